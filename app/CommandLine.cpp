@@ -1,0 +1,103 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace mergetide {
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+  if (text.empty()) return false;
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return "Usage: mergetide [options]\n"
+         "\n"
+         "  --help             show this help and exit\n"
+         "  --version          print the version and exit\n"
+         "  --headless         run without a window or sound device\n"
+         "  --seed N           seed every random draw with N (a whole number)\n"
+         "  --frames N         stop after N frames\n"
+         "  --seconds S        stop after S seconds of game time\n"
+         "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine line;
+  using Handler = std::function<bool(const std::string&)>;
+  // Flags that take a value, with the check each value must pass.
+  std::map<std::string, std::pair<std::string, Handler>> valued = {
+      {"--seed", {"a whole number from 0", [&](const std::string& v) {
+                    std::uint64_t n;
+                    if (!ParseNumber(v, n)) return false;
+                    line.seed = n;
+                    return true;
+                  }}},
+      {"--frames", {"a whole number of at least 1", [&](const std::string& v) {
+                      std::int64_t n;
+                      if (!ParseNumber(v, n) || n < 1) return false;
+                      line.frames = n;
+                      return true;
+                    }}},
+      {"--seconds", {"a number of seconds above 0", [&](const std::string& v) {
+                       double s;
+                       if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0) return false;
+                       line.seconds = s;
+                       return true;
+                     }}},
+      {"--data-dir", {"a directory path", [&](const std::string& v) {
+                        if (v.empty()) return false;
+                        line.dataDir = v;
+                        return true;
+                      }}},
+  };
+  std::map<std::string, bool*> switches = {
+      {"--help", &line.help}, {"-h", &line.help}, {"--version", &line.version}, {"--headless", &line.headless}};
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    if (auto sw = switches.find(flag); sw != switches.end()) {
+      if (inlineValue) {
+        error = "option " + flag + " takes no value";
+        return std::nullopt;
+      }
+      *sw->second = true;
+      continue;
+    }
+    auto option = valued.find(flag);
+    if (option == valued.end()) {
+      error = "unknown option '" + args[i] + "' (see --help)";
+      return std::nullopt;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      error = "option " + flag + " needs a value: " + option->second.first;
+      return std::nullopt;
+    }
+    if (!option->second.second(value)) {
+      error = "option " + flag + " got '" + value + "', but it needs " + option->second.first;
+      return std::nullopt;
+    }
+  }
+  return line;
+}
+
+}  // namespace mergetide

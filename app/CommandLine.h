@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mergetide {
+
+/// What the command line asked for.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;
+  std::string dataDir;
+
+  /// Parses the arguments (without the program name). On a bad flag, returns nothing
+  /// and sets `error` to a message that names the flag.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  /// The text --help prints.
+  static std::string Usage();
+};
+
+}  // namespace mergetide

@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/DataDirectory.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto line = mergetide::CommandLine::Parse(args, error);
+  if (!line) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return 2;
+  }
+  if (line->help) {
+    std::fputs(mergetide::CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (line->version) {
+    std::printf("mergetide %s\n", MERGETIDE_VERSION);
+    return 0;
+  }
+  auto dataDir = mergetide::ResolveDataDirectory(line->dataDir, error);
+  if (!dataDir) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return 2;
+  }
+
+  mt::ApplicationConfig config;
+  config.seed = line->seed.value_or(1);
+  config.dataDir = *dataDir;
+  config.version = MERGETIDE_VERSION;
+  mt::Application app(config);
+  app.scenes().Register("Empty", [](mt::Scene&) {});
+  app.scenes().LoadScene("Empty");
+
+  if (!line->headless) mt::Log::Info("no window yet: running headless");
+  if (line->frames) {
+    app.RunFrames(*line->frames);
+  } else {
+    app.RunSeconds(line->seconds.value_or(1.0));
+  }
+  return 0;
+}

@@ -1,0 +1,113 @@
+#include "core/Application.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/Component.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+
+namespace mt {
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application(ApplicationConfig config) : config_(std::move(config)) {
+  if (current) Log::Error("A second Application was made while one exists; the new one takes over");
+  current = this;
+  Time::Reset();
+  Random::InitState(config_.seed);
+  scenes_ = std::make_unique<SceneManager>();
+}
+
+Application::~Application() {
+  // Objects go first (their OnDestroy may still use services), then routines, then services.
+  scenes_->UnloadAll();
+  lifecycle_.ProcessDestroys();
+  routines_.Clear();
+  scenes_.reset();
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  if (current == this) current = nullptr;
+}
+
+Application& Application::Current() {
+  assert(current && "no Application exists");
+  return *current;
+}
+
+bool Application::HasCurrent() { return current != nullptr; }
+
+const std::string& Application::version() { return Current().config_.version; }
+
+RuntimePlatform Application::platform() { return Current().config_.platform; }
+
+void Application::AddService(std::type_index type, std::unique_ptr<Subsystem> service) {
+  if (services_.find(type) == services_.end()) serviceOrder_.push_back(type);
+  services_[type] = std::move(service);
+}
+
+void Application::RunFrame() { RunFrame(config_.frameTime); }
+
+void Application::RunFrame(double realSeconds) {
+  auto each = [this](auto hook) {
+    // Index loop: a hook may install a service that joins from the next frame on.
+    std::size_t count = serviceOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) hook(*services_.at(serviceOrder_[i]));
+  };
+
+  // 1. Input, work handed over from other threads, scene activation.
+  Time::BeginFrame(realSeconds);
+  each([](Subsystem& s) { s.BeginFrame(); });
+  mainThread_.Drain();
+  scenes_->Update();
+
+  // 2. Start for components that became active.
+  lifecycle_.RunStarts();
+
+  // 3. Physics at the fixed step.
+  RunFixedSteps();
+
+  // 4. Update, then routines whose wait is over, then tweens.
+  lifecycle_.RunStep(&Component::Update);
+  routines_.ResumeFrame();
+  each([](Subsystem& s) { s.AfterUpdate(); });
+
+  // 5. LateUpdate.
+  lifecycle_.RunStep(&Component::LateUpdate);
+
+  // 6. Draw, end-of-frame routines, deferred destruction.
+  each([](Subsystem& s) { s.Draw(); });
+  routines_.ResumeEndOfFrame();
+  lifecycle_.ProcessDestroys();
+}
+
+void Application::RunFixedSteps() {
+  const double step = Time::fixedDeltaTime();
+  fixedAccumulator_ += Time::deltaTime();
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    Time::SetInFixedStep(true, fixedTime_);
+    lifecycle_.RunStep(&Component::FixedUpdate);
+    std::size_t count = serviceOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) services_.at(serviceOrder_[i])->FixedStep(static_cast<float>(step));
+    fixedTime_ += step;
+    Time::SetInFixedStep(false, fixedTime_);
+  }
+}
+
+void Application::RunFrames(std::int64_t n) {
+  for (std::int64_t i = 0; i < n && !quitRequested_; ++i) RunFrame();
+}
+
+void Application::RunSeconds(double seconds) {
+  double covered = 0;
+  while (covered + 1e-9 < seconds && !quitRequested_) {
+    RunFrame();
+    covered += config_.frameTime;
+  }
+}
+
+void Application::Quit() { quitRequested_ = true; }
+
+}  // namespace mt

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ApplicationConfig.h"
+#include "core/Lifecycle.h"
+#include "core/MainThreadQueue.h"
+#include "core/RoutineScheduler.h"
+#include "core/SceneManager.h"
+#include "core/Subsystem.h"
+
+namespace mt {
+
+/// The engine root: scenes, the component lifecycle, routines, platform services and
+/// the frame loop. One exists at a time; it is reachable as Application::Current().
+class Application {
+ public:
+  explicit Application(ApplicationConfig config = {});
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application();
+
+  /// The live application. Only valid while one exists.
+  static Application& Current();
+  /// True while an application exists.
+  static bool HasCurrent();
+
+  /// How the application was set up.
+  const ApplicationConfig& config() const { return config_; }
+  /// The scenes.
+  SceneManager& scenes() { return *scenes_; }
+  /// The routines.
+  RoutineScheduler& routines() { return routines_; }
+  /// The component lifecycle.
+  Lifecycle& lifecycle() { return lifecycle_; }
+  /// Work handed to the game thread from other threads.
+  MainThreadQueue& mainThread() { return mainThread_; }
+
+  /// The platform service of type T, made on first use.
+  template <class T>
+  T& Get();
+  /// The service of type T if installed, else null.
+  template <class T>
+  T* Find() const;
+  /// Installs (or replaces) the service of type T; returns it.
+  template <class T>
+  T& Install(std::unique_ptr<T> service);
+
+  /// Runs one frame covering the configured frame time.
+  void RunFrame();
+  /// Runs one frame covering `realSeconds`.
+  void RunFrame(double realSeconds);
+  /// Runs n frames of the configured frame time (stops early when quit is asked).
+  void RunFrames(std::int64_t n);
+  /// Runs frames until `seconds` of real time have been covered (or quit is asked).
+  void RunSeconds(double seconds);
+
+  /// Asks the application to end; run loops stop after the current frame.
+  void Quit();
+  /// True once Quit was called.
+  bool quitRequested() const { return quitRequested_; }
+  /// The game's version string.
+  static const std::string& version();
+  /// The platform the game runs on.
+  static RuntimePlatform platform();
+
+ private:
+  void RunFixedSteps();
+  void AddService(std::type_index type, std::unique_ptr<Subsystem> service);
+
+  ApplicationConfig config_;
+  Lifecycle lifecycle_;
+  RoutineScheduler routines_;
+  MainThreadQueue mainThread_;
+  std::vector<std::type_index> serviceOrder_;
+  std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
+  std::unique_ptr<SceneManager> scenes_;
+  double fixedAccumulator_ = 0;
+  double fixedTime_ = 0;
+  bool quitRequested_ = false;
+};
+
+template <class T>
+T& Application::Get() {
+  if (T* existing = Find<T>()) return *existing;
+  return Install(std::make_unique<T>());
+}
+
+template <class T>
+T* Application::Find() const {
+  auto it = services_.find(std::type_index(typeid(T)));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T& Application::Install(std::unique_ptr<T> service) {
+  T& installed = *service;
+  AddService(std::type_index(typeid(T)), std::move(service));
+  return installed;
+}
+
+}  // namespace mt

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mt {
+
+/// The system the game runs on, as the game asks it (haptics differ per platform).
+enum class RuntimePlatform { Desktop, Android, IPhone };
+
+/// How an Application is set up.
+struct ApplicationConfig {
+  /// Seed of the one random source.
+  std::uint64_t seed = 1;
+  /// Seconds each headless frame covers.
+  double frameTime = 1.0 / 60.0;
+  /// Where preferences and stores are kept (empty: nothing is stored on disk).
+  std::string dataDir;
+  /// The game's version string.
+  std::string version = "1.0.0";
+  /// The platform the game believes it runs on.
+  RuntimePlatform platform = RuntimePlatform::Desktop;
+};
+
+}  // namespace mt

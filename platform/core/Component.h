@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+
+#include "core/Routine.h"
+#include "core/Tracked.h"
+
+namespace mt {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+/// Behaviour attached to a game object. The engine calls the virtual steps:
+/// Awake once when the object is first active; OnEnable / OnDisable at every change
+/// of "active and enabled"; Start once before the first Update; FixedUpdate each
+/// physics step; Update and LateUpdate each frame; OnDestroy when it is destroyed
+/// (only if it had woken). Physics callbacks come after each physics step.
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  /// The object this component is attached to.
+  GameObject& gameObject() const { return *gameObject_; }
+  /// The object's transform.
+  Transform& transform() const;
+  /// The component of type T on the same object, or null.
+  template <class T>
+  T* GetComponent() const;
+
+  /// The component's own switch (an object can hold disabled components).
+  bool enabled() const { return enabled_; }
+  /// Switches the component on or off; OnEnable / OnDisable follow when the object is active.
+  void SetEnabled(bool enabled);
+  /// True when the component is enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const { return enabledState_; }
+
+  /// Starts a routine owned by this component; it runs at once until its first wait.
+  /// An inactive object cannot start routines: that is logged and nothing runs.
+  RoutineHandle StartRoutine(Routine routine);
+  /// Stops one routine of this component.
+  void StopRoutine(RoutineHandle handle);
+  /// Stops every routine of this component.
+  void StopAllRoutines();
+  /// Calls `call` after `seconds` of game time (a routine: stopped with the object).
+  RoutineHandle Invoke(std::function<void()> call, double seconds);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// A new contact of this object's collider with another body began.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  /// This object's collider started overlapping a trigger area.
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  /// This object's collider overlaps a trigger area (once per physics step).
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  /// This object's collider stopped overlapping a trigger area.
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+ private:
+  friend class GameObject;
+  friend class Lifecycle;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awakeCalled_ = false;
+  bool startCalled_ = false;
+  bool startQueued_ = false;
+  bool enabledState_ = false;  // OnEnable delivered and not yet taken back
+  bool destroyQueued_ = false;
+  int updateSlot_ = -1;
+};
+
+}  // namespace mt
+
+// GameObject completes Component (GetComponent is defined there).
+#include "core/GameObject.h"

@@ -1,0 +1,184 @@
+#include "core/Lifecycle.h"
+
+#include <algorithm>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/RoutineScheduler.h"
+#include "core/Scene.h"
+
+namespace mt {
+
+void Lifecycle::Activate(GameObject& object) {
+  object.activeInHierarchy_ = true;
+  // Index loops: callbacks may add components or children, which wake by themselves.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Sync(*object.components_[i]);
+    if (!object.activeInHierarchy_) return;  // a callback switched the object off again
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    object.children_[i]->RefreshActive();
+    if (!object.activeInHierarchy_) return;
+  }
+}
+
+void Lifecycle::Deactivate(GameObject& object) {
+  object.activeInHierarchy_ = false;
+  for (std::size_t i = object.children_.size(); i-- > 0;) {
+    if (i < object.children_.size()) object.children_[i]->RefreshActive();
+  }
+  RoutineScheduler& routines = Application::Current().routines();
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    routines.StopAll(&component);
+    Sync(component);
+  }
+}
+
+void Lifecycle::Sync(Component& component) {
+  GameObject& object = *component.gameObject_;
+  if (object.activeInHierarchy_ && !component.awakeCalled_) {
+    component.awakeCalled_ = true;
+    component.Awake();
+  }
+  bool wanted = object.activeInHierarchy_ && component.enabled_ && !component.destroyQueued_;
+  if (wanted == component.enabledState_) return;
+  component.enabledState_ = wanted;
+  if (wanted) {
+    component.OnEnable();
+    if (!component.enabledState_) return;  // OnEnable switched it off again
+    if (component.startCalled_) {
+      AddUpdating(component);
+    } else if (!component.startQueued_) {
+      component.startQueued_ = true;
+      startQueue_.push_back(&component);
+    }
+  } else {
+    RemoveUpdating(component);
+    component.OnDisable();
+  }
+}
+
+void Lifecycle::RunStarts() {
+  // Components made by a Start get their own Start in the same pass.
+  while (!startQueue_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(startQueue_);
+    for (Component* component : batch) {
+      component->startQueued_ = false;
+      if (!component->enabledState_ || component->startCalled_) continue;
+      component->startCalled_ = true;
+      component->Start();
+      if (component->enabledState_) AddUpdating(*component);
+    }
+  }
+}
+
+void Lifecycle::RunStep(void (Component::*step)()) {
+  ++stepping_;
+  // Components added during the pass wait for the next one; removed ones leave a hole.
+  std::size_t count = updating_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = updating_[i];
+    if (component && component->enabledState_) (component->*step)();
+  }
+  --stepping_;
+}
+
+void Lifecycle::AddUpdating(Component& component) {
+  if (component.updateSlot_ >= 0) return;
+  component.updateSlot_ = static_cast<int>(updating_.size());
+  updating_.push_back(&component);
+}
+
+void Lifecycle::RemoveUpdating(Component& component) {
+  if (component.updateSlot_ < 0) return;
+  updating_[static_cast<std::size_t>(component.updateSlot_)] = nullptr;
+  component.updateSlot_ = -1;
+  ++holes_;
+}
+
+void Lifecycle::Compact() {
+  if (holes_ == 0 || stepping_ > 0) return;
+  std::erase(updating_, nullptr);
+  for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = static_cast<int>(i);
+  holes_ = 0;
+}
+
+void Lifecycle::QueueDestroy(GameObject& object) {
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  objectsToDestroy_.emplace_back(&object);
+}
+
+void Lifecycle::QueueDestroy(Component& component) {
+  if (component.destroyQueued_) return;
+  component.destroyQueued_ = true;
+  componentsToDestroy_.emplace_back(&component);
+}
+
+void Lifecycle::ProcessDestroys() {
+  // OnDestroy may destroy more: keep going until nothing is queued.
+  while (!objectsToDestroy_.empty() || !componentsToDestroy_.empty()) {
+    std::vector<WeakRef<Component>> components;
+    components.swap(componentsToDestroy_);
+    for (auto& component : components) {
+      if (Component* c = component.get()) DestroyComponentNow(*c);
+    }
+    std::vector<WeakRef<GameObject>> objects;
+    objects.swap(objectsToDestroy_);
+    for (auto& object : objects) {
+      if (GameObject* o = object.get()) DestroyNow(*o);
+    }
+  }
+  Application::Current().routines().Sweep();
+  Compact();
+}
+
+void Lifecycle::Forget(Component& component) {
+  RemoveUpdating(component);
+  std::erase(startQueue_, &component);
+  component.startQueued_ = false;
+  Application::Current().routines().StopAll(&component);
+}
+
+void Lifecycle::DestroyComponentNow(Component& component) {
+  component.destroyQueued_ = true;
+  Sync(component);  // OnDisable when it was enabled
+  Forget(component);
+  if (component.awakeCalled_) component.OnDestroy();
+  auto& list = component.gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Lifecycle::NotifyDestroy(GameObject& object) {
+  object.destroyQueued_ = true;
+  for (std::size_t i = 0; i < object.children_.size(); ++i) NotifyDestroy(*object.children_[i]);
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& component = *object.components_[i];
+    Forget(component);
+    if (component.awakeCalled_) component.OnDestroy();
+  }
+}
+
+void Lifecycle::DestroyNow(GameObject& object) {
+  if (object.activeInHierarchy_) Deactivate(object);
+  NotifyDestroy(object);
+
+  // Detach and delete the whole tree.
+  std::unique_ptr<GameObject> owned;
+  if (GameObject* parent = object.parent_) {
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+    if (it != siblings.end()) {
+      owned = std::move(*it);
+      siblings.erase(it);
+    }
+  } else {
+    owned = object.scene_->DetachRoot(&object);
+  }
+  owned.reset();
+}
+
+}  // namespace mt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Tracked.h"
+
+namespace mt {
+
+class Component;
+class GameObject;
+
+/// Delivers the component steps: wakes and enables components as objects become
+/// active, queues Start, keeps the list of components that receive Update, and
+/// carries out deferred destruction at the end of the frame.
+class Lifecycle {
+ public:
+  /// Walks an object that became active in the hierarchy: its components, then its children.
+  void Activate(GameObject& object);
+  /// Walks an object that stopped being active: its children first, then its components.
+  void Deactivate(GameObject& object);
+  /// Brings a component's delivered state (awake, enabled) in line with its object.
+  void Sync(Component& component);
+
+  /// Calls Start for every component that is enabled and has not started.
+  void RunStarts();
+  /// Calls a step (FixedUpdate, Update, LateUpdate) on every started, enabled component.
+  void RunStep(void (Component::*step)());
+
+  /// Destroys the object at the end of the frame.
+  void QueueDestroy(GameObject& object);
+  /// Removes the component at the end of the frame.
+  void QueueDestroy(Component& component);
+  /// Carries out the queued destruction (and any it causes).
+  void ProcessDestroys();
+  /// Disables, notifies and deletes an object and its children now.
+  void DestroyNow(GameObject& object);
+
+  /// Components receiving Update.
+  std::size_t UpdatingCount() const { return updating_.size() - holes_; }
+
+ private:
+  void AddUpdating(Component& component);
+  void RemoveUpdating(Component& component);
+  void Forget(Component& component);
+  void NotifyDestroy(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void Compact();
+
+  std::vector<Component*> updating_;
+  std::vector<Component*> startQueue_;
+  std::vector<WeakRef<GameObject>> objectsToDestroy_;
+  std::vector<WeakRef<Component>> componentsToDestroy_;
+  std::size_t holes_ = 0;
+  int stepping_ = 0;
+};
+
+}  // namespace mt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+namespace mt {
+
+/// The game clock. Scaled time stops when the time scale is 0; unscaled time never does.
+/// During a fixed step, deltaTime is the fixed step.
+class Time {
+ public:
+  /// Seconds of scaled time the current frame (or fixed step) covers.
+  static float deltaTime();
+  /// Real seconds the current frame covers.
+  static float unscaledDeltaTime();
+  /// Scaled seconds since the application started, at the start of this frame.
+  static double time();
+  /// Real seconds since the application started, at the start of this frame.
+  static double unscaledTime();
+  /// The factor between real and game time (1 normal, 0 paused).
+  static float timeScale();
+  /// Sets the time scale; negative values are taken as 0.
+  static void SetTimeScale(float scale);
+  /// The physics step: 0.02 s.
+  static float fixedDeltaTime();
+  /// Scaled time at the start of the current fixed step.
+  static double fixedTime();
+  /// Frames run so far; the first frame is frame 1.
+  static std::int64_t frameCount();
+  /// The frame rate the window loop aims for (-1: as fast as the display allows).
+  static int targetFrameRate();
+  /// Sets the frame rate the window loop aims for.
+  static void SetTargetFrameRate(int fps);
+  /// The longest scaled frame the physics catches up on (a stall is not replayed).
+  static constexpr float maximumDeltaTime = 1.0f / 3.0f;
+
+  // Driven by the application's frame loop.
+  /// Resets the clock to zero.
+  static void Reset();
+  /// Starts a frame that took `realSeconds`.
+  static void BeginFrame(double realSeconds);
+  /// Enters or leaves the fixed step phase.
+  static void SetInFixedStep(bool inFixedStep, double fixedTimeNow);
+};
+
+}  // namespace mt

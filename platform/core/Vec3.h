@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/Vec2.h"
+
+namespace mt {
+
+/// A 3D vector of floats: transform positions and scales (z is depth only).
+struct Vec3 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+
+  constexpr Vec3() = default;
+  constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr explicit Vec3(Vec2 v, float z_ = 0) : x(v.x), y(v.y), z(z_) {}
+
+  constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vec3 operator*(float k) const { return {x * k, y * k, z * k}; }
+  constexpr Vec3 operator/(float k) const { return {x / k, y / k, z / k}; }
+  constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+  constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr bool operator==(const Vec3&) const = default;
+
+  /// The x and y components.
+  constexpr Vec2 xy() const { return {x, y}; }
+  /// Length of the vector.
+  float Length() const { return std::sqrt(x * x + y * y + z * z); }
+  /// Squared length: cheaper when only comparing.
+  constexpr float SqrLength() const { return x * x + y * y + z * z; }
+  /// Component-wise product.
+  constexpr Vec3 Scaled(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+  /// The point a fraction t of the way from a to b (t not clamped).
+  static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+  /// Nearly equal: squared distance below 1e-10.
+  static constexpr bool NearlyEqual(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+
+  static constexpr Vec3 Zero() { return {0, 0, 0}; }
+  static constexpr Vec3 One() { return {1, 1, 1}; }
+  static constexpr Vec3 Up() { return {0, 1, 0}; }
+};
+
+}  // namespace mt

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures (once) and builds one of the two builds, incrementally:
+#   tools/build.sh release   the Release build for play and benchmarks (build/release)
+#   tools/build.sh asan      the AddressSanitizer + UBSan build for the tests (build/asan)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}
+shift || true
+case "$kind" in
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DMERGETIDE_SANITIZE=OFF) ;;
+  asan) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DMERGETIDE_SANITIZE=ON -DMERGETIDE_BENCH=OFF) ;;
+  *) echo "build: unknown build '$kind' (release or asan)" >&2; exit 2 ;;
+esac
+if [[ ! -f "$dir/build.ninja" ]]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --build "$dir" -j "$jobs" "$@"

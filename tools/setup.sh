@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Mergetide needs to build, test and run.
+# Safe to run again: it installs only what is missing and says what that is.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libbox2d-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
+  libopenal-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev libssl-dev nlohmann-json3-dev
+  xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "setup: every package is already installed"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "setup: done"
