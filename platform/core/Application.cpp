@@ -14,7 +14,8 @@ Application* current = nullptr;
 }
 
 Application::Application(ApplicationConfig config) : config_(std::move(config)) {
-  if (current) Log::Error("A second Application was made while one exists; the new one takes over");
+  if (current) Log::Warning("An Application was made while another exists; the new one is current until it ends");
+  previous_ = current;
   current = this;
   Time::Reset();
   Random::InitState(config_.seed);
@@ -28,7 +29,7 @@ Application::~Application() {
   routines_.Clear();
   scenes_.reset();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
-  if (current == this) current = nullptr;
+  if (current == this) current = previous_;
 }
 
 Application& Application::Current() {

@@ -73,6 +73,7 @@ class Application {
   void AddService(std::type_index type, std::unique_ptr<Subsystem> service);
 
   ApplicationConfig config_;
+  Application* previous_ = nullptr;
   Lifecycle lifecycle_;
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;

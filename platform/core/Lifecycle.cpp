@@ -8,6 +8,14 @@
 #include "core/Scene.h"
 
 namespace mt {
+namespace {
+
+// The children as they are now: callbacks during a walk may reparent or add children.
+std::vector<WeakRef<GameObject>> ChildSnapshot(const GameObject& object) {
+  return {object.children().begin(), object.children().end()};
+}
+
+}  // namespace
 
 void Lifecycle::Activate(GameObject& object) {
   object.activeInHierarchy_ = true;
@@ -16,16 +24,17 @@ void Lifecycle::Activate(GameObject& object) {
     Sync(*object.components_[i]);
     if (!object.activeInHierarchy_) return;  // a callback switched the object off again
   }
-  for (std::size_t i = 0; i < object.children_.size(); ++i) {
-    object.children_[i]->RefreshActive();
+  for (auto& child : ChildSnapshot(object)) {
+    if (GameObject* c = child.get(); c && c->parent_ == &object) c->RefreshActive();
     if (!object.activeInHierarchy_) return;
   }
 }
 
 void Lifecycle::Deactivate(GameObject& object) {
   object.activeInHierarchy_ = false;
-  for (std::size_t i = object.children_.size(); i-- > 0;) {
-    if (i < object.children_.size()) object.children_[i]->RefreshActive();
+  auto children = ChildSnapshot(object);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (GameObject* c = it->get(); c && c->parent_ == &object) c->RefreshActive();
   }
   RoutineScheduler& routines = Application::Current().routines();
   for (std::size_t i = 0; i < object.components_.size(); ++i) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Tracked.h"
+
 #include "core/GameObject.h"
 
 namespace mt {
@@ -38,8 +40,12 @@ GameObject* Scene::Find(std::string_view objectName) const {
 
 void Scene::SetLoaded(bool loaded) {
   loaded_ = loaded;
-  // Index loop: waking objects may create new roots, which activate themselves.
-  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+  // Walk a snapshot: waking objects may move roots to another scene (kept alive) or
+  // make new roots, which activate themselves.
+  std::vector<WeakRef<GameObject>> snapshot(roots_.begin(), roots_.end());
+  for (auto& root : snapshot) {
+    if (GameObject* object = root.get(); object && &object->scene() == this) object->RefreshActive();
+  }
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> root) {

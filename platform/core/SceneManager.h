@@ -44,7 +44,7 @@ class SceneManager {
   Event<Scene&> sceneLoaded;
 
   /// Frames a load takes before it is ready (progress 0.9).
-  int loadFrames = 2;
+  int loadFrames = 1;
 
   /// Advances loads; activates one whose activation is allowed. Called by the frame loop.
   void Update();

@@ -27,6 +27,9 @@ class WeakRef {
   WeakRef() = default;
   /// Refers to `object` (or to nothing when null).
   WeakRef(T* object) : object_(object), life_(object ? object->LifeToken() : std::weak_ptr<const bool>{}) {}
+  /// Refers to the object an owning pointer holds.
+  template <class U>
+  WeakRef(const std::unique_ptr<U>& owner) : WeakRef(owner.get()) {}
 
   /// The object, or null when none was set or it has been deleted.
   T* get() const { return life_.expired() ? nullptr : object_; }

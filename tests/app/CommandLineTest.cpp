@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+
+namespace mergetide {
+namespace {
+
+struct ParseCase {
+  std::vector<std::string> args;
+  bool ok;
+  std::string errorMentions;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  for (const auto& a : c.args) *out << a << ' ';
+}
+
+class CommandLineParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineParseTest, AcceptsGoodFlagsAndNamesTheBadOne) {
+  std::string error;
+  auto line = CommandLine::Parse(GetParam().args, error);
+  EXPECT_EQ(line.has_value(), GetParam().ok) << error;
+  if (!GetParam().ok) {
+    EXPECT_NE(error.find(GetParam().errorMentions), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineParseTest,
+    ::testing::Values(ParseCase{{}, true, ""}, ParseCase{{"--headless", "--seed", "12", "--frames", "30"}, true, ""},
+                      ParseCase{{"--seconds=2.5", "--data-dir", "/tmp/x"}, true, ""},
+                      ParseCase{{"--bogus"}, false, "--bogus"}, ParseCase{{"--seed"}, false, "--seed"},
+                      ParseCase{{"--seed", "-3"}, false, "--seed"}, ParseCase{{"--seed", "12abc"}, false, "12abc"},
+                      ParseCase{{"--frames", "0"}, false, "--frames"}, ParseCase{{"--seconds", "nan"}, false, "nan"},
+                      ParseCase{{"--seconds", "-1"}, false, "--seconds"}, ParseCase{{"--headless=yes"}, false, "no value"},
+                      ParseCase{{"stray"}, false, "stray"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
+  std::string error;
+  auto line = CommandLine::Parse({"--headless", "--seed", "7", "--seconds", "1.5", "--data-dir", "/tmp/d"}, error);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->headless);
+  EXPECT_EQ(line->seed, 7u);
+  EXPECT_DOUBLE_EQ(*line->seconds, 1.5);
+  EXPECT_EQ(line->dataDir, "/tmp/d");
+}
+
+int RunGame(const std::string& args) {
+  std::string command = std::string(MERGETIDE_BINARY) + " " + args + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MergetideBinaryTest, ExitCodesTellSuccessFromABadCommandLine) {
+  auto dir = std::filesystem::temp_directory_path() / ("mergetide-cli-" + std::to_string(::getpid()));
+  struct Case {
+    std::string args;
+    int code;
+  };
+  for (const Case& c : {Case{"--help", 0}, Case{"--version", 0},
+                        Case{"--headless --frames 5 --data-dir " + dir.string(), 0},
+                        Case{"--nonsense", 2}, Case{"--frames x", 2}}) {
+    EXPECT_EQ(RunGame(c.args), c.code) << c.args;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mergetide
