@@ -8,8 +8,8 @@ namespace {
 TEST(EventTest, ListenersRunInTheOrderTheyWereAdded) {
   Event<int> event;
   std::vector<std::string> calls;
-  event.AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  event.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  event.AddListener([&](int v) { calls.push_back(std::string("a") + std::to_string(v)); });
+  event.AddListener([&](int v) { calls.push_back(std::string("b") + std::to_string(v)); });
   event.Invoke(3);
   EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3"}));
 }
