@@ -7,11 +7,11 @@ namespace {
 
 TEST(EventTest, ListenersRunInTheOrderTheyWereAdded) {
   Event<int> event;
-  std::vector<std::string> calls;
-  event.AddListener([&](int v) { calls.push_back(std::string("a") + std::to_string(v)); });
-  event.AddListener([&](int v) { calls.push_back(std::string("b") + std::to_string(v)); });
+  std::vector<std::pair<char, int>> calls;
+  event.AddListener([&](int v) { calls.emplace_back('a', v); });
+  event.AddListener([&](int v) { calls.emplace_back('b', v); });
   event.Invoke(3);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3"}));
+  EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'a', 3}, {'b', 3}}));
 }
 
 TEST(EventTest, RemovalByHandleTakesOnlyThatListener) {
