@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mt {
+
+/// A JSON-lines trace of notable happenings, for watching a run from outside.
+/// Each line is one object with "frame", "time" (scaled game seconds) and "event",
+/// followed by the event's own fields. Tracing is off until Open is called.
+class Trace {
+ public:
+  /// One line being put together; written when it goes out of scope.
+  class Line {
+   public:
+    Line(Line&& other) noexcept;
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    ~Line();
+    /// Adds a string field.
+    Line& Field(std::string_view name, std::string_view value);
+    /// Adds a string field.
+    Line& Field(std::string_view name, const char* value) { return Field(name, std::string_view(value)); }
+    /// Adds an integer field.
+    Line& Field(std::string_view name, std::int64_t value);
+    /// Adds an integer field.
+    Line& Field(std::string_view name, int value) { return Field(name, static_cast<std::int64_t>(value)); }
+    /// Adds a number field.
+    Line& Field(std::string_view name, double value);
+    /// Adds a number field.
+    Line& Field(std::string_view name, float value) { return Field(name, static_cast<double>(value)); }
+    /// Adds a true/false field.
+    Line& Field(std::string_view name, bool value);
+
+   private:
+    friend class Trace;
+    explicit Line(std::string_view event);
+    std::string text_;
+    bool active_ = false;
+  };
+
+  /// Starts writing to `path` (replacing it); returns false, with `error` set, when it can't be opened.
+  static bool Open(const std::string& path, std::string& error);
+  /// Sends lines to a string instead of a file (tests); read them with Captured().
+  static void Capture();
+  /// The lines captured since Capture.
+  static std::string Captured();
+  /// Flushes and stops tracing.
+  static void Close();
+  /// True while a trace is being written.
+  static bool enabled();
+  /// Begins a line for `event`; it is written when the returned Line is destroyed.
+  static Line Event(std::string_view event);
+
+  /// Escapes a string for a JSON string literal (quotes included).
+  static std::string Quote(std::string_view text);
+};
+
+}  // namespace mt
