@@ -1,0 +1,227 @@
+#include "play/Dongle.h"
+
+#include <algorithm>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Trace.h"
+#include "input/Input.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Collision2D.h"
+#include "physics/Rigidbody2D.h"
+#include "play/GameManager.h"
+#include "render/Animator.h"
+#include "render/Camera.h"
+#include "render/ParticleSystem.h"
+#include "render/SpriteRenderer.h"
+#include "services/HapticPlayer.h"
+#include "services/Water2D.h"
+#include "sound/SoundManager.h"
+
+namespace mergetide {
+namespace {
+
+constexpr float kContainerHalfWidth = 4.2f;
+constexpr int kHideFrames = 20;
+
+}  // namespace
+
+void Dongle::Awake() {
+  rigid = GetComponent<mt::Rigidbody2D>();
+  circleCollider = GetComponent<mt::CircleCollider2D>();
+  animator = GetComponent<mt::Animator>();
+  spriteRenderer = GetComponent<mt::SpriteRenderer>();
+  girl = mt::GameObject::Find("girl_sd");
+  girlChild = girl && !girl->children().empty() ? girl->children().front().get() : nullptr;
+}
+
+void Dongle::OnEnable() {
+  if (animator) animator->SetInteger("Level", level);
+  waterListener_ = mt::Water2D::contactEvent().AddListener(
+      [this](mt::Water2D& water, mt::Collider2D& collider, bool entered) { OnWaterContact(water, collider, entered); });
+  bubbleEffectComplete = false;
+}
+
+void Dongle::OnDisable() {
+  mt::Water2D::contactEvent().RemoveListener(waterListener_);
+  level = 0;
+  isDrag = false;
+  isMerge = false;
+  mt::Transform& t = transform();
+  t.localPosition = mt::Vec3::Zero();
+  t.localRotation = 0;
+  t.localScale = mt::Vec3::Zero();
+  if (rigid) {
+    rigid->SetSimulated(false);
+    rigid->SetVelocity({0, 0});
+    rigid->SetAngularVelocity(0);
+  }
+  if (circleCollider) circleCollider->SetEnabled(true);
+}
+
+void Dongle::Drag() { isDrag = true; }
+
+void Dongle::Drop() {
+  StartRoutine(BubbleWindowRoutine());
+  isDrag = false;
+  if (rigid) rigid->SetSimulated(true);
+  mt::Trace::Event("piece_dropped").Field("piece", gameObject().name).Field("level", level).Field(
+      "x", transform().position().x);
+}
+
+void Dongle::Update() {
+  if (isDrag) FollowPointer();
+}
+
+void Dongle::FollowPointer() {
+  mt::Camera* camera = mt::Camera::main();
+  if (!camera) return;
+  const mt::Input& input = mt::Application::Current().Get<mt::Input>();
+  mt::Vec3 pointer = camera->ScreenToWorldPoint(input.pointerPosition());
+
+  // 1. The pointer's x, kept inside the container.
+  float s = transform().localScale.x;
+  float leftBorder = -kContainerHalfWidth + s / 2;
+  float rightBorder = kContainerHalfWidth - s / 2;
+  float x = pointer.x < leftBorder ? leftBorder : pointer.x > rightBorder ? rightBorder : pointer.x;
+
+  // 2. The piece closes a fifth of the way to the hanging point each frame.
+  mt::Vec3 hang{x, manager ? manager->dongleGroup->position().y : transform().position().y, 0};
+  mt::Vec3 piece = mt::Vec3::Lerp(transform().position(), hang, 0.2f);
+  transform().SetPosition(piece);
+
+  // 3. The character follows closely, a little to the right of the piece.
+  if (girl) {
+    mt::Vec3 at = girl->transform().position();
+    girl->transform().SetPosition(mt::Vec3::Lerp(at, {piece.x + s * 2 / 3, at.y, at.z}, 0.8f));
+  }
+  // 4. Her child lags behind.
+  if (girlChild) {
+    mt::Vec3 at = girlChild->transform().position();
+    girlChild->transform().SetPosition({0.2f * piece.x + 0.8f * at.x, at.y, at.z});
+  }
+}
+
+void Dongle::OnCollisionEnter2D(const mt::Collision2D& collision) {
+  if (!collision.gameObject || collision.gameObject->tag != "Dongle") return;
+  Dongle* other = collision.gameObject->GetComponent<Dongle>();
+  if (!other) return;
+  bool mergeable = level == kSpecialLevel || level < kTopLevel;
+  if (level != other->level || isMerge || other->isMerge || !mergeable) return;
+
+  // The lower piece survives; at equal heights the one further right. The other piece's
+  // own handling of the same contact makes it the survivor otherwise.
+  mt::Vec3 me = transform().position();
+  mt::Vec3 them = other->transform().position();
+  if (me.y < them.y || (me.y == them.y && me.x > them.x)) {
+    mt::Trace::Event("merge")
+        .Field("level", level)
+        .Field("survivor", gameObject().name)
+        .Field("absorbed", other->gameObject().name);
+    other->Hide(me);
+    StartLevelUp();
+  }
+}
+
+void Dongle::StartLevelUp() {
+  isMerge = true;
+  if (rigid) {
+    rigid->SetVelocity({0, 0});
+    rigid->SetAngularVelocity(0);
+  }
+  StartRoutine(LevelUpRoutine());
+}
+
+mt::Routine Dongle::LevelUpRoutine() {
+  co_await mt::Seconds(0.05);
+  if (level != kSpecialLevel && animator) animator->SetInteger("Level", level + 1);
+  EffectPlay();
+  if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::LevelUp);
+  switch (mt::Application::platform()) {
+    case mt::RuntimePlatform::Android: mt::HapticPlayer::Get().PlayPreset(mt::HapticPreset::LightImpact); break;
+    case mt::RuntimePlatform::IPhone: mt::HapticPlayer::Get().PlayPreset(mt::HapticPreset::HeavyImpact); break;
+    case mt::RuntimePlatform::Desktop: break;
+  }
+  co_await mt::Seconds(0.05);
+
+  if (level == kSpecialLevel) {
+    Hide(transform().position());
+  } else {
+    level += 1;
+    if (manager && level > manager->maxLevel) {
+      manager->maxLevel = level;
+      mt::Trace::Event("max_level_changed").Field("maxLevel", level);
+    }
+    isMerge = false;
+  }
+}
+
+void Dongle::EffectPlay() {
+  if (!effect) return;
+  effect->transform().SetPosition(transform().position());
+  effect->transform().localScale = transform().localScale * 2;
+  effect->Play();
+}
+
+void Dongle::Hide(mt::Vec3 target) {
+  isMerge = true;
+  if (rigid) rigid->SetSimulated(false);
+  if (circleCollider) circleCollider->SetEnabled(false);
+  if (mt::Vec3::NearlyEqual(target, kVanishInPlace)) EffectPlay();
+  StartRoutine(HideRoutine(target));
+}
+
+mt::Routine Dongle::HideRoutine(mt::Vec3 target) {
+  const bool vanish = mt::Vec3::NearlyEqual(target, kVanishInPlace);
+  for (int frame = 0; frame < kHideFrames; ++frame) {
+    if (!vanish) {
+      transform().SetPosition(mt::Vec3::Lerp(transform().position(), target, 0.2f));
+    } else {
+      transform().localScale = mt::Vec3::Lerp(transform().localScale, mt::Vec3::Zero(), 0.2f);
+    }
+    co_await mt::NextFrame{};
+  }
+  int points = level != kSpecialLevel ? 1 << level : 0;
+  if (manager && points > 0) manager->score += points;
+  mt::Trace::Event("piece_hidden").Field("piece", gameObject().name).Field("level", level).Field("points", points);
+  isMerge = false;
+  gameObject().SetActive(false);
+}
+
+void Dongle::OnTriggerStay2D(mt::Collider2D& area) {
+  if (area.gameObject().tag != "Finish") return;
+  lineTimer += mt::Time::deltaTime();
+  if (lineTimer > 2.0f && spriteRenderer) spriteRenderer->color = kWarningTint;
+  if (lineTimer > 5.0f && manager) manager->GameOver();
+}
+
+void Dongle::OnTriggerExit2D(mt::Collider2D& area) {
+  if (area.gameObject().tag != "Finish") return;
+  lineTimer = 0;
+  if (spriteRenderer) spriteRenderer->color = mt::Color::White();
+}
+
+void Dongle::OnWaterContact(mt::Water2D&, mt::Collider2D&, bool entered) {
+  if (entered && !bubbleEffectComplete && bubbleEffect) {
+    bubbleEffect->Play();
+    StartRoutine(BubbleFollowRoutine());
+  }
+}
+
+mt::Routine Dongle::BubbleFollowRoutine() {
+  float timer = 0;
+  while (timer < 3.0f) {
+    bubbleEffect->transform().SetPosition(transform().position());
+    bubbleEffect->transform().localScale = transform().localScale;
+    co_await mt::NextFrame{};
+    timer += mt::Time::deltaTime();
+  }
+}
+
+mt::Routine Dongle::BubbleWindowRoutine() {
+  co_await mt::Seconds(3.0);
+  bubbleEffectComplete = true;
+}
+
+}  // namespace mergetide

@@ -1,0 +1,60 @@
+#include "play/EndGroup.h"
+
+#include "core/GameObject.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "localization/TextKey.h"
+#include "play/GameManager.h"
+#include "services/LeaderboardService.h"
+#include "services/LocalizedTextStore.h"
+#include "shell/LeaderboardName.h"
+#include "shell/SystemManager.h"
+#include "ui/CanvasManager.h"
+
+namespace mergetide {
+namespace {
+
+void SetHeight(mt::RectTransform* rect, float height) {
+  if (rect) rect->sizeDelta = {rect->sizeDelta.x, height};
+}
+void SetAnchoredY(mt::RectTransform* rect, float y) {
+  if (rect) rect->anchoredPosition = {rect->anchoredPosition.x, y};
+}
+
+}  // namespace
+
+void EndGroup::Start() {
+  // Tablets get a roomier panel; phones keep the scene's layout.
+  CanvasManager* canvas = CanvasManager::instance;
+  if (canvas && canvas->deviceType == DeviceType::tablet) {
+    if (ResultTextImg) ResultTextImg->sizeDelta = {128, 32};
+    SetAnchoredY(ScoreWindow, 60);
+    SetHeight(LoginBtn, 40);
+    SetAnchoredY(LoginBtn, 80);
+    SetHeight(LoginText, 25);
+    SetHeight(TryAginBtn, 40);
+    SetAnchoredY(TryAginBtn, 25);
+    SetHeight(TryAginText, 25);
+  }
+  LoginCheck(false);
+}
+
+void EndGroup::LoginCheck(bool showBoard) {
+  if (SystemManager* system = SystemManager::instance) system->GameServicesLogin();
+  if (ErrorText) ErrorText->SetActive(false);
+  mt::LeaderboardService& leaderboard = mt::LeaderboardService::Get();
+  if (!leaderboard.IsLoggedIn()) {
+    if (ErrorText) ErrorText->SetActive(true);
+    return;
+  }
+  if (ErrorText) ErrorText->SetActive(false);
+  if (manager) leaderboard.SubmitScore(static_cast<int>(manager->score), std::string(LeaderboardId(LeaderboardName::WorldRecords)));
+  if (showBoard) leaderboard.ShowLeaderboardsUI();
+  if (LoginText) {
+    if (auto* label = LoginText->gameObject().GetComponent<mt::Text>()) {
+      label->SetText(mt::LocalizedTextStore::Get().GetText(TextKeyName(TextKey::LeaderBoardText)));
+    }
+  }
+}
+
+}  // namespace mergetide

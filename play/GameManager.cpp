@@ -1,0 +1,294 @@
+#include "play/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Layers.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "core/Trace.h"
+#include "gui/EventSystem.h"
+#include "gui/Image.h"
+#include "gui/Text.h"
+#include "input/Input.h"
+#include "physics/Rigidbody2D.h"
+#include "play/Dongle.h"
+#include "play/PreviewNextDongle.h"
+#include "render/ParticleSystem.h"
+#include "render/SpriteRenderer.h"
+#include "services/LeaderboardService.h"
+#include "services/LocalizedTextStore.h"
+#include "services/Water2D.h"
+#include "shell/EventManager.h"
+#include "shell/LeaderboardName.h"
+#include "shell/SystemManager.h"
+#include "sound/SoundManager.h"
+#include "store/SecurePreferenceStore.h"
+#include "localization/TextKey.h"
+
+namespace mergetide {
+namespace {
+
+constexpr const char* kMaxScoreKey = "MaxScore";
+const mt::Color kOnlineColor{0, 0.4117647f, 0.078431375f, 1};
+const mt::Color kOfflineColor{0.75686276f, 0.2784314f, 0.2784314f, 1};
+
+mt::SecurePreferenceStore& SecureStore() { return mt::Application::Current().Get<mt::SecurePreferenceStore>(); }
+mt::LeaderboardService& Leaderboard() { return mt::LeaderboardService::Get(); }
+const std::string kWorldRecords(LeaderboardId(LeaderboardName::WorldRecords));
+
+}  // namespace
+
+void GameManager::Awake() {
+  // 1-2. The pools, filled with poolSize pieces and their effects.
+  donglePool.clear();
+  effectPool.clear();
+  airBubblesPool.clear();
+  for (int i = 0; i < poolSize; ++i) MakeDongle();
+
+  // 3-4. The stored best score, made on the first run.
+  mt::SecurePreferenceStore& store = SecureStore();
+  if (!store.HasKey(kMaxScoreKey)) store.SetInt(kMaxScoreKey, 0);
+  if (maxScoreText) maxScoreText->SetText("Best : " + std::to_string(store.GetInt(kMaxScoreKey, 0)));
+}
+
+void GameManager::Start() {
+  if (SystemManager* system = SystemManager::instance) system->GameServicesLogin();
+  CheckPlayerScore();
+}
+
+void GameManager::OnDisable() {
+  if (splashListener_.valid()) {
+    mt::Water2D::contactEvent().RemoveListener(splashListener_);
+    splashListener_ = {};
+  }
+}
+
+Dongle* GameManager::MakeDongle() {
+  mt::GameObject* effectObject = effectPrefeb.Instantiate(effectGroup ? &effectGroup->gameObject() : nullptr);
+  effectObject->name = "Effect " + std::to_string(effectPool.size());
+  effectPool.push_back(effectObject->GetComponent<mt::ParticleSystem>());
+
+  mt::GameObject* bubbleObject = airBubblesPrefeb.Instantiate(airBubblesGroup ? &airBubblesGroup->gameObject() : nullptr);
+  bubbleObject->name = "Airbubbles " + std::to_string(airBubblesPool.size());
+  airBubblesPool.push_back(bubbleObject->GetComponent<mt::ParticleSystem>());
+
+  mt::GameObject* pieceObject = donglePrefeb.Instantiate(dongleGroup ? &dongleGroup->gameObject() : nullptr);
+  pieceObject->name = "Dongle " + std::to_string(donglePool.size());
+  if (auto* sprite = pieceObject->GetComponent<mt::SpriteRenderer>()) sprite->sortingLayerName = "Dongle";
+  Dongle* piece = pieceObject->GetComponent<Dongle>();
+  piece->manager = this;
+  piece->effect = effectPool.back();
+  piece->bubbleEffect = airBubblesPool.back();
+  donglePool.push_back(piece);
+  return piece;
+}
+
+Dongle* GameManager::GetDongle() {
+  // Round robin from one past the slot used last.
+  const int n = static_cast<int>(donglePool.size());
+  for (int i = 0; i < n; ++i) {
+    poolCursor = (poolCursor + 1) % n;
+    Dongle* candidate = donglePool[static_cast<std::size_t>(poolCursor)];
+    if (!candidate->gameObject().activeSelf()) return candidate;
+  }
+  Dongle* made = MakeDongle();
+  mt::Trace::Event("pool_grown").Field("piece", made->gameObject().name).Field("size", static_cast<int>(donglePool.size()));
+  return made;
+}
+
+void GameManager::GameStart() {
+  mt::Trace::Event("game_started");
+  ShowLeaderboardStatus();
+
+  if (line) line->SetActive(true);
+  if (bottom) bottom->SetActive(true);
+  if (scoreText) scoreText->gameObject().SetActive(true);
+  if (maxScoreText) maxScoreText->gameObject().SetActive(true);
+  if (startGroup) startGroup->SetActive(false);
+
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->StartBgm();
+    sound->SfxPlay(Sfx::Confirm);
+    splashListener_ = mt::Water2D::contactEvent().AddListener(
+        [](mt::Water2D& water, mt::Collider2D& collider, bool entered) {
+          if (SoundManager* s = SoundManager::instance) s->SplashSfx(water, collider, entered);
+        });
+  }
+  Invoke([this] { NextDongle(); }, 1.5);
+}
+
+void GameManager::NextDongle() {
+  if (isGameOver) return;
+  lastDongle = GetDongle();
+  presentDongleLevel = futureDongleLevel;
+
+  // One in ten is the special piece; the rest are below maxLevel, and never above 4.
+  int next = 0;
+  if (mt::Random::Range(0, 10) == 0) {
+    next = Dongle::kSpecialLevel;
+  } else {
+    next = mt::Random::Range(0, std::min(maxLevel, 5));
+  }
+  futureDongleLevel = next;
+
+  lastDongle->level = presentDongleLevel;
+  if (previewNextDongle) previewNextDongle->ChangeImage(futureDongleLevel);
+  lastDongle->gameObject().SetActive(true);
+  mt::Trace::Event("piece_handed_out")
+      .Field("piece", lastDongle->gameObject().name)
+      .Field("pool", poolCursor)
+      .Field("level", presentDongleLevel)
+      .Field("next", futureDongleLevel);
+  if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::NextFruits);
+  StartRoutine(WaitNext());
+}
+
+mt::Routine GameManager::WaitNext() {
+  while (lastDongle) co_await mt::NextFrame{};
+  co_await mt::Seconds(2.5);
+  NextDongle();
+}
+
+void GameManager::TouchDown() {
+  if (lastDongle) lastDongle->Drag();
+}
+
+void GameManager::TouchUp() {
+  if (!lastDongle) return;
+  lastDongle->Drop();
+  lastDongle = nullptr;
+}
+
+void GameManager::Update() {
+  if (IsPointerOverUI()) return;
+  const mt::Input& input = mt::Application::Current().Get<mt::Input>();
+  if (input.pointerHeld()) {
+    // The first held frame only arms tracking.
+    if (isTouching) {
+      TouchDown();
+    } else {
+      isTouching = true;
+    }
+  } else if (isTouching) {
+    TouchUp();
+    isTouching = false;
+  }
+}
+
+bool GameManager::IsPointerOverUI() const {
+  mt::Application& app = mt::Application::Current();
+  mt::Vec2 pointer = app.Get<mt::Input>().pointerPosition();
+  const int uiLayer = mt::Layers::NameToLayer("UI");
+  for (const auto& hit : app.Get<mt::EventSystem>().RaycastAll(pointer)) {
+    if (hit.gameObject && hit.gameObject->layer == uiLayer) return true;
+  }
+  return false;
+}
+
+void GameManager::LateUpdate() {
+  int now = score;
+  if (scoreText) scoreText->SetText(std::to_string(now));
+  if (now != tracedScore_) {
+    mt::Trace::Event("score_changed").Field("score", now);
+    tracedScore_ = now;
+  }
+}
+
+void GameManager::ShowLeaderboardStatus() {
+  bool online = Leaderboard().IsLoggedIn();
+  if (leaderBoardStatus) leaderBoardStatus->sprite = leaderBoardSprites[online ? 0 : 1];
+  if (leaderBoardText) {
+    leaderBoardText->SetText(leaderBoardText->text() + (online ? " : Online" : " : Offline"));
+    leaderBoardText->SetColor(online ? kOnlineColor : kOfflineColor);
+  }
+  GetWorldRank(online);
+}
+
+void GameManager::GetWorldRank(bool online) {
+  if (!online) {
+    if (WorldRankText) WorldRankText->SetText("Offline");
+    return;
+  }
+  mt::WeakRef<GameManager> self(this);
+  Leaderboard().GetPlayerRank(kWorldRecords, [self](long rank) {
+    if (GameManager* manager = self.get()) manager->ShowWorldRank(rank);
+  });
+}
+
+void GameManager::ShowWorldRank(long rank) {
+  if (WorldRankText) WorldRankText->SetText(std::to_string(rank));
+}
+
+void GameManager::CheckPlayerScore() {
+  mt::WeakRef<GameManager> self(this);
+  Leaderboard().GetPlayerScore(kWorldRecords, [self](long onlineScore) {
+    if (GameManager* manager = self.get()) manager->OnPlayerScoreLoaded(onlineScore);
+  });
+}
+
+void GameManager::OnPlayerScoreLoaded(long onlineScore) {
+  if (onlineScore < static_cast<int>(maxScore)) Leaderboard().SubmitScore(static_cast<int>(score), kWorldRecords);
+}
+
+void GameManager::GameOver() {
+  if (isGameOver) return;
+  isGameOver = true;
+  mt::Trace::Event("game_over").Field("score", static_cast<int>(score));
+  StartRoutine(GameOverRoutine());
+}
+
+mt::Routine GameManager::GameOverRoutine() {
+  // 1. The music fades out.
+  if (SoundManager* sound = SoundManager::instance) sound->BgmFade(false);
+
+  // 2-3. Every piece freezes, then they are cashed in one by one.
+  std::vector<Dongle*> dongles = mt::GameObject::FindObjectsOfType<Dongle>();
+  for (Dongle* piece : dongles) {
+    if (piece->rigid) piece->rigid->SetSimulated(false);
+  }
+  for (Dongle* piece : dongles) {
+    piece->Hide(Dongle::kVanishInPlace);
+    co_await mt::Seconds(0.1);
+  }
+  co_await mt::Seconds(1.0);
+
+  // 5. The best score, kept and stored.
+  mt::SecurePreferenceStore& store = SecureStore();
+  int best = std::max(static_cast<int>(score), store.GetInt(kMaxScoreKey, 0));
+  maxScore = best;
+  store.SetInt(kMaxScoreKey, best);
+  mt::Trace::Event("best_score_stored").Field("best", best);
+
+  // 6-8. The end sound and the score lines.
+  if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::GameEnd);
+  mt::LocalizedTextStore& texts = mt::LocalizedTextStore::Get();
+  if (subScoreText) {
+    subScoreText->SetText(texts.GetText(TextKeyName(TextKey::MyScoreText)) + " : " +
+                          (scoreText ? scoreText->text() : std::to_string(static_cast<int>(score))));
+  }
+  if (bestScoreText) {
+    bestScoreText->SetText(texts.GetText(TextKeyName(TextKey::MyBestScoreText)) + " : " +
+                           std::to_string(static_cast<int>(maxScore)));
+  }
+
+  // 9. The end panel.
+  if (SoundManager* sound = SoundManager::instance; sound && sound->bgmFadeIsDone) co_await mt::NextFrame{};
+  if (endGroup) endGroup->SetActive(true);
+  mt::Trace::Event("end_panel_shown").Field("score", static_cast<int>(score)).Field("best", best);
+}
+
+void GameManager::GamePauseAndResume() {
+  isPause = !isPause;
+  mt::Time::SetTimeScale(isPause ? 0.0f : 1.0f);
+  mt::Trace::Event(isPause ? "paused" : "resumed");
+}
+
+void GameManager::Reset() {
+  if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::Confirm);
+  if (EventManager* hub = EventManager::instance) hub->ChangeScene("Main");
+}
+
+}  // namespace mergetide

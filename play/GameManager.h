@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Prefab.h"
+#include "store/ProtectedInt.h"
+
+namespace mt {
+class Collider2D;
+class Image;
+class ParticleSystem;
+class Sprite;
+class Text;
+class Transform;
+class Water2D;
+}  // namespace mt
+
+namespace mergetide {
+
+class Dongle;
+class PreviewNextDongle;
+
+/// The one controller of the play scene: owns the pools of pieces and their effects,
+/// hands out one piece at a time and picks the one after it, turns touches into hold
+/// and release, shows the score and the online status, pauses, restarts and starts
+/// the game-over sequence.
+class GameManager : public mt::Component {
+ public:
+  /// Set once the game-over sequence has started; stops the spawn cycle.
+  bool isGameOver = false;
+  /// The session's score.
+  mt::ProtectedInt score;
+  /// The best score as the session knows it (set at game over).
+  mt::ProtectedInt maxScore;
+  /// Highest level reached so far; bounds the level of the pieces handed out (editor start value).
+  int maxLevel = 1;
+  /// True while paused.
+  bool isPause = false;
+  /// Level of the piece handed out next (the one the preview shows).
+  int futureDongleLevel = 0;
+  /// Level of the piece handed out now.
+  int presentDongleLevel = 0;
+  /// Template of the pieces; inactive (editor).
+  mt::Prefab donglePrefeb;
+  /// Parent of the pieces; its height is where a held piece hangs (editor).
+  mt::Transform* dongleGroup = nullptr;
+  /// Every piece ever made.
+  std::vector<Dongle*> donglePool;
+  /// Template of the merge burst (editor).
+  mt::Prefab effectPrefeb;
+  /// Parent of the merge bursts (editor).
+  mt::Transform* effectGroup = nullptr;
+  /// One merge burst per piece, same index.
+  std::vector<mt::ParticleSystem*> effectPool;
+  /// Template of the air bubbles (editor).
+  mt::Prefab airBubblesPrefeb;
+  /// Parent of the air bubbles (editor).
+  mt::Transform* airBubblesGroup = nullptr;
+  /// One air-bubble effect per piece, same index.
+  std::vector<mt::ParticleSystem*> airBubblesPool;
+  /// Pieces made when the scene starts (editor).
+  int poolSize = 20;
+  /// The pool slot looked at last.
+  int poolCursor = 0;
+  /// The piece handed to the player, until it is released.
+  Dongle* lastDongle = nullptr;
+  /// The start panel (editor).
+  mt::GameObject* startGroup = nullptr;
+  /// The end panel (editor).
+  mt::GameObject* endGroup = nullptr;
+  /// The next-piece preview (editor).
+  PreviewNextDongle* previewNextDongle = nullptr;
+  /// Current score (editor).
+  mt::Text* scoreText = nullptr;
+  /// The "Best : " line (editor).
+  mt::Text* maxScoreText = nullptr;
+  /// Online/offline badge (editor).
+  mt::Image* leaderBoardStatus = nullptr;
+  /// 0 the online badge, 1 the offline badge (editor).
+  std::array<std::shared_ptr<mt::Sprite>, 2> leaderBoardSprites;
+  /// Status line; its scene text is the prefix of " : Online" / " : Offline" (editor).
+  mt::Text* leaderBoardText = nullptr;
+  /// World rank (editor).
+  mt::Text* WorldRankText = nullptr;
+  /// End-panel score line (editor).
+  mt::Text* subScoreText = nullptr;
+  /// End-panel best-score line (editor).
+  mt::Text* bestScoreText = nullptr;
+  /// The end line; hidden until the game starts (editor).
+  mt::GameObject* line = nullptr;
+  /// The container floor; hidden until the game starts (editor).
+  mt::GameObject* bottom = nullptr;
+  /// True while a held pointer is being tracked.
+  bool isTouching = false;
+
+  /// Starts the session (the start panel's button).
+  void GameStart();
+  /// Holds the handed-out piece under the pointer.
+  void TouchDown();
+  /// Drops the handed-out piece.
+  void TouchUp();
+  /// Starts the game-over sequence, once.
+  void GameOver();
+  /// Pauses (time scale 0) or resumes (time scale 1).
+  void GamePauseAndResume();
+  /// Restarts: the confirm sound, then a scene change to "Main".
+  void Reset();
+  /// Shows the world rank, or "Offline".
+  void GetWorldRank(bool online);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  Dongle* MakeDongle();
+  Dongle* GetDongle();
+  void NextDongle();
+  mt::Routine WaitNext();
+  mt::Routine GameOverRoutine();
+  bool IsPointerOverUI() const;
+  void ShowLeaderboardStatus();
+  void ShowWorldRank(long rank);
+  void CheckPlayerScore();
+  void OnPlayerScoreLoaded(long onlineScore);
+
+  mt::ListenerHandle splashListener_;
+  int tracedScore_ = 0;
+};
+
+}  // namespace mergetide
