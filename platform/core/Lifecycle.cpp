@@ -76,6 +76,8 @@ void Lifecycle::RunStarts() {
     for (Component* component : batch) {
       component->startQueued_ = false;
       if (!component->enabledState_ || component->startCalled_) continue;
+      // An object destroyed before its first frame (a second single instance) never starts.
+      if (component->destroyQueued_ || component->gameObject_->destroyQueued_) continue;
       component->startCalled_ = true;
       component->Start();
       if (component->enabledState_) AddUpdating(*component);
