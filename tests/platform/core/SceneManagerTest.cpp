@@ -76,6 +76,22 @@ TEST_F(SceneManagerTest, KeptAliveSingleInstanceSurvivesAndTheSecondDestroysItse
   EXPECT_EQ(&first->gameObject().scene(), &app.scenes().persistentScene());
 }
 
+TEST_F(SceneManagerTest, ASecondInstanceNeverStarts) {
+  /// Counts Start calls of every instance.
+  static int starts = 0;
+  class CountingKeeper : public Keeper {
+   public:
+    void Start() override { ++starts; }
+  };
+  starts = 0;
+  app.scenes().Register("Twice", [](Scene& s) {
+    s.CreateObject("a")->AddComponent<CountingKeeper>();
+  });
+  app.scenes().LoadScene("Twice");
+  app.RunFrames(3);
+  EXPECT_EQ(starts, 0) << "the Title keeper holds the slot, so this copy is destroyed before its first frame";
+}
+
 TEST_F(SceneManagerTest, UnknownSceneIsLoggedAndNeverCompletes) {
   Log::SetEcho(false);
   Log::Clear();
