@@ -12,21 +12,32 @@ namespace mt {
 /// list. ShowLeaderboardsUI logs that the board is unavailable.
 class OfflineLeaderboardService : public LeaderboardService {
  public:
+  /// Always false.
   bool IsLoggedIn() const override { return false; }
+  /// Delivers false.
   void LogIn(std::function<void(bool)> onDone = {}) override;
+  /// Delivers false.
   void AuthenticateLocalUser(std::function<void(bool)> onDone) override;
+  /// Always empty.
   std::string localUserId() const override { return {}; }
+  /// Always empty.
   std::string localUserName() const override { return {}; }
+  /// Delivers {false, NotLoggedIn}.
   void ReportScore(long score, std::string_view board,
                    std::function<void(const LeaderboardStatus&)> onDone) override;
+  /// Never delivers a rank; `onFailed` gets {false, NotLoggedIn}.
   void GetPlayerRank(std::string_view board, std::function<void(long)> onRank,
                      std::function<void(const LeaderboardStatus&)> onFailed = {}) override;
+  /// Never delivers a score; `onFailed` gets {false, NotLoggedIn}.
   void GetPlayerScore(std::string_view board, std::function<void(long)> onScore,
                       std::function<void(const LeaderboardStatus&)> onFailed = {}) override;
+  /// Delivers a page with valid false and no rows.
   void LoadScores(std::string_view board, const LeaderboardQuery& query,
                   std::function<void(const LeaderboardPage&)> onLoaded) override;
+  /// Delivers an empty list.
   void LoadUsers(std::vector<std::string> userIds,
                  std::function<void(const std::vector<UserProfile>&)> onLoaded) override;
+  /// Logs a warning that the board is unavailable.
   void ShowLeaderboardsUI() override;
 };
 

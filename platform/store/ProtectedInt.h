@@ -15,7 +15,9 @@ class ProtectedInt {
   ProtectedInt();
   /// Holds `value`.
   ProtectedInt(int value);  // NOLINT: reads and writes as a plain int on purpose
+  /// Holds the other's value under a fresh key.
   ProtectedInt(const ProtectedInt& other);
+  /// Takes the other's value under a fresh key.
   ProtectedInt& operator=(const ProtectedInt& other);
 
   /// Replaces the held value.
