@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Subsystem.h"
+#include "services/LeaderboardPage.h"
+#include "services/LeaderboardQuery.h"
+#include "services/LeaderboardStatus.h"
+#include "services/UserProfile.h"
+
+namespace mt {
+
+/// The online leaderboard as the game uses it. Boards are named by string id
+/// ("WorldRecords"). Every callback is delivered on the game thread through the
+/// main-thread queue, in a later frame, never inside the call that made the request.
+/// Rank and score requests call their value callback only on success; on failure they
+/// call `onFailed` (when given) and never the value callback.
+class LeaderboardService : public Subsystem {
+ public:
+  /// The installed service; installs an OfflineLeaderboardService when there is none.
+  /// Replace it with Application::Current().Install<LeaderboardService>(std::make_unique<...>()).
+  static LeaderboardService& Current();
+
+  /// True while a player is signed in.
+  virtual bool IsLoggedIn() const = 0;
+  /// Starts a sign-in; `onDone` gets whether the player is signed in afterwards.
+  virtual void LogIn(std::function<void(bool)> onDone = {}) = 0;
+  /// Asks the service to confirm the local player (the debug screens' first step).
+  virtual void AuthenticateLocalUser(std::function<void(bool)> onDone) = 0;
+  /// The signed-in player's id; empty while nobody is signed in.
+  virtual std::string localUserId() const = 0;
+  /// The signed-in player's display name; empty while nobody is signed in.
+  virtual std::string localUserName() const = 0;
+
+  /// Submits a score to a board; `onDone` (if any) gets whether it was accepted.
+  void SubmitScore(long score, std::string_view board, std::function<void(bool)> onDone = {});
+  /// Submits a score to a board; `onDone` gets the full outcome with its error code.
+  virtual void ReportScore(long score, std::string_view board,
+                           std::function<void(const LeaderboardStatus&)> onDone) = 0;
+  /// The player's rank on a board (1 = top) to `onRank`; on failure only `onFailed`.
+  virtual void GetPlayerRank(std::string_view board, std::function<void(long)> onRank,
+                             std::function<void(const LeaderboardStatus&)> onFailed = {}) = 0;
+  /// The player's score on a board to `onScore`; on failure only `onFailed`.
+  virtual void GetPlayerScore(std::string_view board, std::function<void(long)> onScore,
+                              std::function<void(const LeaderboardStatus&)> onFailed = {}) = 0;
+  /// Loads rows of a board (the top five: query {from 1, count 5}).
+  virtual void LoadScores(std::string_view board, const LeaderboardQuery& query,
+                          std::function<void(const LeaderboardPage&)> onLoaded) = 0;
+  /// Loads the profiles of the given players, in the order found.
+  virtual void LoadUsers(std::vector<std::string> userIds,
+                         std::function<void(const std::vector<UserProfile>&)> onLoaded) = 0;
+  /// Opens the service's own leaderboard screen (nothing when it cannot).
+  virtual void ShowLeaderboardsUI() = 0;
+};
+
+}  // namespace mt

@@ -1,0 +1,183 @@
+#include "store/SecurePreferenceStore.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/Log.h"
+#include "store/Hmac.h"
+#include "store/StoreLocation.h"
+#include "store/StoreSecret.h"
+
+namespace mt {
+namespace {
+
+constexpr const char* label = "SecurePreferenceStore";
+
+// The exact bytes a signature covers: a version tag, the key (length-prefixed, so no key
+// can run into its type) and the typed value. Floats are signed by their bit pattern.
+std::string SignedMessage(std::string_view key, const PreferenceEntry& entry) {
+  std::string message = "mergetide-secure-v1|" + std::to_string(key.size()) + ":" + std::string(key) + "|";
+  if (auto* i = std::get_if<int>(&entry.value)) message += "int|" + std::to_string(*i);
+  if (auto* f = std::get_if<float>(&entry.value)) {
+    char bits[16];
+    std::snprintf(bits, sizeof bits, "%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(*f)));
+    message += std::string("float|") + bits;
+  }
+  if (auto* s = std::get_if<std::string>(&entry.value)) message += "string|" + *s;
+  return message;
+}
+
+}  // namespace
+
+SecurePreferenceStore::SecurePreferenceStore() = default;
+
+SecurePreferenceStore::SecurePreferenceStore(std::string dataDir, std::optional<std::string> secret)
+    : dataDir_(std::move(dataDir)) {
+  if (secret && !secret->empty()) {
+    secret_ = std::move(*secret);
+  } else if (secret) {
+    Log::Warning(std::string(label) + ": an empty secret was given; the secret file is used instead");
+  }
+}
+
+SecurePreferenceStore::~SecurePreferenceStore() {
+  if (dirty_) Save();
+  Hmac::Wipe(secret_);
+}
+
+void SecurePreferenceStore::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  path_ = StoreLocation::FilePath(StoreLocation::DataDir(dataDir_), fileName, label);
+
+  // 1. The secret: given, from its file beside the values, or (memory only) a fresh one.
+  if (secret_.empty()) {
+    std::optional<std::string> secret;
+    if (!path_.empty()) {
+      secret = StoreSecret::LoadOrCreate((std::filesystem::path(path_).parent_path() / secretFileName).string());
+      // Without a usable secret nothing may be written: it would replace good values by unverifiable ones.
+      if (!secret) path_.clear();
+    }
+    if (!secret) secret = StoreSecret::Generate();
+    if (secret) secret_ = std::move(*secret);
+  }
+  if (path_.empty()) return;
+
+  // 2. The values; each must carry a signature that matches under this secret.
+  entries_ = PreferenceFile::Load(path_, /*signedEntries=*/true, label);
+  bool rejected = false;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!secret_.empty() && Hmac::SameSignature(Sign(it->first, it->second), it->second.signature)) {
+      ++it;
+      continue;
+    }
+    Log::Warning(std::string(label) + ": the value of '" + it->first +
+                 "' does not match its signature (changed outside the game); it reads as absent");
+    it = entries_.erase(it);
+    rejected = true;
+  }
+  if (rejected) {
+    // Keep the file as it was found, since the next save drops the rejected values.
+    std::error_code ec;
+    std::filesystem::copy_file(path_, path_ + ".rejected", std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) Log::Warning(std::string(label) + ": the file as found is kept as " + path_ + ".rejected");
+  }
+}
+
+std::string SecurePreferenceStore::Sign(std::string_view key, const PreferenceEntry& entry) const {
+  return Hmac::SignHex(secret_, SignedMessage(key, entry));
+}
+
+std::string SecurePreferenceStore::path() {
+  EnsureLoaded();
+  return path_;
+}
+
+void SecurePreferenceStore::Put(std::string_view key, PreferenceEntry entry) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  if (it != entries_.end() && it->second.value == entry.value) return;
+  entry.signature = Sign(key, entry);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), std::move(entry));
+  } else {
+    it->second = std::move(entry);
+  }
+  dirty_ = true;
+  saveFailed_ = false;
+}
+
+template <class T>
+const T* SecurePreferenceStore::Find(std::string_view key) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : std::get_if<T>(&it->second.value);
+}
+
+void SecurePreferenceStore::SetInt(std::string_view key, int value) { Put(key, {value, {}}); }
+
+int SecurePreferenceStore::GetInt(std::string_view key, int fallback) {
+  const int* found = Find<int>(key);
+  return found ? *found : fallback;
+}
+
+void SecurePreferenceStore::SetFloat(std::string_view key, float value) { Put(key, {value, {}}); }
+
+float SecurePreferenceStore::GetFloat(std::string_view key, float fallback) {
+  const float* found = Find<float>(key);
+  return found ? *found : fallback;
+}
+
+void SecurePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, {std::string(value), {}});
+}
+
+std::string SecurePreferenceStore::GetString(std::string_view key, std::string_view fallback) {
+  const std::string* found = Find<std::string>(key);
+  return found ? *found : std::string(fallback);
+}
+
+bool SecurePreferenceStore::HasKey(std::string_view key) {
+  EnsureLoaded();
+  return entries_.find(key) != entries_.end();
+}
+
+void SecurePreferenceStore::DeleteKey(std::string_view key) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  dirty_ = true;
+  saveFailed_ = false;
+}
+
+void SecurePreferenceStore::DeleteAll() {
+  EnsureLoaded();
+  if (entries_.empty()) return;
+  entries_.clear();
+  dirty_ = true;
+  saveFailed_ = false;
+}
+
+bool SecurePreferenceStore::Save() {
+  EnsureLoaded();
+  if (path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  if (!PreferenceFile::Save(path_, entries_, /*signedEntries=*/true, 0600, beforeRename_)) {
+    saveFailed_ = true;
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+void SecurePreferenceStore::Draw() {
+  // A failed write is retried with the next change, not every frame.
+  if (dirty_ && !saveFailed_) Save();
+}
+
+}  // namespace mt

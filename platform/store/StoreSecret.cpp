@@ -1,0 +1,95 @@
+#include "store/StoreSecret.h"
+
+#include <openssl/rand.h>
+#include <sys/stat.h>
+
+#include <cctype>
+
+#include "core/Log.h"
+#include "store/AtomicFile.h"
+#include "store/Hmac.h"
+
+namespace mt {
+namespace {
+
+constexpr const char* label = "SecurePreferenceStore";
+
+std::string ToHex(const std::string& bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    hex.push_back(digits[c >> 4]);
+    hex.push_back(digits[c & 0xF]);
+  }
+  return hex;
+}
+
+// Decodes exactly size*2 hex digits (a trailing newline allowed); false otherwise.
+bool FromHex(std::string text, std::string& bytes) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  bool ok = text.size() == StoreSecret::size * 2;
+  auto nibble = [&ok](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    ok = false;
+    return 0;
+  };
+  for (std::size_t i = 0; ok && i + 1 < text.size(); i += 2) {
+    bytes.push_back(static_cast<char>(nibble(text[i]) << 4 | nibble(text[i + 1])));
+  }
+  Hmac::Wipe(text);
+  if (!ok) Hmac::Wipe(bytes);
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> StoreSecret::Generate() {
+  std::string bytes(size, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(size)) != 1) {
+    Log::Error(std::string(label) + ": the system's random source failed; no secret could be made");
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> StoreSecret::LoadOrCreate(const std::string& path) {
+  std::string text;
+  bool missing = false;
+  if (AtomicFile::Read(path, text, missing)) {
+    std::string bytes;
+    if (FromHex(std::move(text), bytes)) {
+      // Someone widened the permissions: narrow them again.
+      struct stat info {};
+      if (::stat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+        Log::Warning(std::string(label) + ": the secret file " + path + " was readable by others; set to 0600");
+        ::chmod(path.c_str(), 0600);
+      }
+      return bytes;
+    }
+    std::string aside = AtomicFile::SetAside(path);
+    Log::Warning(std::string(label) + ": the secret file " + path + " is damaged" +
+                 (aside.empty() ? std::string() : " (kept as " + aside + ")") +
+                 "; a new secret is made and values signed with the old one read as absent");
+  } else if (!missing) {
+    Log::Error(std::string(label) + ": the secret file " + path + " cannot be read; values are kept in memory only");
+    return std::nullopt;
+  }
+
+  auto secret = Generate();
+  if (!secret) return std::nullopt;
+  std::string hex = ToHex(*secret) + "\n";
+  bool written = AtomicFile::Write(path, hex, 0600);
+  Hmac::Wipe(hex);
+  if (!written) {
+    std::string wipe = std::move(*secret);
+    Hmac::Wipe(wipe);
+    return std::nullopt;
+  }
+  Log::Info(std::string(label) + ": made a new secret in " + path);
+  return secret;
+}
+
+}  // namespace mt

@@ -1,0 +1,192 @@
+#include "store/SecurePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "core/Application.h"
+#include "core/Log.h"
+#include "platform/store/TempDir.h"
+
+namespace mt {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+class SecurePreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::Clear(); }
+  std::string File() const { return dir / SecurePreferenceStore::fileName; }
+  std::string SecretFile() const { return dir / SecurePreferenceStore::secretFileName; }
+
+  // Writes the best score and one more value, the way the game leaves them.
+  void WriteStore() {
+    SecurePreferenceStore store(dir.path());
+    store.SetInt("MaxScore", 120);
+    store.SetFloat("Ratio", 0.25f);
+    store.SetString("Tag", "abc");
+    store.SetInt("NoAdsVersion", 0);
+    ASSERT_TRUE(store.Save());
+  }
+
+  // No kept log line may hold the secret, in hex or as raw bytes.
+  void ExpectSecretNeverLogged() {
+    std::string hex = ReadFile(SecretFile());
+    while (!hex.empty() && hex.back() == '\n') hex.pop_back();
+    ASSERT_EQ(hex.size(), 64u);
+    for (const auto& entry : Log::Entries()) {
+      EXPECT_EQ(entry.message.find(hex), std::string::npos) << entry.message;
+      EXPECT_EQ(entry.message.find(hex.substr(0, 16)), std::string::npos) << entry.message;
+    }
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SecurePreferenceStoreTest, SignedValuesSurviveAReloadAndTheSecretFileIsOwnerOnly) {
+  WriteStore();
+  SecurePreferenceStore reloaded(dir.path());
+  EXPECT_EQ(reloaded.GetInt("MaxScore"), 120);
+  EXPECT_FLOAT_EQ(reloaded.GetFloat("Ratio"), 0.25f);
+  EXPECT_EQ(reloaded.GetString("Tag"), "abc");
+  EXPECT_TRUE(reloaded.HasKey("NoAdsVersion"));
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "signature"));
+
+  struct stat info {};
+  ASSERT_EQ(::stat(SecretFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(File().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u);
+  ExpectSecretNeverLogged();
+}
+
+struct Tamper {
+  const char* name;
+  std::function<void(nlohmann::json& values)> edit;
+};
+
+TEST_F(SecurePreferenceStoreTest, AValueChangedOnDiskReadsAsAbsentWithAWarningNamingTheKey) {
+  const Tamper cases[] = {
+      {"score raised", [](nlohmann::json& v) { v["MaxScore"]["int"] = 999999; }},
+      {"signature replaced", [](nlohmann::json& v) { v["MaxScore"]["sig"] = std::string(64, '0'); }},
+      {"signature cut short", [](nlohmann::json& v) { v["MaxScore"]["sig"] = "ab"; }},
+      {"signature empty", [](nlohmann::json& v) { v["MaxScore"]["sig"] = ""; }},
+      {"type changed, same number",
+       [](nlohmann::json& v) { v["MaxScore"] = {{"float", 120.0}, {"sig", v["MaxScore"]["sig"]}}; }},
+      {"signed value moved to another key",
+       [](nlohmann::json& v) {
+         v["Other"] = v["MaxScore"];
+         v.erase("MaxScore");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(file, ec);
+    Log::Clear();
+    WriteStore();
+    nlohmann::json doc = nlohmann::json::parse(ReadFile(File()));
+    c.edit(doc["values"]);
+    WriteFile(File(), doc.dump());
+
+    SecurePreferenceStore store(dir.path());
+    EXPECT_FALSE(store.HasKey("MaxScore"));
+    EXPECT_FALSE(store.HasKey("Other"));
+    EXPECT_EQ(store.GetInt("MaxScore", -1), -1);
+    EXPECT_FLOAT_EQ(store.GetFloat("MaxScore", -1), -1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "does not match its signature"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'MaxScore'") || Log::Contains(LogLevel::Warning, "'Other'"));
+    // The untouched values still read, and the file as found is kept.
+    EXPECT_EQ(store.GetString("Tag"), "abc");
+    EXPECT_EQ(ReadFile(File() + ".rejected"), doc.dump());
+    ExpectSecretNeverLogged();
+  }
+}
+
+TEST_F(SecurePreferenceStoreTest, AValueSignedUnderAnotherSecretReadsAsAbsent) {
+  {
+    SecurePreferenceStore store(dir.path(), std::string("secret-one"));
+    store.SetInt("MaxScore", 55);
+    store.Save();
+  }
+  EXPECT_EQ(SecurePreferenceStore(dir.path(), std::string("secret-one")).GetInt("MaxScore"), 55);
+  SecurePreferenceStore other(dir.path(), std::string("secret-two"));
+  EXPECT_FALSE(other.HasKey("MaxScore"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'MaxScore'"));
+  for (const auto& entry : Log::Entries()) {
+    EXPECT_EQ(entry.message.find("secret-one"), std::string::npos);
+    EXPECT_EQ(entry.message.find("secret-two"), std::string::npos);
+  }
+}
+
+TEST_F(SecurePreferenceStoreTest, AGivenSecretIsUsedInPlaceOfTheSecretFile) {
+  SecurePreferenceStore store(dir.path(), std::string("from-settings"));
+  store.SetInt("MaxScore", 1);
+  store.Save();
+  EXPECT_TRUE(std::filesystem::exists(File()));
+  EXPECT_FALSE(std::filesystem::exists(SecretFile()));
+}
+
+TEST_F(SecurePreferenceStoreTest, ALostSecretFileMakesANewSecretAndOldValuesReadAsAbsent) {
+  WriteStore();
+  std::filesystem::remove(SecretFile());
+  SecurePreferenceStore store(dir.path());
+  EXPECT_FALSE(store.HasKey("MaxScore"));
+  EXPECT_TRUE(std::filesystem::exists(SecretFile()));
+  ExpectSecretNeverLogged();
+}
+
+TEST_F(SecurePreferenceStoreTest, ADamagedSecretFileIsKeptAsideAndReplaced) {
+  WriteStore();
+  WriteFile(SecretFile(), "not hex at all");
+  SecurePreferenceStore store(dir.path());
+  EXPECT_FALSE(store.HasKey("MaxScore"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "secret file"));
+  EXPECT_EQ(ReadFile(SecretFile() + ".damaged"), "not hex at all");
+  store.SetInt("MaxScore", 7);
+  store.Save();
+  EXPECT_EQ(SecurePreferenceStore(dir.path()).GetInt("MaxScore"), 7);
+}
+
+TEST_F(SecurePreferenceStoreTest, AWidenedSecretFileIsNarrowedAgain) {
+  WriteStore();
+  ::chmod(SecretFile().c_str(), 0644);
+  EXPECT_EQ(SecurePreferenceStore(dir.path()).GetInt("MaxScore"), 120);
+  struct stat info {};
+  ASSERT_EQ(::stat(SecretFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SecurePreferenceStoreTest, AGarbageFileReadsAsEmptyAndIsKeptAside) {
+  WriteStore();
+  WriteFile(File(), "{\"format\": \"mergetide-pref");
+  SecurePreferenceStore store(dir.path());
+  EXPECT_FALSE(store.HasKey("MaxScore"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is damaged"));
+  EXPECT_EQ(ReadFile(File() + ".damaged"), "{\"format\": \"mergetide-pref");
+}
+
+TEST_F(SecurePreferenceStoreTest, ReachableAsAServiceOfTheApplicationDataDir) {
+  {
+    Application app(ApplicationConfig{.dataDir = dir.path()});
+    app.Get<SecurePreferenceStore>().SetInt("MaxScore", 42);
+    app.RunFrame();
+  }
+  EXPECT_EQ(SecurePreferenceStore(dir.path()).GetInt("MaxScore"), 42);
+}
+
+TEST_F(SecurePreferenceStoreTest, AnEmptyDataDirSignsInMemoryAndWritesNothing) {
+  SecurePreferenceStore store("");
+  store.SetInt("MaxScore", 9);
+  EXPECT_EQ(store.GetInt("MaxScore"), 9);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace mt
