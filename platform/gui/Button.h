@@ -18,8 +18,11 @@ class Button : public Component, public PointerHandler {
   /// True between a press on the button and its release.
   bool isPressed() const { return pressed_; }
 
+  /// Takes down, up and click.
   bool HandlesPointerEvent(PointerEventType type) const override;
+  /// Tracks the press; a click raises onClick when interactable.
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override;
+  /// Forgets a press under way.
   void OnDisable() override { pressed_ = false; }
 
  private:

@@ -18,7 +18,9 @@ class EventTrigger : public Component, public PointerHandler {
   /// Adds a listener to the entry of that kind.
   ListenerHandle AddListener(PointerEventType type, std::function<void(const PointerEventData&)> call);
 
+  /// Takes every kind.
   bool HandlesPointerEvent(PointerEventType) const override { return true; }
+  /// Raises the entry of that kind.
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override;
 
  private:

@@ -53,8 +53,11 @@ class Slider : public Component, public PointerHandler {
   /// Sets the value from a fraction 0..1 of the range.
   void SetNormalizedValue(float fraction);
 
+  /// Places the fill and handle for the current value.
   void OnEnable() override;
+  /// Takes down, up and drags (no clicks).
   bool HandlesPointerEvent(PointerEventType type) const override;
+  /// A press or drag sets the value from the pointer's place along the track.
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override;
 
  private:

@@ -13,6 +13,7 @@ namespace mt {
 /// buttons. What is set is reported from the next frame on.
 class ScriptedInput : public InputSource {
  public:
+  /// Reports what was set; presses are reported once.
   void Read(InputFrame& frame) override;
 
   /// Moves the pointer and sets whether it is held.

@@ -16,7 +16,9 @@ class SpriteRenderer : public Component {
  public:
   /// An axis-aligned box in the world: centre and half extents.
   struct Bounds {
+    /// Centre in the world.
     Vec3 center;
+    /// Half the size along each axis.
     Vec3 extents;
     /// Full size (twice the extents).
     Vec3 size() const { return extents * 2; }

@@ -26,10 +26,15 @@ class Sequence : public Tween {
   /// Length of the timeline so far in seconds, without the delay (0 when gone).
   float duration() const;
 
+  /// As Tween::SetEase, keeping the typed handle.
   Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
+  /// As Tween::SetDelay, keeping the typed handle.
   Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
+  /// As Tween::OnComplete, keeping the typed handle.
   Sequence& OnComplete(std::function<void()> call) { Tween::OnComplete(std::move(call)); return *this; }
+  /// As Tween::SetLink, keeping the typed handle.
   Sequence& SetLink(const Tracked& owner) { Tween::SetLink(owner); return *this; }
+  /// As Tween::SetIgnoreTimeScale, keeping the typed handle.
   Sequence& SetIgnoreTimeScale(bool ignore = true) { Tween::SetIgnoreTimeScale(ignore); return *this; }
 
  private:

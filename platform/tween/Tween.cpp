@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Log.h"
 #include "core/Tracked.h"
 #include "tween/TweenEngine.h"
 #include "tween/TweenRecord.h"
@@ -32,7 +33,13 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (TweenRecord* r = record(); r && !r->started) r->delay = seconds > 0 ? seconds : 0;
+  TweenRecord* r = record();
+  if (!r || r->started) return *this;
+  if (r->inSequence) {
+    Log::Warning("The delay of a tween already placed in a sequence can't change; set it before adding the tween");
+    return *this;
+  }
+  r->delay = seconds > 0 ? seconds : 0;
   return *this;
 }
 

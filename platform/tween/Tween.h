@@ -25,9 +25,10 @@ class Tween {
   /// Stops the tween; with `complete` it first jumps to the end and fires OnComplete.
   void Kill(bool complete = false);
 
-  /// Sets the easing curve (OutQuad unless set).
+  /// Sets the easing curve (OutQuad unless set; a sequence eases its whole timeline, Linear unless set).
   Tween& SetEase(Ease ease);
-  /// Waits this many seconds (of the tween's clock) before starting.
+  /// Waits this many seconds (of the tween's clock) before starting; only before it runs
+  /// and before it is placed in a sequence.
   Tween& SetDelay(float seconds);
   /// Calls `call` once when the tween reaches its end (not when killed without completing).
   Tween& OnComplete(std::function<void()> call);

@@ -17,10 +17,15 @@ class ValueTween : public Tween {
   /// The value the tween ends at (a default value when the tween is gone).
   T endValue() const;
 
+  /// As Tween::SetEase, keeping the typed handle.
   ValueTween& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
+  /// As Tween::SetDelay, keeping the typed handle.
   ValueTween& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
+  /// As Tween::OnComplete, keeping the typed handle.
   ValueTween& OnComplete(std::function<void()> call) { Tween::OnComplete(std::move(call)); return *this; }
+  /// As Tween::SetLink, keeping the typed handle.
   ValueTween& SetLink(const Tracked& owner) { Tween::SetLink(owner); return *this; }
+  /// As Tween::SetIgnoreTimeScale, keeping the typed handle.
   ValueTween& SetIgnoreTimeScale(bool ignore = true) { Tween::SetIgnoreTimeScale(ignore); return *this; }
 };
 
