@@ -16,7 +16,7 @@ class Image : public Graphic {
   /// Sets the sprite shown.
   void SetSprite(std::shared_ptr<Sprite> sprite);
   /// Keep the sprite's proportions inside the rectangle when drawing.
-  bool preserveAspect = false;
+  bool keepProportions = false;
   /// Sizes the rectangle to the sprite's pixel size (scaled by the canvas's reference
   /// pixels per unit over the sprite's); without a sprite it does nothing.
   void SetNativeSize();
