@@ -1,0 +1,50 @@
+#include "render/Camera.h"
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "input/Input.h"
+
+namespace mt {
+
+Camera* Camera::main() {
+  Camera* first = nullptr;
+  for (Camera* camera : GameObject::FindObjectsOfType<Camera>()) {
+    if (!camera->isActiveAndEnabled()) continue;
+    if (camera->gameObject().tag == "MainCamera") return camera;
+    if (!first) first = camera;
+  }
+  return first;
+}
+
+Vec2 Camera::screenSize() const {
+  if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
+  const Input& input = Application::Current().Get<Input>();
+  return {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+}
+
+float Camera::aspect() const {
+  Vec2 size = screenSize();
+  return size.y > 0 ? size.x / size.y : 1.0f;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+  Vec2 size = screenSize();
+  Vec3 center = transform().position();
+  if (size.x <= 0 || size.y <= 0) return center;
+  float halfHeight = orthographicSize;
+  float halfWidth = orthographicSize * aspect();
+  return {center.x + (screen.x / size.x - 0.5f) * 2 * halfWidth, center.y + (screen.y / size.y - 0.5f) * 2 * halfHeight,
+          center.z};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+  Vec2 size = screenSize();
+  Vec3 center = transform().position();
+  float halfHeight = orthographicSize;
+  float halfWidth = orthographicSize * aspect();
+  if (halfHeight <= 0 || halfWidth <= 0) return {};
+  return {((world.x - center.x) / (2 * halfWidth) + 0.5f) * size.x,
+          ((world.y - center.y) / (2 * halfHeight) + 0.5f) * size.y};
+}
+
+}  // namespace mt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Vec2.h"
+#include "core/Vec3.h"
+
+namespace mt {
+
+/// An orthographic camera looking down the z axis at the 2D world. Its view is
+/// 2 × orthographicSize world units high and as wide as the screen's aspect makes it.
+class Camera : public Component {
+ public:
+  /// Half the height of the view, in world units.
+  float orthographicSize = 5.0f;
+
+  /// The camera the game draws with: the first active one tagged "MainCamera", else the first active one.
+  static Camera* main();
+
+  /// Screen width over height (from the screen size).
+  float aspect() const;
+  /// The screen size in pixels this camera maps to.
+  Vec2 screenSize() const;
+  /// Uses a fixed screen size instead of the input's (offscreen drawing); zero returns to the input's.
+  void SetScreenSizeOverride(Vec2 pixels) { screenOverride_ = pixels; }
+  /// The world point under a screen point (pixels, origin bottom-left); z is the camera's.
+  Vec3 ScreenToWorldPoint(Vec2 screen) const;
+  /// The screen point (pixels, origin bottom-left) of a world point.
+  Vec2 WorldToScreenPoint(Vec3 world) const;
+
+ private:
+  Vec2 screenOverride_;
+};
+
+}  // namespace mt
