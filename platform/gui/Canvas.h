@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Vec2.h"
+
+namespace mt {
+
+class CanvasScaler;
+class Graphic;
+class RectTransform;
+
+/// The root of a screen-space overlay UI. Its rectangle covers the screen: its world
+/// space is screen pixels (origin bottom-left), its own units are pixels divided by the
+/// scale factor of a CanvasScaler on the same object. Canvases are drawn by sortingOrder
+/// (higher on top), then in hierarchy order; inside one, later siblings are on top.
+/// A canvas below another canvas is part of that one (its own settings are not used).
+class Canvas : public Component {
+ public:
+  /// Draw order among canvases; higher is drawn on top and hit first.
+  int sortingOrder = 0;
+
+  /// Gives the object a RectTransform (if it has none yet).
+  void Awake() override;
+  /// Fits the canvas to the screen at once.
+  void OnEnable() override;
+
+  /// Refits the root rectangle to the current screen and lays out everything below it.
+  void Refresh();
+  /// The canvas size in canvas units (screen pixels / scale factor).
+  Vec2 size() const;
+  /// Screen pixels per canvas unit.
+  float scaleFactor() const { return scaleFactor_; }
+  /// The canvas's own rectangle.
+  RectTransform& rectTransform() const;
+  /// True when no ancestor holds a canvas.
+  bool isRootCanvas() const;
+
+  /// The active graphics below this canvas in draw order (first drawn first).
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
+  /// The active root canvases in draw order (first drawn first).
+  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+ private:
+  float scaleFactor_ = 1;
+};
+
+}  // namespace mt

@@ -1,0 +1,110 @@
+#include "gui/EventSystem.h"
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "gui/Canvas.h"
+#include "gui/Graphic.h"
+#include "gui/RectTransform.h"
+#include "input/Input.h"
+
+namespace mt {
+
+EventSystem::EventSystem() { Application::Current().Get<Input>(); }
+
+void EventSystem::RefreshCanvases() {
+  for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) canvas->Refresh();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+  std::vector<RaycastResult> hits;
+  std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+  // Walk the draw order backwards: the last drawn is the topmost.
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+    for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
+      Graphic* graphic = graphics[static_cast<std::size_t>(i)];
+      if (!graphic->raycastTarget) continue;
+      RectTransform* rt = graphic->rectTransform();
+      if (!rt || !rt->ContainsWorldPoint(screenPoint)) continue;
+      GameObject& object = graphic->gameObject();
+      hits.push_back({&object, object.layer, graphic, *c, (*c)->sortingOrder, i, screenPoint});
+    }
+  }
+  return hits;
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+  return !RaycastAll(Application::Current().Get<Input>().pointerPosition()).empty();
+}
+
+GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type) {
+  for (GameObject* object = hit; object; object = object->parent()) {
+    for (const auto& component : object->components()) {
+      auto* handler = dynamic_cast<PointerHandler*>(component.get());
+      if (handler && component->isActiveAndEnabled() && handler->HandlesPointerEvent(type)) return object;
+    }
+  }
+  return nullptr;
+}
+
+void EventSystem::Send(GameObject* target, PointerEventType type) {
+  if (!target || !target->activeInHierarchy()) return;
+  // A handler may add or remove components: collect them first.
+  std::vector<WeakRef<Component>> receivers;
+  for (const auto& component : target->components()) {
+    if (dynamic_cast<PointerHandler*>(component.get())) receivers.emplace_back(component.get());
+  }
+  for (const WeakRef<Component>& receiver : receivers) {
+    Component* component = receiver.get();
+    if (!component || !component->isActiveAndEnabled()) continue;
+    auto* handler = dynamic_cast<PointerHandler*>(component);
+    if (handler->HandlesPointerEvent(type)) handler->OnPointerEvent(type, data_);
+  }
+}
+
+void EventSystem::BeginFrame() {
+  RefreshCanvases();
+  const Input& input = Application::Current().Get<Input>();
+  Vec2 position = input.pointerPosition();
+  data_.delta = position - lastPosition_;
+  data_.position = position;
+  lastPosition_ = position;
+
+  // Pointer down: the topmost element decides who takes the press, click and drags.
+  if (input.pointerWentDown()) {
+    std::vector<RaycastResult> hits = RaycastAll(position);
+    GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
+    GameObject* down = FindHandler(hit, PointerEventType::PointerDown);
+    GameObject* click = FindHandler(hit, PointerEventType::PointerClick);
+    pressTarget_ = down ? down : click;
+    clickTarget_ = click;
+    dragTarget_ = FindHandler(hit, PointerEventType::Drag);
+    data_.pressPosition = position;
+    data_.pointerCurrentRaycast = hit;
+    data_.pointerPress = pressTarget_.get();
+    Send(down, PointerEventType::PointerDown);
+    return;
+  }
+
+  // Held and moving: drags.
+  if (input.pointerHeld()) {
+    if (dragTarget_ && data_.delta != Vec2{}) Send(dragTarget_.get(), PointerEventType::Drag);
+    return;
+  }
+
+  // Let go: up to the pressed element, a click when it is still the one under the pointer.
+  if (input.pointerWentUp()) {
+    std::vector<RaycastResult> hits = RaycastAll(position);
+    GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
+    data_.pointerCurrentRaycast = hit;
+    Send(pressTarget_.get(), PointerEventType::PointerUp);
+    GameObject* click = FindHandler(hit, PointerEventType::PointerClick);
+    if (click && clickTarget_.Is(click)) Send(click, PointerEventType::PointerClick);
+    pressTarget_.Reset();
+    clickTarget_.Reset();
+    dragTarget_.Reset();
+    data_.pointerPress = nullptr;
+  }
+}
+
+}  // namespace mt

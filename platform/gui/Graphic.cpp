@@ -1,0 +1,32 @@
+#include "gui/Graphic.h"
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "gui/Canvas.h"
+#include "gui/RectTransform.h"
+
+namespace mt {
+
+void Graphic::SetColor(Color value) {
+  if (value == color_) return;
+  color_ = value;
+  MarkChanged();
+}
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+Canvas* Graphic::canvas() const {
+  for (GameObject* up = &gameObject(); up; up = up->parent()) {
+    if (Canvas* found = up->GetComponent<Canvas>()) return found;
+  }
+  return nullptr;
+}
+
+void Graphic::Awake() {
+  if (!rectTransform()) {
+    Log::Warning("UI element '" + gameObject().name +
+                 "' has no RectTransform; it is neither laid out nor hit (call UseTransform<RectTransform>())");
+  }
+}
+
+}  // namespace mt

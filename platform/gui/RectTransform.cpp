@@ -1,0 +1,160 @@
+#include "gui/RectTransform.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/GameObject.h"
+
+namespace mt {
+namespace {
+
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+Vec3 Rotate(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+  float c = std::cos(radians);
+  float s = std::sin(radians);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+float SafeDivide(float a, float b) { return b == 0 ? 0.0f : a / b; }
+
+}  // namespace
+
+RectTransform::RectTransform(GameObject& owner) : Transform(owner) {}
+
+void RectTransform::SetAnchorMin(Vec2 value) {
+  anchorMin_ = value;
+  Changed();
+}
+
+void RectTransform::SetAnchorMax(Vec2 value) {
+  anchorMax_ = value;
+  Changed();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Changed();
+}
+
+void RectTransform::SetPivot(Vec2 value) {
+  pivot_ = value;
+  Changed();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 value) {
+  anchoredPosition_ = value;
+  Changed();
+}
+
+void RectTransform::SetSizeDelta(Vec2 value) {
+  sizeDelta_ = value;
+  Changed();
+}
+
+void RectTransform::SetLayout(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  pivot_ = pivot;
+  anchoredPosition_ = anchoredPosition;
+  sizeDelta_ = sizeDelta;
+  Changed();
+}
+
+Vec2 RectTransform::offsetMin() const { return anchoredPosition_ - Mul(sizeDelta_, pivot_); }
+
+void RectTransform::SetOffsetMin(Vec2 value) {
+  Vec2 offset = value - offsetMin();
+  sizeDelta_ -= offset;
+  anchoredPosition_ += Mul(offset, Vec2{1, 1} - pivot_);
+  Changed();
+}
+
+Vec2 RectTransform::offsetMax() const { return anchoredPosition_ + Mul(sizeDelta_, Vec2{1, 1} - pivot_); }
+
+void RectTransform::SetOffsetMax(Vec2 value) {
+  Vec2 offset = value - offsetMax();
+  sizeDelta_ += offset;
+  anchoredPosition_ += Mul(offset, pivot_);
+  Changed();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vec2 parent = ParentSize();
+  if (axis == Axis::Horizontal) {
+    sizeDelta_.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
+  } else {
+    sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
+  }
+  Changed();
+}
+
+RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+
+Vec2 RectTransform::ParentSize() const {
+  const RectTransform* p = parentRect();
+  return p ? p->rect().size() : Vec2{};
+}
+
+Rect RectTransform::rect() const {
+  Vec2 size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vec3 RectTransform::LayoutLocalPosition() const {
+  const RectTransform* p = parentRect();
+  if (!p) return localPosition;  // a root (a canvas) is placed by its owner
+  Rect area = p->rect();
+  Vec2 anchorPoint = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
+  Vec2 pivotAt = area.min() + Mul(area.size(), anchorPoint) + anchoredPosition_;
+  return {pivotAt.x, pivotAt.y, localPosition.z};
+}
+
+Vec3 RectTransform::LayoutToWorld(Vec3 local) const {
+  Vec3 inParent = LayoutLocalPosition() + Rotate(local.Scaled(localScale), localRotation);
+  if (const RectTransform* p = parentRect()) return p->LayoutToWorld(inParent);
+  const Transform* p = parent();
+  return p ? p->TransformPoint(inParent) : inParent;
+}
+
+Vec2 RectTransform::WorldToLocal(Vec2 world) const {
+  Vec3 inParent;
+  if (const RectTransform* p = parentRect()) {
+    inParent = Vec3(p->WorldToLocal(world));
+  } else if (const Transform* plain = parent()) {
+    inParent = plain->InverseTransformPoint(Vec3(world));
+  } else {
+    inParent = Vec3(world);
+  }
+  Vec3 v = Rotate(inParent - LayoutLocalPosition(), -localRotation);
+  return {SafeDivide(v.x, localScale.x), SafeDivide(v.y, localScale.y)};
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 world) const {
+  Rect r = rect();
+  // A rectangle of negative size still covers the area between its corners.
+  Rect normal{std::fmin(r.x, r.xMax()), std::fmin(r.y, r.yMax()), std::fabs(r.width), std::fabs(r.height)};
+  return normal.Contains(WorldToLocal(world));
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  Rect r = rect();
+  return {LayoutToWorld({r.xMin(), r.yMin(), 0}), LayoutToWorld({r.xMin(), r.yMax(), 0}),
+          LayoutToWorld({r.xMax(), r.yMax(), 0}), LayoutToWorld({r.xMax(), r.yMin(), 0})};
+}
+
+void RectTransform::RefreshLayout() {
+  Vec3 laid = LayoutLocalPosition();
+  localPosition.x = laid.x;
+  localPosition.y = laid.y;
+  for (const auto& child : gameObject().children()) {
+    if (auto* childRect = dynamic_cast<RectTransform*>(&child->transform())) childRect->RefreshLayout();
+  }
+}
+
+void RectTransform::Changed() { RefreshLayout(); }
+
+}  // namespace mt
