@@ -139,8 +139,8 @@ mt::Routine Dongle::LevelUpRoutine() {
   EffectPlay();
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::LevelUp);
   switch (mt::Application::platform()) {
-    case mt::RuntimePlatform::Android: mt::HapticPlayer::Get().PlayPreset(mt::HapticPreset::LightImpact); break;
-    case mt::RuntimePlatform::IPhone: mt::HapticPlayer::Get().PlayPreset(mt::HapticPreset::HeavyImpact); break;
+    case mt::RuntimePlatform::Android: mt::Application::Current().Get<mt::HapticPlayer>().PlayPreset(mt::HapticPreset::LightImpact); break;
+    case mt::RuntimePlatform::IPhone: mt::Application::Current().Get<mt::HapticPlayer>().PlayPreset(mt::HapticPreset::HeavyImpact); break;
     case mt::RuntimePlatform::Desktop: break;
   }
   co_await mt::Seconds(0.05);

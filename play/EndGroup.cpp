@@ -1,5 +1,6 @@
 #include "play/EndGroup.h"
 
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
@@ -15,10 +16,10 @@ namespace mergetide {
 namespace {
 
 void SetHeight(mt::RectTransform* rect, float height) {
-  if (rect) rect->sizeDelta = {rect->sizeDelta.x, height};
+  if (rect) rect->SetSizeDelta({rect->sizeDelta().x, height});
 }
 void SetAnchoredY(mt::RectTransform* rect, float y) {
-  if (rect) rect->anchoredPosition = {rect->anchoredPosition.x, y};
+  if (rect) rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ void EndGroup::Start() {
   // Tablets get a roomier panel; phones keep the scene's layout.
   CanvasManager* canvas = CanvasManager::instance;
   if (canvas && canvas->deviceType == DeviceType::tablet) {
-    if (ResultTextImg) ResultTextImg->sizeDelta = {128, 32};
+    if (ResultTextImg) ResultTextImg->SetSizeDelta({128, 32});
     SetAnchoredY(ScoreWindow, 60);
     SetHeight(LoginBtn, 40);
     SetAnchoredY(LoginBtn, 80);
@@ -42,7 +43,7 @@ void EndGroup::Start() {
 void EndGroup::LoginCheck(bool showBoard) {
   if (SystemManager* system = SystemManager::instance) system->GameServicesLogin();
   if (ErrorText) ErrorText->SetActive(false);
-  mt::LeaderboardService& leaderboard = mt::LeaderboardService::Get();
+  mt::LeaderboardService& leaderboard = mt::LeaderboardService::Current();
   if (!leaderboard.IsLoggedIn()) {
     if (ErrorText) ErrorText->SetActive(true);
     return;
@@ -52,7 +53,7 @@ void EndGroup::LoginCheck(bool showBoard) {
   if (showBoard) leaderboard.ShowLeaderboardsUI();
   if (LoginText) {
     if (auto* label = LoginText->gameObject().GetComponent<mt::Text>()) {
-      label->SetText(mt::LocalizedTextStore::Get().GetText(TextKeyName(TextKey::LeaderBoardText)));
+      label->SetText(mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(TextKeyName(TextKey::LeaderBoardText)));
     }
   }
 }

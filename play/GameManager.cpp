@@ -36,7 +36,7 @@ const mt::Color kOnlineColor{0, 0.4117647f, 0.078431375f, 1};
 const mt::Color kOfflineColor{0.75686276f, 0.2784314f, 0.2784314f, 1};
 
 mt::SecurePreferenceStore& SecureStore() { return mt::Application::Current().Get<mt::SecurePreferenceStore>(); }
-mt::LeaderboardService& Leaderboard() { return mt::LeaderboardService::Get(); }
+mt::LeaderboardService& Leaderboard() { return mt::LeaderboardService::Current(); }
 const std::string kWorldRecords(LeaderboardId(LeaderboardName::WorldRecords));
 
 }  // namespace
@@ -199,7 +199,7 @@ void GameManager::LateUpdate() {
 
 void GameManager::ShowLeaderboardStatus() {
   bool online = Leaderboard().IsLoggedIn();
-  if (leaderBoardStatus) leaderBoardStatus->sprite = leaderBoardSprites[online ? 0 : 1];
+  if (leaderBoardStatus) leaderBoardStatus->SetSprite(leaderBoardSprites[online ? 0 : 1]);
   if (leaderBoardText) {
     leaderBoardText->SetText(leaderBoardText->text() + (online ? " : Online" : " : Offline"));
     leaderBoardText->SetColor(online ? kOnlineColor : kOfflineColor);
@@ -264,7 +264,7 @@ mt::Routine GameManager::GameOverRoutine() {
 
   // 6-8. The end sound and the score lines.
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::GameEnd);
-  mt::LocalizedTextStore& texts = mt::LocalizedTextStore::Get();
+  mt::LocalizedTextStore& texts = mt::Application::Current().Get<mt::LocalizedTextStore>();
   if (subScoreText) {
     subScoreText->SetText(texts.GetText(TextKeyName(TextKey::MyScoreText)) + " : " +
                           (scoreText ? scoreText->text() : std::to_string(static_cast<int>(score))));

@@ -26,7 +26,7 @@ void PreviewNextDongle::OnDestroy() {
 void PreviewNextDongle::FitToBackground() {
   if (!NextDongleBG) return;
   float h = NextDongleBG->rect().height;
-  if (auto* own = dynamic_cast<mt::RectTransform*>(&transform())) own->sizeDelta = {0.3f * h, 0.3f * h};
+  if (auto* own = dynamic_cast<mt::RectTransform*>(&transform())) own->SetSizeDelta({0.3f * h, 0.3f * h});
 }
 
 void PreviewNextDongle::ChangeImage(int level) {
@@ -38,7 +38,7 @@ void PreviewNextDongle::ChangeImage(int level) {
       .From(mt::Vec3::Zero())
       .SetEase(mt::Ease::InOutQuart);
   std::size_t index = level == Dongle::kSpecialLevel ? 11 : static_cast<std::size_t>(level);
-  if (index < fruitSpriteList.size()) image->sprite = fruitSpriteList[index];
+  if (index < fruitSpriteList.size()) image->SetSprite(fruitSpriteList[index]);
 }
 
 }  // namespace mergetide

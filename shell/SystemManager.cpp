@@ -27,7 +27,7 @@ void SystemManager::Start() {
 
   // 2. The vibration switch, stored as on at the first start.
   mt::PreferenceStore& store = app.Get<mt::PreferenceStore>();
-  mt::HapticPlayer& haptics = mt::HapticPlayer::Get();
+  mt::HapticPlayer& haptics = mt::Application::Current().Get<mt::HapticPlayer>();
   if (store.HasKey(kVibrationsKey)) {
     haptics.SetEnabled(store.GetInt(kVibrationsKey, 1) != 0);
   } else {
@@ -37,7 +37,7 @@ void SystemManager::Start() {
 
   // 3-5. Adverts, unless switched off from outside.
   noAds = app.Get<mt::SecurePreferenceStore>().GetInt(kNoAdsKey, 0) == 1;
-  mt::AdService& ads = mt::AdService::Get();
+  mt::AdService& ads = mt::Application::Current().Get<mt::AdService>();
   ads.RemoveAds(noAds);
   if (ads.CanShowAds()) ads.Initialize();
 
@@ -54,17 +54,17 @@ void SystemManager::Update() {
 }
 
 void SystemManager::VibrationsOnOff(bool on) {
-  mt::HapticPlayer& haptics = mt::HapticPlayer::Get();
+  mt::HapticPlayer& haptics = mt::Application::Current().Get<mt::HapticPlayer>();
   haptics.SetEnabled(on);
   if (haptics.enabled()) haptics.PlayPreset(mt::HapticPreset::Success);
 }
 
 void SystemManager::SaveVibrations() {
-  mt::Application::Current().Get<mt::PreferenceStore>().SetInt(kVibrationsKey, mt::HapticPlayer::Get().enabled() ? 1 : 0);
+  mt::Application::Current().Get<mt::PreferenceStore>().SetInt(kVibrationsKey, mt::Application::Current().Get<mt::HapticPlayer>().enabled() ? 1 : 0);
 }
 
 void SystemManager::GameServicesLogin() {
-  mt::LeaderboardService& leaderboard = mt::LeaderboardService::Get();
+  mt::LeaderboardService& leaderboard = mt::LeaderboardService::Current();
   if (!leaderboard.IsLoggedIn()) leaderboard.LogIn();
 }
 

@@ -1,0 +1,279 @@
+#include "scenes/MainScene.h"
+
+#include "core/GameObject.h"
+#include "core/Prefab.h"
+#include "core/Scene.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "play/Dongle.h"
+#include "play/EndGroup.h"
+#include "play/GameManager.h"
+#include "play/PreviewNextDongle.h"
+#include "render/Animator.h"
+#include "render/Camera.h"
+#include "render/ParticleSystem.h"
+#include "render/SortingLayers.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+#include "scenes/AppSingletons.h"
+#include "scenes/PieceLooks.h"
+#include "scenes/UiBuilder.h"
+#include "services/Water2D.h"
+
+namespace mergetide {
+namespace {
+
+using mt::Color;
+using mt::GameObject;
+using mt::Vec2;
+using mt::Vec3;
+
+constexpr float kWallThickness = 1.0f;
+constexpr float kWallTop = 8.0f;
+
+mt::SpriteRenderer* AddSprite(GameObject* object, const std::string& sprite, int w, int h, int ppu,
+                              const char* layer, int order, Color color = Color::White()) {
+  auto* renderer = object->AddComponent<mt::SpriteRenderer>();
+  renderer->sprite = mt::Sprite::Create(sprite, w, h, static_cast<float>(ppu));
+  renderer->sortingLayerName = layer;
+  renderer->sortingOrder = order;
+  renderer->color = color;
+  return renderer;
+}
+
+GameObject* Wall(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, bool active = true) {
+  GameObject* wall = parent->CreateChild(name, active);
+  wall->transform().localPosition = at;
+  auto* box = wall->AddComponent<mt::BoxCollider2D>();
+  box->size = size;
+  box->material = {0.3f, 0.0f};
+  return wall;
+}
+
+mt::Prefab PieceTemplate() {
+  return mt::Prefab(
+      "Dongle",
+      [](GameObject& root) {
+        root.tag = "Dongle";
+        root.transform().localScale = Vec3::Zero();
+        AddSprite(&root, "dongle 0", 128, 128, 128, "Dongle", 0);
+        auto* body = root.AddComponent<mt::Rigidbody2D>();
+        body->SetSimulated(false);
+        body->SetAngularDrag(0.5f);
+        auto* circle = root.AddComponent<mt::CircleCollider2D>();
+        circle->radius = 0.5f;
+        circle->density = 1.0f;
+        circle->material = {0.35f, 0.05f};
+        PieceLooks::AddLevelStates(*root.AddComponent<mt::Animator>());
+        root.AddComponent<Dongle>();
+      },
+      false);
+}
+
+mt::Prefab MergeBurstTemplate() {
+  return mt::Prefab("Effect", [](GameObject& root) {
+    auto* burst = root.AddComponent<mt::ParticleSystem>();
+    mt::ParticleSystemSettings& s = burst->settings;
+    s.duration = 0.6f;
+    s.burstCount = 24;
+    s.startLifetime = {0.35f, 0.7f};
+    s.startSpeed = {1.5f, 3.5f};
+    s.startSize = {0.08f, 0.2f};
+    s.startColor = Color{1.0f, 0.95f, 0.7f, 1};
+    s.shape = mt::ParticleSystemShape::Circle;
+    s.radius = 0.3f;
+    s.alphaAtDeath = 0;
+    s.sizeAtDeath = 0.3f;
+  });
+}
+
+mt::Prefab AirBubblesTemplate() {
+  return mt::Prefab("Airbubbles", [](GameObject& root) {
+    auto* bubbles = root.AddComponent<mt::ParticleSystem>();
+    mt::ParticleSystemSettings& s = bubbles->settings;
+    s.duration = 3.0f;
+    s.rateOverTime = 10;
+    s.startLifetime = {0.8f, 1.4f};
+    s.startSpeed = {0.3f, 0.8f};
+    s.startSize = {0.05f, 0.14f};
+    s.startColor = Color{0.85f, 0.95f, 1.0f, 0.8f};
+    s.gravityModifier = -0.05f;
+    s.shape = mt::ParticleSystemShape::Cone;
+    s.radius = 0.3f;
+    s.coneAngle = 20;
+    s.alphaAtDeath = 0;
+  });
+}
+
+// The world: camera, container, water, character and the pieces' parents.
+struct World {
+  mt::Transform* dongleGroup;
+  mt::Transform* effectGroup;
+  mt::Transform* bubbleGroup;
+  GameObject* line;
+  GameObject* bottom;
+};
+
+World BuildWorld(mt::Scene& scene) {
+  mt::SortingLayers::Add("Background");
+  mt::SortingLayers::Add("Container");
+  mt::SortingLayers::Add("Dongle");
+  mt::SortingLayers::Add("Water");
+  mt::SortingLayers::Add("Character");
+  mt::SortingLayers::Add("Effect");
+
+  GameObject* cameraObject = scene.CreateObject("Main Camera");
+  cameraObject->tag = "MainCamera";
+  cameraObject->transform().localPosition = {0, 0, -10};
+  cameraObject->AddComponent<mt::Camera>()->orthographicSize = MainScene::cameraSize;
+
+  AddSprite(scene.CreateObject("Background"), "background", 900, 2000, 100, "Background", 0);
+
+  // The container: walls always there, the floor and the end line once the game starts.
+  GameObject* container = scene.CreateObject("Container");
+  const float wallHeight = kWallTop - MainScene::floorTop;
+  const float wallY = MainScene::floorTop + wallHeight / 2;
+  const float wallX = MainScene::containerHalfWidth + kWallThickness / 2;
+  Wall(container, "WallLeft", {-wallX, wallY, 0}, {kWallThickness, wallHeight});
+  Wall(container, "WallRight", {wallX, wallY, 0}, {kWallThickness, wallHeight});
+  GameObject* bottom = Wall(container, "bottom", {0, MainScene::floorTop - kWallThickness / 2, 0},
+                            {2 * MainScene::containerHalfWidth + 2 * kWallThickness, kWallThickness}, false);
+  AddSprite(bottom, "floor", 940, 100, 100, "Container", 0);
+
+  GameObject* line = container->CreateChild("line", false);
+  line->tag = "Finish";
+  line->transform().localPosition = {0, MainScene::lineY, 0};
+  AddSprite(line, "end line", 840, 8, 100, "Container", 1, Color{1, 1, 1, 0.6f});
+  const float areaHeight = kWallTop - MainScene::lineY;
+  auto* area = line->AddComponent<mt::BoxCollider2D>();
+  area->isTrigger = true;
+  area->size = {2 * MainScene::containerHalfWidth, areaHeight};
+  area->offset = {0, areaHeight / 2};
+
+  // The water fills the container up to its surface.
+  GameObject* water = scene.CreateObject("Water");
+  const float waterHeight = MainScene::waterTop - MainScene::floorTop;
+  water->transform().localPosition = {0, MainScene::floorTop + waterHeight / 2, 0};
+  auto* pool = water->AddComponent<mt::Water2D>();
+  pool->width = 2 * MainScene::containerHalfWidth;
+  pool->height = waterHeight;
+
+  // The character watches over the held piece; her little one trails behind.
+  GameObject* girl = scene.CreateObject("girl_sd");
+  girl->transform().localPosition = {1.0f, MainScene::hangY + 1.9f, 0};
+  AddSprite(girl, "girl", 160, 200, 100, "Character", 0);
+  GameObject* child = girl->CreateChild("girl_child");
+  child->transform().localPosition = {-1.3f, -0.35f, 0};
+  AddSprite(child, "girl child", 90, 110, 100, "Character", 1);
+
+  GameObject* dongleGroup = scene.CreateObject("dongleGroup");
+  dongleGroup->transform().localPosition = {0, MainScene::hangY, 0};
+  GameObject* effectGroup = scene.CreateObject("effectGroup");
+  GameObject* bubbleGroup = scene.CreateObject("airBubblesGroup");
+  return {&dongleGroup->transform(), &effectGroup->transform(), &bubbleGroup->transform(), line, bottom};
+}
+
+}  // namespace
+
+void MainScene::Build(mt::Scene& scene) {
+  AppSingletons::AddTo(scene);
+  World world = BuildWorld(scene);
+
+  GameObject* managerObject = scene.CreateObject("GameManager");
+  auto* manager = managerObject->AddComponent<GameManager>();
+  manager->donglePrefeb = PieceTemplate();
+  manager->effectPrefeb = MergeBurstTemplate();
+  manager->airBubblesPrefeb = AirBubblesTemplate();
+  manager->dongleGroup = world.dongleGroup;
+  manager->effectGroup = world.effectGroup;
+  manager->airBubblesGroup = world.bubbleGroup;
+  manager->poolSize = 24;
+  manager->maxLevel = 1;
+  manager->line = world.line;
+  manager->bottom = world.bottom;
+
+  // The UI: top bar, start panel, end panel.
+  const Color ink{0.18f, 0.22f, 0.32f, 1};
+  const Color panel{1, 1, 1, 0.92f};
+  GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
+
+  mt::RectTransform& top = UiBuilder::Rect(canvas, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
+  mt::RectTransform& score = UiBuilder::Rect(&top.gameObject(), "ScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                             {0, -40}, {400, 110}, false);
+  manager->scoreText = UiBuilder::AddText(score, "0", 84, ink);
+  mt::RectTransform& best = UiBuilder::Rect(&top.gameObject(), "MaxScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                                            {0, -150}, {400, 60}, false);
+  manager->maxScoreText = UiBuilder::AddText(best, "Best : 0", 40, ink);
+
+  mt::RectTransform& badge = UiBuilder::Rect(&top.gameObject(), "LeaderBoardStatus", {0, 1}, {0, 1}, {0, 1},
+                                             {40, -40}, {56, 56});
+  manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
+  manager->leaderBoardSprites = {mt::Sprite::Create("badge online", 56, 56), mt::Sprite::Create("badge offline", 56, 56)};
+  mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
+                                              {110, -40}, {300, 56});
+  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 30, ink);
+  mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
+                                            {40, -110}, {370, 56});
+  manager->WorldRankText = UiBuilder::AddText(rank, "-", 30, ink);
+
+  mt::RectTransform& nextBg = UiBuilder::Rect(&top.gameObject(), "NextDongleBG", {1, 1}, {1, 1}, {1, 1},
+                                              {-40, -30}, {200, 200});
+  UiBuilder::AddImage(nextBg, panel, false);
+  mt::RectTransform& previewRect = UiBuilder::Rect(&nextBg.gameObject(), "PreviewNextDongle", {0.5f, 0.5f},
+                                                   {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+  auto* preview = previewRect.gameObject().AddComponent<PreviewNextDongle>();
+  mt::RectTransform& previewImage = UiBuilder::Fill(&previewRect.gameObject(), "NextDongleImage", false);
+  UiBuilder::AddImage(previewImage, Color::White(), false);
+  preview->imgObj = &previewImage.gameObject();
+  preview->NextDongleBG = &nextBg;
+  preview->fruitSpriteList = PieceLooks::PreviewSprites();
+  manager->previewNextDongle = preview;
+
+  // Start panel: a dim veil and the start button.
+  mt::RectTransform& start = UiBuilder::Fill(canvas, "StartGroup");
+  UiBuilder::AddImage(start, Color{0, 0, 0, 0.25f});
+  mt::RectTransform& startButton = UiBuilder::Rect(&start.gameObject(), "StartButton", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                   {0.5f, 0.5f}, {0, -200}, {560, 170});
+  UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, "Start", 64)->onClick.AddListener([manager] {
+    manager->GameStart();
+  });
+  manager->startGroup = &start.gameObject();
+
+  // End panel: the result, the score lines, sign-in and retry.
+  mt::RectTransform& end = UiBuilder::Fill(canvas, "EndGroup", false);
+  UiBuilder::AddImage(end, Color{0, 0, 0, 0.45f});
+  auto* endGroup = end.gameObject().AddComponent<EndGroup>();
+  endGroup->manager = manager;
+  GameObject* endObject = &end.gameObject();
+  auto middle = Vec2{0.5f, 0.5f};
+  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 420}, {640, 160});
+  UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White());
+  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 120}, {760, 340});
+  UiBuilder::AddImage(*endGroup->ScoreWindow, panel);
+  mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
+                                                {1, 0.5f}, middle, {0, 60}, {0, 90});
+  manager->subScoreText = UiBuilder::AddText(subScore, "", 52, ink);
+  mt::RectTransform& bestScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "BestScoreText", {0, 0.5f},
+                                                 {1, 0.5f}, middle, {0, -60}, {0, 90});
+  manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
+
+  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -180}, {560, 130});
+  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 44);
+  endGroup->LoginText = &endGroup->LoginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
+  login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
+  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -350}, {560, 130});
+  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "Retry", 44);
+  endGroup->TryAginText = &endGroup->TryAginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
+  retry->onClick.AddListener([manager] { manager->Reset(); });
+  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -480}, {800, 70}, false);
+  UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1});
+  endGroup->ErrorText = &error.gameObject();
+  manager->endGroup = endObject;
+}
+
+}  // namespace mergetide

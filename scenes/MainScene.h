@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace mt {
+class Scene;
+}
+
+namespace mergetide {
+
+/// The play scene "Main": the container with its floor, walls, end line and water, the
+/// hanging point of the pieces and the character, the pools' templates, the camera, the
+/// top bar, the start and end panels, and the controller wired to all of them.
+class MainScene {
+ public:
+  /// The scene's registered name.
+  static constexpr const char* name = "Main";
+  /// Fills a new "Main" scene.
+  static void Build(mt::Scene& scene);
+
+  // Where things stand, in world units (the camera shows x in [-4.5, 4.5] on a 9:20 screen).
+  static constexpr float containerHalfWidth = 4.2f;
+  static constexpr float floorTop = -7.0f;
+  static constexpr float lineY = 3.4f;
+  static constexpr float hangY = 6.0f;
+  static constexpr float waterTop = 1.0f;
+  static constexpr float cameraSize = 10.0f;
+};
+
+}  // namespace mergetide

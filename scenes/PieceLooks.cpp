@@ -1,0 +1,69 @@
+#include "scenes/PieceLooks.h"
+
+#include <array>
+#include <string>
+
+#include "core/GameObject.h"
+#include "render/Animator.h"
+#include "render/Sprite.h"
+#include "render/SpriteRenderer.h"
+
+namespace mergetide {
+namespace {
+
+// Sizes grow by about a fifth a level, so ten merges fill a good part of the 8.4-unit container.
+constexpr std::array<float, 11> kDiameters = {0.62f, 0.82f, 1.04f, 1.28f, 1.56f, 1.88f,
+                                              2.24f, 2.64f, 3.08f, 3.56f, 4.10f};
+constexpr float kSpecialDiameter = 0.9f;
+constexpr int kSpritePixels = 128;
+
+std::shared_ptr<mt::Sprite> MakeSprite(int level) {
+  std::string name = level == 999 ? "dongle special" : "dongle " + std::to_string(level);
+  // A sprite of 128 pixels at 128 pixels a unit is one unit wide: the piece's scale is its diameter.
+  return mt::Sprite::Create(name, kSpritePixels, kSpritePixels, kSpritePixels);
+}
+
+const std::vector<std::shared_ptr<mt::Sprite>>& Sprites() {
+  static const std::vector<std::shared_ptr<mt::Sprite>> sprites = [] {
+    std::vector<std::shared_ptr<mt::Sprite>> made;
+    for (int level = 0; level <= 10; ++level) made.push_back(MakeSprite(level));
+    made.push_back(MakeSprite(999));
+    return made;
+  }();
+  return sprites;
+}
+
+}  // namespace
+
+float PieceLooks::Diameter(int level) {
+  if (level >= 0 && level <= 10) return kDiameters[static_cast<std::size_t>(level)];
+  return kSpecialDiameter;
+}
+
+std::shared_ptr<mt::Sprite> PieceLooks::SpriteOf(int level) {
+  const auto& sprites = Sprites();
+  return level >= 0 && level <= 10 ? sprites[static_cast<std::size_t>(level)] : sprites.back();
+}
+
+std::vector<std::shared_ptr<mt::Sprite>> PieceLooks::PreviewSprites() { return Sprites(); }
+
+void PieceLooks::AddLevelStates(mt::Animator& animator) {
+  animator.AddParameter("Level", mt::AnimatorParameterType::Int, 0);
+  auto addState = [&](int level) {
+    float d = Diameter(level);
+    std::shared_ptr<mt::Sprite> sprite = SpriteOf(level);
+    mt::AnimatorState state;
+    state.name = "Level " + std::to_string(level);
+    state.conditions = {mt::AnimatorCondition::IntEquals("Level", level)};
+    state.scale = mt::Vec3{d, d, 1};
+    state.scaleKeys = {{0.0f, 0.85f}, {0.08f, 1.08f}, {0.16f, 1.0f}};
+    state.onEnter = [sprite](mt::GameObject& object) {
+      if (auto* renderer = object.GetComponent<mt::SpriteRenderer>()) renderer->sprite = sprite;
+    };
+    animator.AddState(std::move(state));
+  };
+  for (int level = 0; level <= 10; ++level) addState(level);
+  addState(999);
+}
+
+}  // namespace mergetide

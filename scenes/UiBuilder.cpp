@@ -1,0 +1,65 @@
+#include "scenes/UiBuilder.h"
+
+#include "core/GameObject.h"
+#include "core/Layers.h"
+#include "core/Scene.h"
+#include "gui/Button.h"
+#include "gui/Canvas.h"
+#include "gui/CanvasScaler.h"
+#include "gui/Image.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+
+namespace mergetide {
+
+mt::GameObject* UiBuilder::Canvas(mt::Scene& scene, const std::string& name, int sortingOrder) {
+  mt::GameObject* object = scene.CreateObject(name);
+  object->layer = mt::Layers::UI;
+  object->UseTransform<mt::RectTransform>();
+  auto* canvas = object->AddComponent<mt::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  auto* scaler = object->AddComponent<mt::CanvasScaler>();
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
+  return object;
+}
+
+mt::RectTransform& UiBuilder::Rect(mt::GameObject* parent, const std::string& name, mt::Vec2 anchorMin,
+                                   mt::Vec2 anchorMax, mt::Vec2 pivot, mt::Vec2 position, mt::Vec2 size,
+                                   bool active) {
+  mt::GameObject* object = parent->CreateChild(name, active);
+  object->layer = mt::Layers::UI;
+  auto& rect = object->UseTransform<mt::RectTransform>();
+  rect.SetLayout(anchorMin, anchorMax, pivot, position, size);
+  return rect;
+}
+
+mt::RectTransform& UiBuilder::Fill(mt::GameObject* parent, const std::string& name, bool active) {
+  return Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, active);
+}
+
+mt::Image* UiBuilder::AddImage(mt::RectTransform& rect, mt::Color color, bool raycastTarget) {
+  auto* image = rect.gameObject().AddComponent<mt::Image>();
+  image->SetColor(color);
+  image->raycastTarget = raycastTarget;
+  return image;
+}
+
+mt::Text* UiBuilder::AddText(mt::RectTransform& rect, const std::string& text, int fontSize, mt::Color color) {
+  auto* label = rect.gameObject().AddComponent<mt::Text>();
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetColor(color);
+  label->SetAlignment(mt::TextAnchor::MiddleCenter);
+  label->raycastTarget = false;
+  return label;
+}
+
+mt::Button* UiBuilder::AddButton(mt::RectTransform& rect, mt::Color color, const std::string& label, int fontSize) {
+  AddImage(rect, color);
+  auto* button = rect.gameObject().AddComponent<mt::Button>();
+  AddText(Fill(&rect.gameObject(), rect.gameObject().name + " Label"), label, fontSize, mt::Color::White());
+  return button;
+}
+
+}  // namespace mergetide

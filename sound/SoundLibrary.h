@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace mt {
+class AudioClip;
+}
+
+namespace mergetide {
+
+/// The game's sounds, made by code at start-up (no audio files are shipped): the title
+/// track and five in-game tracks, and the nine effect clips in the order SoundManager uses.
+/// Made once per process and shared.
+class SoundLibrary {
+ public:
+  /// Music: 0 the title track (loops), 1 to 5 the in-game tracks.
+  static const std::vector<std::shared_ptr<mt::AudioClip>>& Music();
+  /// Effects: 0-2 level up, 3 next piece, 4 confirm, 5 cancel, 6 game start, 7 game end, 8 splash.
+  static const std::vector<std::shared_ptr<mt::AudioClip>>& Effects();
+
+  /// Sample rate of the music.
+  static constexpr int musicSampleRate = 22050;
+  /// Sample rate of the effects.
+  static constexpr int effectSampleRate = 44100;
+};
+
+}  // namespace mergetide
