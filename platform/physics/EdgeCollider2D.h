@@ -6,7 +6,8 @@
 
 namespace mt {
 
-/// A chain of line segments through `points`: walls and floors. Two-sided, no area.
+/// A chain of line segments through `points`: walls and floors. Solid from both sides,
+/// no area; bodies slide across the joints between segments without catching.
 class EdgeCollider2D : public Collider2D {
  public:
   /// The chain's points in the object's local units (at least two are needed).

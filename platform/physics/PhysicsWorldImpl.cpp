@@ -187,17 +187,27 @@ void PhysicsWorldImpl::BuildFixtures(Collider2D& collider) {
     def.shape = &box;
     state.fixtures.push_back(body->CreateFixture(&def));
   } else {
-    if (g.points.size() < 2) {
-      Log::Warning("Physics: edge collider on '" + collider.gameObject().name + "' needs at least two points");
+    // Near-duplicate points would make zero-length segments.
+    std::vector<b2Vec2> p;
+    for (Vec2 point : g.points) {
+      if (p.empty() || b2DistanceSquared(p.back(), ToB2(point)) >= b2_linearSlop * b2_linearSlop) p.push_back(ToB2(point));
     }
-    for (std::size_t i = 1; i < g.points.size(); ++i) {
-      b2Vec2 from = ToB2(g.points[i - 1]);
-      b2Vec2 to = ToB2(g.points[i]);
-      if (b2DistanceSquared(from, to) < b2_linearSlop * b2_linearSlop) continue;
-      b2EdgeShape edge;
-      edge.SetTwoSided(from, to);
-      def.shape = &edge;
-      state.fixtures.push_back(body->CreateFixture(&def));
+    if (p.size() < 2) {
+      Log::Warning("Physics: edge collider on '" + collider.gameObject().name + "' needs at least two distinct points");
+    }
+    // Each segment is a pair of one-sided edges facing both ways, with their neighbours as
+    // ghost vertices: bodies slide across the joints of a chain without catching on them.
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      b2Vec2 v1 = p[i];
+      b2Vec2 v2 = p[i + 1];
+      b2Vec2 v0 = i > 0 ? p[i - 1] : v1 - (v2 - v1);
+      b2Vec2 v3 = i + 2 < p.size() ? p[i + 2] : v2 + (v2 - v1);
+      for (int side = 0; side < 2; ++side) {
+        b2EdgeShape edge;
+        if (side == 0) edge.SetOneSided(v0, v1, v2, v3); else edge.SetOneSided(v3, v2, v1, v0);
+        def.shape = &edge;
+        state.fixtures.push_back(body->CreateFixture(&def));
+      }
     }
   }
 }

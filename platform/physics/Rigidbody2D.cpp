@@ -145,6 +145,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     Log::Error("Rigidbody2D on '" + gameObject().name + "': angular velocity must be finite; ignored");
     return;
   }
+  if (freezeRotation_) return;  // a body that cannot turn does not spin either
   pendingAngularVelocity_ = degreesPerSecond;
   if (link_->body) link_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
@@ -169,6 +170,7 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
   freezeRotation_ = freeze;
+  if (freeze) pendingAngularVelocity_ = 0;
   if (link_->body) link_->body->SetFixedRotation(freeze);
 }
 
