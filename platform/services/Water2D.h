@@ -32,11 +32,11 @@ class Water2D : public Component {
   /// Distance between surface columns.
   float columnSpacing = 0.1f;
   /// Pull of each column back to rest, 1/s².
-  float tension = 60.0f;
+  float tension = 40.0f;
   /// Loss of each column's speed, 1/s.
-  float dampening = 4.0f;
+  float dampening = 2.5f;
   /// Sideways speed of ripples, units/s.
-  float spread = 2.0f;
+  float spread = 6.0f;
   /// Substeps of the surface per physics step.
   int spreadPasses = 4;
   /// Column speed given per unit of a body's falling speed when it enters.
