@@ -11,6 +11,7 @@
 
 #include "core/Event.h"
 #include "core/Tracked.h"
+#include "physics/ContactRecorder.h"
 #include "physics/ColliderGeometry.h"
 #include "physics/PhysicsMaterial2D.h"
 
@@ -40,17 +41,6 @@ struct ColliderState {
   float density = 0;
   bool isTrigger = false;
   std::uint64_t queryStamp = 0;
-};
-
-/// Records Box2D's contact begin/end; never acts inside the solver.
-class ContactRecorder : public b2ContactListener {
- public:
-  explicit ContactRecorder(PhysicsWorldImpl& world) : world_(&world) {}
-  void BeginContact(b2Contact* contact) override;
-  void EndContact(b2Contact* contact) override;
-
- private:
-  PhysicsWorldImpl* world_;
 };
 
 /// Two colliders that touch (or overlap, for triggers); `a` has the lower serial.

@@ -11,10 +11,11 @@ void Water2DSurface::Resize(int columns, float spacing) {
   speed_.assign(n, 0.0f);
   accel_.assign(n, 0.0f);
   spacing_ = spacing > 0 ? spacing : 0.1f;
+  calm_ = true;
 }
 
 void Water2DSurface::Step(float dt, float tension, float dampening, float spread, int substeps) {
-  if (height_.empty() || !(dt > 0)) return;
+  if (calm_ || height_.empty() || !(dt > 0)) return;
   int parts = std::max(1, substeps);
   float h = dt / static_cast<float>(parts);
   // Neighbour coupling is a wave equation: spread is the sideways speed of a ripple.
@@ -31,11 +32,20 @@ void Water2DSurface::Step(float dt, float tension, float dampening, float spread
       height_[i] += speed_[i] * h;
     }
   }
+  // Once the ripples have died down to nothing, the surface rests exactly.
+  float most = 0;
+  for (std::size_t i = 0; i < n; ++i) most = std::max({most, std::abs(height_[i]), std::abs(speed_[i]) * 0.1f});
+  if (most < 1e-6f) {
+    std::fill(height_.begin(), height_.end(), 0.0f);
+    std::fill(speed_.begin(), speed_.end(), 0.0f);
+    calm_ = true;
+  }
 }
 
 void Water2DSurface::Push(int column, float speed) {
   if (column < 0 || column >= columnCount() || !std::isfinite(speed)) return;
   speed_[static_cast<std::size_t>(column)] += speed;
+  if (speed != 0) calm_ = false;
 }
 
 float Water2DSurface::Height(int column) const {

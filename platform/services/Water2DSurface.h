@@ -23,12 +23,15 @@ class Water2DSurface {
   float Speed(int column) const;
   /// The largest |height| over the columns.
   float MaxAmplitude() const;
+  /// True when every column is at rest.
+  bool calm() const { return calm_; }
 
  private:
   std::vector<float> height_;
   std::vector<float> speed_;
   std::vector<float> accel_;
   float spacing_ = 0.1f;
+  bool calm_ = true;  // every column at rest: stepping is skipped (and no denormals build up)
 };
 
 }  // namespace mt
