@@ -49,8 +49,8 @@ const Animator::Parameter* Animator::Find(const std::string& name, AnimatorParam
     return nullptr;
   }
   if (it->second.type != type) {
-    Log::Warning("Animator on '" + gameObject().name + "': parameter '" + name + "' is a " +
-                 TypeName(it->second.type) + ", not a " + TypeName(type));
+    Log::Warning("Animator on '" + gameObject().name + "': parameter '" + name + "' is " +
+                 TypeName(it->second.type) + ", not " + TypeName(type));
     return nullptr;
   }
   return &it->second;
