@@ -62,47 +62,81 @@ SynthTone Checked(SynthTone tone) {
   return tone;
 }
 
-// Adds one tone into out[0, count).
-void AddVoice(float* out, std::size_t count, const SynthTone& tone, int sampleRate) {
-  if (count == 0 || tone.amplitude == 0) return;
+// Adds one tone into out[0, count); one copy of the loop per waveform and filter choice.
+template <Waveform kWave, bool kFiltered>
+void AddVoiceAs(float* out, std::size_t count, const SynthTone& tone, int sampleRate) {
   const double rate = sampleRate;
   const double endHz = tone.endHz > 0 ? tone.endHz : tone.startHz;
   const double steps = count > 1 ? static_cast<double>(count - 1) : 1.0;
   const double glide = tone.startHz > 0 ? std::pow(endHz / tone.startHz, 1.0 / steps) : 1.0;
-  const bool filtered = tone.lowPassStartHz > 0;
+  constexpr bool filtered = kFiltered;
   const double cutoffEnd = tone.lowPassEndHz > 0 ? tone.lowPassEndHz : tone.lowPassStartHz;
-  const double cutoffGlide = filtered ? std::pow(cutoffEnd / tone.lowPassStartHz, 1.0 / steps) : 1.0;
-  const float length = static_cast<float>(steps / rate);
+  // The cutoff moves in blocks of samples: its coefficient costs a division.
+  constexpr std::size_t kBlock = 32;
+  const double cutoffGlide = filtered ? std::pow(cutoffEnd / tone.lowPassStartHz, kBlock / steps) : 1.0;
+  const SynthEnvelope::Fitted envelope = tone.envelope.Fit(static_cast<float>(steps / rate));
   const float dt = static_cast<float>(1.0 / rate);
+  const float amplitude = tone.amplitude;
 
-  double frequency = tone.startHz;
+  double step = tone.startHz / rate;
+  const bool gliding = glide != 1.0;
   double cutoff = tone.lowPassStartHz;
+  float coefficient = filtered ? LowPassCoefficient(cutoff, sampleRate) : 0.0f;
   double phase = 0;
   float filterState = 0;
   std::uint32_t noise = tone.seed ? tone.seed : 1u;
-  for (std::size_t i = 0; i < count; ++i) {
+  // The last sample lands exactly on the end, where the envelope is zero: nothing to add.
+  for (std::size_t i = 0; i + 1 < count; ++i) {
     // Oscillator.
     float value;
-    if (tone.wave == Waveform::Noise) {
+    if constexpr (kWave == Waveform::Sine) {
+      value = Sine(phase);
+    } else if constexpr (kWave == Waveform::Square) {
+      value = phase < 0.5 ? 1.0f : -1.0f;
+    } else if constexpr (kWave == Waveform::Triangle) {
+      value = static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
+    } else if constexpr (kWave == Waveform::Saw) {
+      value = static_cast<float>(2 * phase - 1);
+    } else {
       noise ^= noise << 13;
       noise ^= noise >> 17;
       noise ^= noise << 5;
       value = static_cast<float>(noise) * (2.0f / 4294967295.0f) - 1.0f;
-    } else {
-      value = tone.wave == Waveform::Sine ? Sine(phase) : AudioSynth::Oscillate(tone.wave, phase);
-      phase += frequency / rate;
-      phase -= std::floor(phase);
-      frequency *= glide;
     }
+    phase += step;
+    if (phase >= 1) phase -= std::floor(phase);
+    if (gliding) step *= glide;
     // Filter.
-    if (filtered) {
-      filterState += LowPassCoefficient(cutoff, sampleRate) * (value - filterState);
+    if constexpr (filtered) {
+      if (i % kBlock == kBlock - 1) {
+        cutoff *= cutoffGlide;
+        coefficient = LowPassCoefficient(cutoff, sampleRate);
+      }
+      filterState += coefficient * (value - filterState);
       value = filterState;
-      cutoff *= cutoffGlide;
     }
-    // Envelope: the last sample lands exactly on the end, where the gain is zero.
-    const float t = static_cast<float>(i) * dt;
-    out[i] += value * tone.amplitude * (i + 1 == count ? 0.0f : tone.envelope.GainAt(t, length));
+    out[i] += value * amplitude * envelope.At(static_cast<float>(i) * dt);
+  }
+}
+
+template <Waveform kWave>
+void AddVoiceWave(float* out, std::size_t count, const SynthTone& tone, int sampleRate) {
+  if (tone.lowPassStartHz > 0) {
+    AddVoiceAs<kWave, true>(out, count, tone, sampleRate);
+  } else {
+    AddVoiceAs<kWave, false>(out, count, tone, sampleRate);
+  }
+}
+
+// Adds one tone into out[0, count).
+void AddVoice(float* out, std::size_t count, const SynthTone& tone, int sampleRate) {
+  if (count == 0 || tone.amplitude == 0) return;
+  switch (tone.wave) {
+    case Waveform::Sine: return AddVoiceWave<Waveform::Sine>(out, count, tone, sampleRate);
+    case Waveform::Square: return AddVoiceWave<Waveform::Square>(out, count, tone, sampleRate);
+    case Waveform::Triangle: return AddVoiceWave<Waveform::Triangle>(out, count, tone, sampleRate);
+    case Waveform::Saw: return AddVoiceWave<Waveform::Saw>(out, count, tone, sampleRate);
+    case Waveform::Noise: return AddVoiceWave<Waveform::Noise>(out, count, tone, sampleRate);
   }
 }
 

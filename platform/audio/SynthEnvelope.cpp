@@ -4,8 +4,9 @@
 
 namespace mt {
 
-float SynthEnvelope::GainAt(float t, float length) const {
-  if (t < 0 || t >= length || length <= 0) return 0;
+SynthEnvelope::Fitted SynthEnvelope::Fit(float length) const {
+  Fitted fitted;
+  if (!(length > 0)) return fitted;
   float a = std::max(attack, 0.0f);
   float d = std::max(decay, 0.0f);
   float r = std::max(release, 0.0f);
@@ -16,16 +17,17 @@ float SynthEnvelope::GainAt(float t, float length) const {
     d *= shrink;
     r *= shrink;
   }
-  const float s = std::clamp(sustain, 0.0f, 1.0f);
-  float level = s;
-  if (t < a) {
-    level = t / a;
-  } else if (t < a + d) {
-    level = 1 - (1 - s) * (t - a) / d;
-  }
-  const float untilEnd = length - t;
-  if (r > 0 && untilEnd < r) level *= untilEnd / r;
-  return level;
+  fitted.length = length;
+  fitted.sustain = std::clamp(sustain, 0.0f, 1.0f);
+  fitted.attackEnd = a;
+  fitted.decayEnd = a + d;
+  fitted.releaseStart = r > 0 ? length - r : length;
+  fitted.inverseAttack = a > 0 ? 1 / a : 0;
+  fitted.decaySlope = d > 0 ? (1 - fitted.sustain) / d : 0;
+  fitted.inverseRelease = r > 0 ? 1 / r : 0;
+  return fitted;
 }
+
+float SynthEnvelope::GainAt(float t, float length) const { return Fit(length).At(t); }
 
 }  // namespace mt
