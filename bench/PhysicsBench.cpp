@@ -1,0 +1,85 @@
+// One physics step with a settled pile of pieces in the game's 8.4-wide container,
+// with and without the water.
+
+#include <benchmark/benchmark.h>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Random.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
+#include "services/Water2D.h"
+
+namespace {
+
+constexpr float kHalfWidth = 4.2f;
+constexpr float kFloorY = -4.0f;
+
+// Fills the container with `count` pieces of mixed sizes dropped in rows, lets them settle.
+void BuildPile(mt::Application& app, int count, bool withWater) {
+  mt::Scene& scene = app.scenes().persistentScene();
+  mt::GameObject* box = scene.CreateObject("Container");
+  box->AddComponent<mt::EdgeCollider2D>()->points = {
+      {-kHalfWidth, 40}, {-kHalfWidth, kFloorY}, {kHalfWidth, kFloorY}, {kHalfWidth, 40}};
+  if (withWater) {
+    mt::GameObject* water = scene.CreateObject("Water");
+    water->transform().SetPosition({0, kFloorY + 3, 0});
+    water->AddComponent<mt::Water2D>()->height = 6;
+  }
+  mt::GameObject* group = scene.CreateObject("Pieces");
+  const int perRow = 12;
+  for (int i = 0; i < count; ++i) {
+    mt::GameObject* piece = group->CreateChild("Piece " + std::to_string(i));
+    float x = -kHalfWidth + 0.35f + 0.65f * static_cast<float>(i % perRow) + mt::Random::Range(-0.05f, 0.05f);
+    float y = kFloorY + 1.0f + 0.65f * static_cast<float>(i / perRow);
+    piece->transform().SetPosition({x, y, 0});
+    float scale = mt::Random::Range(0.36f, 0.6f);  // radius 0.18 to 0.3
+    piece->transform().localScale = {scale, scale, 1};
+    piece->tag = "Dongle";
+    piece->AddComponent<mt::Rigidbody2D>();
+    piece->AddComponent<mt::CircleCollider2D>()->radius = 0.5f;
+  }
+  app.RunSeconds(20);
+}
+
+void StepSettledPile(benchmark::State& state, bool withWater) {
+  mt::ApplicationConfig config;
+  config.seed = 7;
+  mt::Application app(config);
+  int count = static_cast<int>(state.range(0));
+  BuildPile(app, count, withWater);
+  mt::PhysicsWorld& world = app.Get<mt::PhysicsWorld>();
+  for (auto _ : state) world.FixedStep(0.02f);
+  state.counters["awake"] = static_cast<double>(world.awakeBodyCount());
+  state.counters["bodies"] = count;
+}
+
+// The same pile kept awake: the cost while pieces are still moving (every body solved).
+void StepAwakePile(benchmark::State& state, bool withWater) {
+  mt::ApplicationConfig config;
+  config.seed = 7;
+  mt::Application app(config);
+  int count = static_cast<int>(state.range(0));
+  BuildPile(app, count, withWater);
+  mt::PhysicsWorld& world = app.Get<mt::PhysicsWorld>();
+  auto bodies = mt::GameObject::FindObjectsOfType<mt::Rigidbody2D>();
+  for (auto _ : state) {
+    for (auto* body : bodies) body->WakeUp();
+    world.FixedStep(0.02f);
+  }
+  state.counters["awake"] = static_cast<double>(world.awakeBodyCount());
+}
+
+void BM_PhysicsStepSettled(benchmark::State& state) { StepSettledPile(state, false); }
+void BM_PhysicsStepSettledWater(benchmark::State& state) { StepSettledPile(state, true); }
+void BM_PhysicsStepAwake(benchmark::State& state) { StepAwakePile(state, false); }
+void BM_PhysicsStepAwakeWater(benchmark::State& state) { StepAwakePile(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_PhysicsStepSettled)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepSettledWater)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepAwake)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepAwakeWater)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

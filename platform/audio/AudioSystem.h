@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioBackend.h"
+#include "audio/AudioBackendKind.h"
+#include "core/Subsystem.h"
+
+namespace mt {
+
+class AudioSource;
+
+/// The audio service: keeps the live AudioSources, advances their play positions once a
+/// frame in Draw() by real (unscaled) frame time, so sound runs on while the game is
+/// paused, and mirrors them to a backend. Made silent (null backend) by default;
+/// the window build installs one made with AudioBackendKind::OpenAL.
+class AudioSystem : public Subsystem {
+ public:
+  /// A silent audio system (null backend).
+  AudioSystem();
+  /// An audio system on the wanted backend. OpenAL opens `deviceName` (empty: the default
+  /// device); when no device opens, a warning is logged and the null backend is used.
+  explicit AudioSystem(AudioBackendKind wanted, const std::string& deviceName = "");
+  /// An audio system on a given backend (tests pass recording backends); null means silent.
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+  /// Stops every voice; sources still alive forget this system and find the next one on Play.
+  ~AudioSystem() override;
+
+  /// The backend a run should ask for: headless runs are silent, windowed runs use OpenAL.
+  static AudioBackendKind ChooseFor(bool headless);
+
+  /// The backend in use (Null after a fallback).
+  AudioBackendKind backendKind() const { return kind_; }
+  /// The backend's name ("null", "OpenAL").
+  const char* backendName() const { return backend_->name(); }
+  /// The backend itself.
+  AudioBackend& backend() { return *backend_; }
+  /// Number of enabled sources.
+  std::size_t sourceCount() const { return sources_.size(); }
+
+  /// Advances every playing source by the frame's unscaled time.
+  void Draw() override;
+
+ private:
+  friend class AudioSource;
+  void Register(AudioSource& source);
+  void Unregister(AudioSource& source);
+
+  std::unique_ptr<AudioBackend> backend_;
+  AudioBackendKind kind_ = AudioBackendKind::Null;
+  std::vector<AudioSource*> sources_;
+};
+
+}  // namespace mt

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Subsystem.h"
+#include "net/HttpOptions.h"
+#include "net/HttpResult.h"
+
+namespace mt {
+
+class MainThreadQueue;
+
+/// Names a request, for Cancel.
+using HttpRequestId = std::uint64_t;
+
+/// The HTTP service: GET requests run on one worker thread (libcurl), never on the game
+/// thread; each result comes back through the main-thread queue, so its callback runs on
+/// the game thread at the start of a frame. Only http and https addresses are fetched;
+/// redirects are followed up to a limit; bodies are capped. Destroying the client stops the
+/// worker and drops every result not yet delivered: no callback runs after that.
+/// Get, Cancel and pendingCount belong to the game thread.
+class HttpClient : public Subsystem {
+ public:
+  /// A client that delivers to the current application's main-thread queue.
+  HttpClient();
+  /// A client that delivers to `queue` (which must outlive it).
+  explicit HttpClient(MainThreadQueue& queue);
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+  /// Cancels everything, joins the worker.
+  ~HttpClient() override;
+
+  /// Starts a GET of `url`; `onDone` gets the result on the game thread, later (never
+  /// during this call, even for a refused address). Returns the request's id.
+  HttpRequestId Get(std::string url, std::function<void(HttpResult)> onDone, HttpOptions options = {});
+  /// Drops a request: its callback will not run. Unknown or finished ids are ignored.
+  void Cancel(HttpRequestId id);
+  /// Requests whose callback has not run yet (and that were not cancelled).
+  int pendingCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mt

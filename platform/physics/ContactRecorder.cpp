@@ -1,0 +1,151 @@
+#include <algorithm>
+
+#include "core/GameObject.h"
+#include "physics/Collider2D.h"
+#include "physics/Collision2D.h"
+#include "physics/PhysicsWorldImpl.h"
+
+namespace mt {
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+
+std::uint64_t PairKey(const Collider2D& a, const Collider2D& b) {
+  return (a.serial() << 32) ^ (b.serial() & 0xffffffffu);
+}
+
+// Calls `call` on each component of the object that should hear it. Exits also reach
+// components of an object that is just being switched off or destroyed.
+template <class Call>
+void Send(Collider2D& receiver, bool evenIfInactive, Call call) {
+  WeakRef<GameObject> object(&receiver.gameObject());
+  for (std::size_t i = 0; object && i < object->components().size(); ++i) {
+    Component* component = object->components()[i].get();
+    bool listening = evenIfInactive ? component->enabled() : component->isActiveAndEnabled();
+    if (listening) call(*component);
+  }
+}
+
+}  // namespace
+
+void ContactRecorder::BeginContact(b2Contact* contact) { world_->OnBegin(contact); }
+
+void ContactRecorder::EndContact(b2Contact* contact) { world_->OnEnd(contact); }
+
+void PhysicsWorldImpl::OnBegin(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  bool swapped = b->serial() < a->serial();
+  if (swapped) std::swap(a, b);
+  PairRecord& pair = pairs[PairKey(*a, *b)];
+  if (pair.touching++ > 0) return;  // another fixture of the same two colliders already touches
+  pair.a = a;
+  pair.b = b;
+  pair.sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  pair.enteredStep = steps;
+  PhysicsEvent event;
+  event.a = a;
+  event.b = b;
+  if (pair.sensor) {
+    event.kind = PhysicsEvent::Kind::TriggerEnter;
+    triggerPairs.push_back(PairKey(*a, *b));
+  } else {
+    // Where and how hard they meet, taken before the solver resolves the impact.
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    int count = std::max(1, contact->GetManifold()->pointCount);
+    b2Vec2 point = manifold.points[0];
+    if (count == 2) point = 0.5f * (manifold.points[0] + manifold.points[1]);
+    b2Body* bodyA = contact->GetFixtureA()->GetBody();
+    b2Body* bodyB = contact->GetFixtureB()->GetBody();
+    b2Vec2 relative = bodyB->GetLinearVelocityFromWorldPoint(point) - bodyA->GetLinearVelocityFromWorldPoint(point);
+    event.kind = PhysicsEvent::Kind::CollisionEnter;
+    event.point = FromB2(point);
+    event.normal = swapped ? -FromB2(manifold.normal) : FromB2(manifold.normal);
+    event.relativeVelocity = swapped ? -FromB2(relative) : FromB2(relative);
+  }
+  events.push_back(event);
+}
+
+void PhysicsWorldImpl::OnEnd(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  if (b->serial() < a->serial()) std::swap(a, b);
+  std::uint64_t key = PairKey(*a, *b);
+  auto it = pairs.find(key);
+  if (it == pairs.end() || --it->second.touching > 0) return;
+  if (it->second.sensor) {
+    std::erase(triggerPairs, key);
+    PhysicsEvent event;
+    event.kind = PhysicsEvent::Kind::TriggerExit;
+    event.a = a;
+    event.b = b;
+    events.push_back(event);
+  }
+  pairs.erase(it);
+}
+
+void PhysicsWorldImpl::Flush() {
+  if (world.IsLocked()) return;
+  // A callback may cause more events (switching a collider off ends its overlaps):
+  // they join the same queue and are dispatched in order.
+  ++flushing;
+  while (eventCursor < events.size()) {
+    PhysicsEvent event = events[eventCursor++];
+    Dispatch(event);
+  }
+  if (--flushing == 0) {
+    events.clear();
+    eventCursor = 0;
+  }
+}
+
+void PhysicsWorldImpl::Dispatch(const PhysicsEvent& event) {
+  Collider2D* a = event.a.get();
+  Collider2D* b = event.b.get();
+  if (!a || !b) return;
+  switch (event.kind) {
+    case PhysicsEvent::Kind::CollisionEnter: {
+      Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), event.point, -event.normal,
+                      event.relativeVelocity};
+      Send(*a, false, [&](Component& c) { c.OnCollisionEnter2D(toA); });
+      // The first side's callbacks may have destroyed nothing yet (destruction is deferred),
+      // but check anyway.
+      a = event.a.get();
+      b = event.b.get();
+      if (!a || !b) return;
+      Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), event.point, event.normal,
+                      -event.relativeVelocity};
+      Send(*b, false, [&](Component& c) { c.OnCollisionEnter2D(toB); });
+      break;
+    }
+    case PhysicsEvent::Kind::TriggerEnter:
+      Send(*a, false, [&](Component& c) { c.OnTriggerEnter2D(*b); });
+      if ((a = event.a.get()) && (b = event.b.get())) Send(*b, false, [&](Component& c) { c.OnTriggerEnter2D(*a); });
+      break;
+    case PhysicsEvent::Kind::TriggerExit:
+      Send(*a, true, [&](Component& c) { c.OnTriggerExit2D(*b); });
+      if ((a = event.a.get()) && (b = event.b.get())) Send(*b, true, [&](Component& c) { c.OnTriggerExit2D(*a); });
+      break;
+  }
+}
+
+void PhysicsWorldImpl::DispatchStays() {
+  // A copy: callbacks may end overlaps (and so edit the list) while we walk it.
+  std::vector<std::uint64_t> keys = triggerPairs;
+  for (std::uint64_t key : keys) {
+    auto it = pairs.find(key);
+    if (it == pairs.end() || it->second.enteredStep == steps) continue;
+    Collider2D* a = it->second.a;
+    Collider2D* b = it->second.b;
+    Send(*a, false, [&](Component& c) { c.OnTriggerStay2D(*b); });
+    // The first side may have ended the overlap; the second then hears the exit instead.
+    it = pairs.find(key);
+    if (it == pairs.end()) continue;
+    Send(*b, false, [&](Component& c) { c.OnTriggerStay2D(*a); });
+  }
+}
+
+}  // namespace mt

@@ -1,0 +1,123 @@
+#pragma once
+
+// Private to platform/physics: the Box2D side of the physics world.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Event.h"
+#include "core/Tracked.h"
+#include "physics/ContactRecorder.h"
+#include "physics/ColliderGeometry.h"
+#include "physics/PhysicsMaterial2D.h"
+
+namespace mt {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+struct PhysicsWorldImpl;
+
+/// A Box2D body and the object it places.
+struct BodyLink {
+  PhysicsWorldImpl* world = nullptr;
+  b2Body* body = nullptr;
+  GameObject* object = nullptr;
+  Rigidbody2D* rigidbody = nullptr;  // null for a static collider's own body
+};
+
+/// A collider's presence in the world: its fixtures and what they were built from.
+struct ColliderState {
+  PhysicsWorldImpl* world = nullptr;
+  BodyLink* body = nullptr;            // the body carrying the fixtures
+  std::unique_ptr<BodyLink> ownBody;   // the static body when the object has no Rigidbody2D
+  std::vector<b2Fixture*> fixtures;
+  ColliderGeometry geometry;
+  PhysicsMaterial2D material;
+  float density = 0;
+  bool isTrigger = false;
+  std::uint64_t queryStamp = 0;
+};
+
+/// Two colliders that touch (or overlap, for triggers); `a` has the lower serial.
+struct PairRecord {
+  Collider2D* a = nullptr;
+  Collider2D* b = nullptr;
+  int touching = 0;           // touching fixture contacts between the two
+  bool sensor = false;
+  std::int64_t enteredStep = -1;
+};
+
+/// A callback waiting to be dispatched after the step.
+struct PhysicsEvent {
+  enum class Kind { CollisionEnter, TriggerEnter, TriggerExit };
+  Kind kind = Kind::CollisionEnter;
+  WeakRef<Collider2D> a;
+  WeakRef<Collider2D> b;
+  Vec2 point;
+  Vec2 normal;            // from a towards b
+  Vec2 relativeVelocity;  // b's velocity minus a's
+};
+
+/// The world's innards: the b2World, the registered components, the contact pairs and
+/// the queue of callbacks.
+struct PhysicsWorldImpl {
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  // Contact recording (from ContactRecorder, inside or outside the step).
+  void OnBegin(b2Contact* contact);
+  void OnEnd(b2Contact* contact);
+
+  // Components joining and leaving.
+  void AttachCollider(Collider2D& collider);
+  void DetachCollider(Collider2D& collider, bool flush = true);
+  /// Takes a body out without callbacks (teardown of a component that never said goodbye).
+  void DropBody(BodyLink& link);
+  void ReattachColliders(GameObject& object);
+  void AddBody(Rigidbody2D& rigidbody);
+  void RemoveBody(Rigidbody2D& rigidbody);
+
+  // The fixed step.
+  void Step(float dt);
+  void SyncIn();
+  void SyncOut();
+  void DispatchStays();
+  /// Dispatches the queued callbacks (re-entrant: a callback may queue more).
+  void Flush();
+  /// True (and logged) while Box2D is stepping: changes must wait.
+  bool RefuseWhileLocked(const char* what) const;
+
+  b2World world{b2Vec2(0.0f, -9.81f)};
+  ContactRecorder recorder{*this};
+  Event<float> afterStep;
+  int velocityIterations = 10;
+  int positionIterations = 4;
+  std::int64_t steps = 0;
+  std::uint64_t queryStamp = 0;
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<Collider2D*> colliders;
+  std::unordered_map<std::uint64_t, PairRecord> pairs;
+  std::vector<std::uint64_t> triggerPairs;  // keys of overlapping trigger pairs, oldest first
+  std::vector<PhysicsEvent> events;
+  std::size_t eventCursor = 0;
+  int flushing = 0;
+
+ private:
+  void BuildFixtures(Collider2D& collider);
+  void DestroyFixtures(Collider2D& collider);
+  void RefreshCollider(Collider2D& collider);
+  void Dispatch(const PhysicsEvent& event);
+};
+
+/// Conversions between the engine's vectors and Box2D's.
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+}  // namespace mt

@@ -1,0 +1,263 @@
+#include "services/Water2D.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
+#include "services/WaterSystem.h"
+
+namespace mt {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// The part of a shape below the water line: its area and where that area's centre is.
+struct Submerged {
+  float area = 0;
+  float totalArea = 0;
+  Vec2 centroid;
+};
+
+Submerged CircleBelow(Vec2 center, float radius, float level) {
+  Submerged s;
+  s.totalArea = kPi * radius * radius;
+  s.centroid = center;  // lift through the centre: no turning for a circle
+  float d = level - center.y;
+  if (d >= radius) {
+    s.area = s.totalArea;
+  } else if (d > -radius) {
+    // Whole circle minus the cap above the line at distance d from the centre.
+    float cap = radius * radius * std::acos(d / radius) - d * std::sqrt(radius * radius - d * d);
+    s.area = s.totalArea - cap;
+  }
+  return s;
+}
+
+Submerged PolygonBelow(const std::array<Vec2, 4>& corners, float level) {
+  // Clip the polygon to y <= level, then the shoelace area and centroid.
+  std::array<Vec2, 8> clipped;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    Vec2 p = corners[i];
+    Vec2 q = corners[(i + 1) % corners.size()];
+    bool pIn = p.y <= level;
+    bool qIn = q.y <= level;
+    if (pIn) clipped[n++] = p;
+    if (pIn != qIn) {
+      float t = (level - p.y) / (q.y - p.y);
+      clipped[n++] = Vec2::Lerp(p, q, t);
+    }
+  }
+  auto shoelace = [](const Vec2* pts, std::size_t count, Vec2* centroid) {
+    float twiceArea = 0;
+    Vec2 c;
+    for (std::size_t i = 0; i < count; ++i) {
+      Vec2 a = pts[i];
+      Vec2 b = pts[(i + 1) % count];
+      float cross = a.x * b.y - b.x * a.y;
+      twiceArea += cross;
+      c += (a + b) * cross;
+    }
+    if (centroid && std::abs(twiceArea) > 1e-12f) *centroid = c / (3.0f * twiceArea);
+    return std::abs(twiceArea) * 0.5f;
+  };
+  Submerged s;
+  s.totalArea = shoelace(corners.data(), corners.size(), &s.centroid);
+  if (n >= 3) s.area = shoelace(clipped.data(), n, &s.centroid);
+  return s;
+}
+
+// A collider seen in the water this step.
+struct Candidate {
+  Collider2D* collider = nullptr;
+  Rigidbody2D* body = nullptr;
+  Submerged submerged;
+  Vec2 center;
+  float halfWidth = 0;
+};
+
+}  // namespace
+
+Water2D::Water2D() = default;
+
+Water2D::~Water2D() = default;
+
+Event<Water2D&, Collider2D&, bool>& Water2D::contactEvent() {
+  return Application::Current().Get<WaterSystem>().contactEvent();
+}
+
+void Water2D::OnEnable() {
+  world_ = &Application::Current().Get<PhysicsWorld>();
+  stepHandle_ = world_->afterStep().AddListener([this](float dt) { StepWater(dt); });
+  FitSurface();
+}
+
+void Water2D::OnDisable() {
+  // The world may already be gone when the application is being torn down.
+  if (world_ && Application::HasCurrent() && Application::Current().Find<PhysicsWorld>() == world_) {
+    world_->afterStep().RemoveListener(stepHandle_);
+  }
+  world_ = nullptr;
+  stepHandle_ = {};
+  inside_.clear();
+}
+
+Rect Water2D::area() const {
+  Vec3 p = transform().position();
+  Vec3 scale = transform().lossyScale();
+  float w = std::abs(width * scale.x);
+  float h = std::abs(height * scale.y);
+  return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+float Water2D::restLevel() const { return area().yMax(); }
+
+int Water2D::ColumnCount() const { return surface_.columnCount(); }
+
+float Water2D::ColumnX(int column) const {
+  Rect a = area();
+  int n = surface_.columnCount();
+  if (n < 2) return a.center().x;
+  return a.xMin() + a.width * static_cast<float>(column) / static_cast<float>(n - 1);
+}
+
+float Water2D::SurfaceHeight(int column) const { return restLevel() + surface_.Height(column); }
+
+float Water2D::SurfaceHeightAt(float x) const {
+  Rect a = area();
+  int n = surface_.columnCount();
+  if (n < 2 || a.width <= 0 || !std::isfinite(x)) return a.yMax();
+  float u = std::clamp((x - a.xMin()) / a.width, 0.0f, 1.0f) * static_cast<float>(n - 1);
+  int i = std::min(static_cast<int>(u), n - 2);
+  float t = u - static_cast<float>(i);
+  return a.yMax() + surface_.Height(i) * (1 - t) + surface_.Height(i + 1) * t;
+}
+
+std::vector<Vec2> Water2D::SurfacePoints() const {
+  std::vector<Vec2> points;
+  points.reserve(static_cast<std::size_t>(surface_.columnCount()));
+  for (int i = 0; i < surface_.columnCount(); ++i) points.push_back({ColumnX(i), SurfaceHeight(i)});
+  return points;
+}
+
+void Water2D::Splash(float x, float halfWidth, float speed) {
+  Rect a = area();
+  int n = surface_.columnCount();
+  if (n < 2 || a.width <= 0) return;
+  float pushed = std::clamp(speed, -maxSplashSpeed, maxSplashSpeed);
+  for (int i = 0; i < n; ++i) {
+    if (std::abs(ColumnX(i) - x) <= halfWidth) surface_.Push(i, pushed);
+  }
+}
+
+bool Water2D::Contains(const Collider2D& collider) const {
+  auto it = std::lower_bound(inside_.begin(), inside_.end(), collider.serial(),
+                             [](const Inside& e, std::uint64_t s) { return e.serial < s; });
+  return it != inside_.end() && it->serial == collider.serial() && it->collider.Is(&collider);
+}
+
+void Water2D::FitSurface() {
+  if (width == fittedWidth_ && columnSpacing == fittedSpacing_) return;
+  fittedWidth_ = width;
+  fittedSpacing_ = columnSpacing;
+  float w = area().width;
+  if (!(columnSpacing > 0) || !std::isfinite(w)) {
+    Log::Warning("Water2D on '" + gameObject().name + "': column spacing must be positive; using 0.1");
+  }
+  float spacing = columnSpacing > 0 ? columnSpacing : 0.1f;
+  int columns = std::isfinite(w) ? std::clamp(static_cast<int>(std::lround(w / spacing)) + 1, 2, 4096) : 2;
+  surface_.Resize(columns, w / static_cast<float>(columns - 1));
+}
+
+void Water2D::StepWater(float dt) {
+  FitSurface();
+  Rect a = area();
+  float level = a.yMax();
+  Vec2 lift = world_->gravity() * -density;
+
+  // 1. Which colliders are in the water now (simulated dynamic bodies only).
+  std::vector<Candidate> now;
+  for (Collider2D* collider : world_->OverlapArea(a.min(), a.max())) {
+    Rigidbody2D* body = collider->attachedRigidbody();
+    if (collider->isTrigger || !body || body->bodyType() != RigidbodyType2D::Dynamic || !body->simulated() ||
+        !body->isActiveAndEnabled()) {
+      continue;
+    }
+    Candidate c{collider, body, {}, {}, 0};
+    float bottom = 0, top = 0, left = 0, right = 0;
+    if (auto* circle = dynamic_cast<CircleCollider2D*>(collider)) {
+      float r = circle->worldRadius();
+      c.center = circle->worldCenter();
+      c.halfWidth = r;
+      bottom = c.center.y - r, top = c.center.y + r, left = c.center.x - r, right = c.center.x + r;
+      c.submerged = CircleBelow(c.center, r, level);
+    } else if (auto* box = dynamic_cast<BoxCollider2D*>(collider)) {
+      std::array<Vec2, 4> corners = box->WorldCorners();
+      Rect b = collider->bounds();
+      c.center = b.center();
+      c.halfWidth = b.width / 2;
+      bottom = b.yMin(), top = b.yMax(), left = b.xMin(), right = b.xMax();
+      c.submerged = PolygonBelow(corners, level);
+    } else {
+      continue;
+    }
+    if (bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax()) now.push_back(c);
+  }
+  std::sort(now.begin(), now.end(),
+            [](const Candidate& l, const Candidate& r) { return l.collider->serial() < r.collider->serial(); });
+
+  // 2. Compare with the last step: who came in, who went out.
+  std::vector<WeakRef<Collider2D>> entered;
+  std::vector<WeakRef<Collider2D>> left;
+  std::vector<Inside> next;
+  next.reserve(now.size());
+  std::size_t j = 0;
+  for (const Candidate& c : now) {
+    std::uint64_t serial = c.collider->serial();
+    while (j < inside_.size() && inside_[j].serial < serial) left.push_back(inside_[j++].collider);
+    bool known = j < inside_.size() && inside_[j].serial == serial && inside_[j].collider.Is(c.collider);
+    if (j < inside_.size() && inside_[j].serial == serial) ++j;
+    if (!known) {
+      entered.emplace_back(c.collider);
+      Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
+    }
+    next.push_back({serial, WeakRef<Collider2D>(c.collider)});
+  }
+  while (j < inside_.size()) left.push_back(inside_[j++].collider);
+  inside_ = std::move(next);
+
+  // 3. Buoyancy and drag for the next step (sleeping bodies rest and are left alone).
+  for (const Candidate& c : now) {
+    if (c.submerged.area <= 0 || !c.body->IsAwake()) continue;
+    float fraction = c.submerged.totalArea > 0 ? std::min(1.0f, c.submerged.area / c.submerged.totalArea) : 0.0f;
+    Vec2 buoyancy = lift * (c.submerged.area * c.body->gravityScale());
+    c.body->AddForceAtPosition(buoyancy, c.submerged.centroid);
+    c.body->AddForce(c.body->velocity() * (-linearDrag * fraction * c.body->mass()));
+    c.body->AddTorque(-angularDrag * fraction * c.body->inertia() * c.body->angularVelocity() * (kPi / 180.0f));
+  }
+
+  // 4. The surface.
+  surface_.Step(dt, tension, dampening, spread, spreadPasses);
+
+  // 5. Tell the listeners (they may switch anything off, this water included).
+  WeakRef<Water2D> self(this);
+  auto& event = contactEvent();
+  for (auto& ref : entered) {
+    if (!self) return;
+    if (Collider2D* collider = ref.get()) event.Invoke(*this, *collider, true);
+  }
+  for (auto& ref : left) {
+    if (!self) return;
+    if (Collider2D* collider = ref.get()) event.Invoke(*this, *collider, false);
+  }
+}
+
+}  // namespace mt

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/Log.h"
+#include "physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsTestScene.h"
+
+namespace mt {
+namespace {
+
+using test::MakeCircle;
+using test::MakeContainer;
+using test::PhysicsProbe;
+
+class ContactDispatchTest : public ::testing::Test {
+ protected:
+  Application app;
+  Scene& scene = app.scenes().persistentScene();
+};
+
+TEST_F(ContactDispatchTest, TwoTouchingCirclesRaiseOneEnterEach) {
+  app.Get<PhysicsWorld>().SetGravity({0, 0});
+  GameObject* left = MakeCircle(scene, "Left", {-1, 0});
+  GameObject* right = MakeCircle(scene, "Right", {1, 0});
+  left->tag = "Dongle";
+  auto* leftProbe = left->AddComponent<PhysicsProbe>();
+  auto* rightProbe = right->AddComponent<PhysicsProbe>();
+  left->GetComponent<Rigidbody2D>()->SetVelocity({2, 0});
+  right->GetComponent<Rigidbody2D>()->SetVelocity({-2, 0});
+  app.RunSeconds(2);  // they meet, push apart or rest together; no second enter either way
+
+  ASSERT_EQ(leftProbe->collisions.size(), 1u);
+  ASSERT_EQ(rightProbe->collisions.size(), 1u);
+  const Collision2D& seenByLeft = leftProbe->collisions[0];
+  EXPECT_EQ(seenByLeft.gameObject, right);
+  EXPECT_EQ(seenByLeft.collider, right->GetComponent<CircleCollider2D>());
+  EXPECT_EQ(seenByLeft.otherCollider, left->GetComponent<CircleCollider2D>());
+  EXPECT_EQ(seenByLeft.rigidbody, right->GetComponent<Rigidbody2D>());
+  EXPECT_NEAR(seenByLeft.point.x, 0.0f, 0.05f);
+  EXPECT_NEAR(seenByLeft.normal.x, -1.0f, 1e-3f);             // from the right one towards the left one
+  EXPECT_NEAR(seenByLeft.relativeVelocity.x, -4.0f, 0.05f);  // taken before the impact
+  const Collision2D& seenByRight = rightProbe->collisions[0];
+  EXPECT_EQ(seenByRight.gameObject, left);
+  EXPECT_TRUE(seenByRight.collider->CompareTag("Dongle"));
+  EXPECT_NEAR(seenByRight.relativeVelocity.x, 4.0f, 0.05f);
+}
+
+TEST_F(ContactDispatchTest, ContactWithAStaticWallHasNoOtherBody) {
+  GameObject* box = MakeContainer(scene);
+  GameObject* ball = MakeCircle(scene, "Ball", {0, -3});
+  auto* probe = ball->AddComponent<PhysicsProbe>();
+  auto* wallProbe = box->AddComponent<PhysicsProbe>();
+  app.RunSeconds(2);
+  ASSERT_EQ(probe->collisions.size(), 1u);
+  EXPECT_EQ(probe->collisions[0].gameObject, box);
+  EXPECT_EQ(probe->collisions[0].rigidbody, nullptr);
+  ASSERT_EQ(wallProbe->collisions.size(), 1u);
+  EXPECT_EQ(wallProbe->collisions[0].rigidbody, ball->GetComponent<Rigidbody2D>());
+}
+
+TEST_F(ContactDispatchTest, RollingAlongAChainOfEdgesIsOneContact) {
+  // Two floor segments meet under the path: still one collider, one enter.
+  GameObject* floor = scene.CreateObject("Floor");
+  floor->AddComponent<EdgeCollider2D>()->points = {{-5, -4}, {0, -4}, {5, -4}};
+  GameObject* ball = MakeCircle(scene, "Ball", {-2, -3.5f});
+  auto* probe = ball->AddComponent<PhysicsProbe>();
+  ball->GetComponent<Rigidbody2D>()->SetVelocity({3, 0});
+  app.RunSeconds(1.5);
+  EXPECT_GT(ball->transform().position().x, 0.5f);
+  EXPECT_EQ(probe->collisions.size(), 1u);
+}
+
+TEST_F(ContactDispatchTest, DisabledComponentsHearNoCollision) {
+  MakeContainer(scene);
+  GameObject* ball = MakeCircle(scene, "Ball", {0, -3});
+  auto* probe = ball->AddComponent<PhysicsProbe>();
+  probe->SetEnabled(false);
+  app.RunSeconds(1);
+  EXPECT_TRUE(probe->collisions.empty());
+}
+
+// Switches its own body and collider off and on and makes new bodies from inside
+// the callback: the dispatch comes after the step, so Box2D is never touched mid-step.
+class Disruptor : public Component {
+ public:
+  int calls = 0;
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    ++calls;
+    GetComponent<Rigidbody2D>()->SetSimulated(false);
+    c.collider->SetEnabled(false);
+    test::MakeCircle(gameObject().scene(), "Spawned", {3, 3});
+    GetComponent<Rigidbody2D>()->SetSimulated(true);
+  }
+};
+
+TEST_F(ContactDispatchTest, CallbacksMayChangeTheWorld) {
+  Log::Clear();
+  MakeContainer(scene);
+  GameObject* a = MakeCircle(scene, "A", {0, -3});
+  auto* disruptor = a->AddComponent<Disruptor>();
+  app.RunSeconds(2);
+  EXPECT_EQ(disruptor->calls, 1);
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "Physics"));
+  // The container's collider went off: A fell through.
+  EXPECT_LT(a->transform().position().y, -6.0f);
+}
+
+TEST_F(ContactDispatchTest, BoxRestsOnTheFloorAtHalfItsHeight) {
+  MakeContainer(scene);
+  GameObject* crate = scene.CreateObject("Crate");
+  crate->transform().SetPosition({1, 0, 0});
+  crate->AddComponent<Rigidbody2D>();
+  crate->AddComponent<BoxCollider2D>()->size = {1.0f, 0.6f};
+  app.RunSeconds(3);
+  EXPECT_NEAR(crate->transform().position().y, test::kFloorY + 0.3f, 0.02f);
+}
+
+}  // namespace
+}  // namespace mt

@@ -1,0 +1,183 @@
+#include "services/Water2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsTestScene.h"
+#include "services/WaterSystem.h"
+
+namespace mt {
+namespace {
+
+using test::kFloorY;
+using test::MakeCircle;
+using test::MakeContainer;
+
+struct Heard {
+  Water2D* water;
+  Collider2D* collider;
+  bool entered;
+};
+
+// The game's container: walls, a floor at -4 and water up to y = 0.
+class Water2DTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeContainer(scene);
+    GameObject* object = scene.CreateObject("Water");
+    object->transform().SetPosition({0, kFloorY + 2, 0});
+    water = object->AddComponent<Water2D>();
+    water->height = 4;
+    handle = Water2D::contactEvent().AddListener(
+        [this](Water2D& w, Collider2D& c, bool entered) { heard.push_back({&w, &c, entered}); });
+  }
+
+  Application app;
+  Scene& scene = app.scenes().persistentScene();
+  Water2D* water = nullptr;
+  ListenerHandle handle;
+  std::vector<Heard> heard;
+};
+
+TEST_F(Water2DTest, DroppedPieceRaisesTheContactEventOnceOnEntry) {
+  // A trigger under water and the container's floor never count: only bodies do.
+  GameObject* marker = scene.CreateObject("Marker");
+  marker->transform().SetPosition({2, -2, 0});
+  marker->AddComponent<BoxCollider2D>()->isTrigger = true;
+  GameObject* piece = MakeCircle(scene, "Piece", {0, 3}, 0.4f);
+  app.RunSeconds(0.5);
+  EXPECT_TRUE(heard.empty());  // still falling through the air
+  app.RunSeconds(5.5);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].water, water);
+  EXPECT_EQ(heard[0].collider, piece->GetComponent<CircleCollider2D>());
+  EXPECT_TRUE(heard[0].entered);
+  EXPECT_TRUE(water->Contains(*piece->GetComponent<CircleCollider2D>()));
+}
+
+TEST_F(Water2DTest, PieceSlowsInTheWaterAndSettlesOnTheFloor) {
+  GameObject* piece = MakeCircle(scene, "Piece", {0.5f, 3}, 0.4f);
+  auto* body = piece->GetComponent<Rigidbody2D>();
+  float entrySpeed = 0;
+  float impactSpeed = 0;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    float y = piece->transform().position().y;
+    float speed = -body->velocity().y;
+    if (y > 0.4f) entrySpeed = speed;                    // last speed above the water
+    if (y > kFloorY + 0.45f) impactSpeed = speed;        // last speed before touching the floor
+    app.RunFrame();
+  }
+  EXPECT_GT(entrySpeed, 6.0f);
+  EXPECT_LT(impactSpeed, 0.5f * entrySpeed);  // gentle: well below the speed it came in with
+  EXPECT_GT(impactSpeed, 0.3f);               // but it does sink, it does not float
+  EXPECT_NEAR(piece->transform().position().y, kFloorY + 0.4f, 0.02f);
+  EXPECT_LT(body->velocity().Length(), 0.01f);
+}
+
+TEST_F(Water2DTest, PieceSettlesOnOthersUnderWater) {
+  // Two pieces side by side on the floor; a third comes to rest in the notch between them.
+  MakeCircle(scene, "Left", {-0.5f, kFloorY + 0.5f}, 0.5f);
+  MakeCircle(scene, "Right", {0.5f, kFloorY + 0.5f}, 0.5f);
+  GameObject* upper = MakeCircle(scene, "Upper", {0, 2}, 0.5f);
+  app.RunSeconds(8);
+  EXPECT_NEAR(upper->transform().position().y, kFloorY + 0.5f + std::sqrt(0.75f), 0.03f);
+  EXPECT_LT(upper->GetComponent<Rigidbody2D>()->velocity().Length(), 0.02f);
+}
+
+TEST_F(Water2DTest, LeavingTheWaterRaisesTheEventWithFalse) {
+  GameObject* piece = MakeCircle(scene, "Piece", {0, -2}, 0.4f);
+  app.RunSeconds(0.1);
+  ASSERT_EQ(heard.size(), 1u);
+  piece->transform().SetPosition({0, 5, 0});  // lifted out by code
+  app.RunSeconds(0.1);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_FALSE(heard[1].entered);
+  EXPECT_EQ(water->ContainedCount(), 0);
+}
+
+TEST_F(Water2DTest, HeldPieceIsNotInTheWaterUntilSimulated) {
+  GameObject* piece = MakeCircle(scene, "Piece", {0, -2}, 0.4f);
+  piece->GetComponent<Rigidbody2D>()->SetSimulated(false);
+  app.RunSeconds(0.5);
+  EXPECT_TRUE(heard.empty());
+  piece->GetComponent<Rigidbody2D>()->SetSimulated(true);
+  app.RunSeconds(0.1);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(Water2DTest, RemovedListenersHearNothingAndOthersStillDo) {
+  int second = 0;
+  ListenerHandle other = Water2D::contactEvent().AddListener([&](Water2D&, Collider2D&, bool) { ++second; });
+  Water2D::contactEvent().RemoveListener(handle);
+  MakeCircle(scene, "A", {-1, -2}, 0.4f);
+  app.RunSeconds(0.1);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(second, 1);
+  Water2D::contactEvent().RemoveListener(other);
+  MakeCircle(scene, "B", {1, -2}, 0.4f);
+  app.RunSeconds(0.1);
+  EXPECT_EQ(second, 1);
+}
+
+TEST(Water2DEvent, EachApplicationStartsWithoutListeners) {
+  {
+    Application first;
+    Water2D::contactEvent().AddListener([](Water2D&, Collider2D&, bool) {});
+    EXPECT_EQ(Water2D::contactEvent().ListenerCount(), 1u);
+  }
+  Application second;
+  EXPECT_EQ(Water2D::contactEvent().ListenerCount(), 0u);
+}
+
+TEST_F(Water2DTest, SplashRipplesTheSurfaceAndItCalmsDown) {
+  EXPECT_EQ(water->ColumnCount(), 85);  // 8.4 wide, a column every 0.1
+  EXPECT_FLOAT_EQ(water->ColumnX(0), -4.2f);
+  EXPECT_FLOAT_EQ(water->ColumnX(84), 4.2f);
+  MakeCircle(scene, "Piece", {1, 3}, 0.4f);
+  float most = 0;
+  int farColumn = 5;  // x = -3.7, far from the splash at x = 1
+  float farMost = 0;
+  for (int frame = 0; frame < 60 * 2; ++frame) {
+    app.RunFrame();
+    most = std::max(most, water->surface().MaxAmplitude());
+    farMost = std::max(farMost, std::abs(water->SurfaceHeight(farColumn) - water->restLevel()));
+  }
+  EXPECT_GT(most, 0.02f);
+  EXPECT_GT(farMost, 1e-4f);  // the ripple travelled
+  app.RunSeconds(10);
+  EXPECT_LT(water->surface().MaxAmplitude(), 1e-3f);
+}
+
+TEST_F(Water2DTest, SurfaceHeightAtFollowsTheColumns) {
+  water->Splash(0, 0.05f, -2.0f);
+  app.RunSeconds(0.1);
+  int middle = 42;  // x = 0
+  EXPECT_LT(water->SurfaceHeight(middle), water->restLevel());
+  EXPECT_FLOAT_EQ(water->SurfaceHeightAt(water->ColumnX(middle)), water->SurfaceHeight(middle));
+  float between = water->SurfaceHeightAt(0.05f);
+  EXPECT_NEAR(between, 0.5f * (water->SurfaceHeight(42) + water->SurfaceHeight(43)), 1e-5f);
+  EXPECT_FLOAT_EQ(water->SurfaceHeightAt(-100), water->SurfaceHeight(0));
+  EXPECT_FLOAT_EQ(water->SurfaceHeightAt(100), water->SurfaceHeight(84));
+  std::vector<Vec2> points = water->SurfacePoints();
+  ASSERT_EQ(points.size(), 85u);
+  EXPECT_EQ(points[middle], Vec2(water->ColumnX(middle), water->SurfaceHeight(middle)));
+}
+
+TEST_F(Water2DTest, BoxIsLiftedByItsSubmergedPart) {
+  // A box lighter than water floats with the matching fraction under the surface.
+  app.Get<PhysicsWorld>().SetGravity({0, -9.81f});
+  GameObject* crate = scene.CreateObject("Crate");
+  crate->transform().SetPosition({-2, -1, 0});
+  crate->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+  auto* box = crate->AddComponent<BoxCollider2D>();
+  box->size = {1, 1};
+  box->density = 0.3f;  // half the water's 0.6: floats half under
+  app.RunSeconds(10);
+  EXPECT_NEAR(crate->transform().position().y, water->restLevel(), 0.03f);
+}
+
+}  // namespace
+}  // namespace mt
