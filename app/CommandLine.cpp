@@ -28,7 +28,9 @@ std::string CommandLine::Usage() {
          "  --seed N           seed every random draw with N (a whole number)\n"
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds of game time\n"
-         "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n";
+         "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n"
+         "  --autoplay         let a bot play (starts the play scene and presses start)\n"
+         "  --trace FILE       write one JSON object a line for each notable happening\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -59,9 +61,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                         line.dataDir = v;
                         return true;
                       }}},
+      {"--trace", {"a file path", [&](const std::string& v) {
+                     if (v.empty()) return false;
+                     line.tracePath = v;
+                     return true;
+                   }}},
   };
-  std::map<std::string, bool*> switches = {
-      {"--help", &line.help}, {"-h", &line.help}, {"--version", &line.version}, {"--headless", &line.headless}};
+  std::map<std::string, bool*> switches = {{"--help", &line.help},
+                                           {"-h", &line.help},
+                                           {"--version", &line.version},
+                                           {"--headless", &line.headless},
+                                           {"--autoplay", &line.autoplay}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

@@ -12,10 +12,12 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool autoplay = false;
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;
+  std::string tracePath;
 
   /// Parses the arguments (without the program name). On a bad flag, returns nothing
   /// and sets `error` to a message that names the flag.

@@ -4,9 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
-#include "core/Application.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "app/Game.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,20 +27,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
     return 2;
   }
-
-  mt::ApplicationConfig config;
-  config.seed = line->seed.value_or(1);
-  config.dataDir = *dataDir;
-  config.version = MERGETIDE_VERSION;
-  mt::Application app(config);
-  app.scenes().Register("Empty", [](mt::Scene&) {});
-  app.scenes().LoadScene("Empty");
-
-  if (!line->headless) mt::Log::Info("no window yet: running headless");
-  if (line->frames) {
-    app.RunFrames(*line->frames);
-  } else {
-    app.RunSeconds(line->seconds.value_or(1.0));
-  }
-  return 0;
+  return mergetide::Game::Run(*line, *dataDir);
 }

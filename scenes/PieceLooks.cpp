@@ -12,8 +12,8 @@ namespace mergetide {
 namespace {
 
 // Sizes grow by about a fifth a level, so ten merges fill a good part of the 8.4-unit container.
-constexpr std::array<float, 11> kDiameters = {0.62f, 0.82f, 1.04f, 1.28f, 1.56f, 1.88f,
-                                              2.24f, 2.64f, 3.08f, 3.56f, 4.10f};
+constexpr std::array<float, 11> kDiameters = {0.74f, 0.97f, 1.23f, 1.51f, 1.84f, 2.22f,
+                                              2.64f, 3.12f, 3.63f, 4.20f, 4.84f};
 constexpr float kSpecialDiameter = 0.9f;
 constexpr int kSpritePixels = 128;
 

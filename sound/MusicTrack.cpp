@@ -1,5 +1,6 @@
 #include "sound/MusicTrack.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 

@@ -87,8 +87,9 @@ std::string Trace::Quote(std::string_view text) {
 
 Trace::Line::Line(std::string_view event) : active_(Trace::enabled()) {
   if (!active_) return;
-  text_ = "{\"frame\":" + std::to_string(Time::frameCount()) + ",\"time\":" + FormatNumber(Time::time()) +
-          ",\"event\":" + Quote(event);
+  text_.append("{\"frame\":").append(std::to_string(Time::frameCount()));
+  text_.append(",\"time\":").append(FormatNumber(Time::time()));
+  text_.append(",\"event\":").append(Quote(event));
 }
 
 Trace::Line::Line(Line&& other) noexcept : text_(std::move(other.text_)), active_(other.active_) {
@@ -106,23 +107,17 @@ Trace::Line::~Line() {
   }
 }
 
-Trace::Line& Trace::Line::Field(std::string_view name, std::string_view value) {
-  if (active_) text_ += "," + Quote(name) + ":" + Quote(value);
-  return *this;
-}
+Trace::Line& Trace::Line::Field(std::string_view name, std::string_view value) { return Raw(name, Quote(value)); }
 
-Trace::Line& Trace::Line::Field(std::string_view name, std::int64_t value) {
-  if (active_) text_ += "," + Quote(name) + ":" + std::to_string(value);
-  return *this;
-}
+Trace::Line& Trace::Line::Field(std::string_view name, std::int64_t value) { return Raw(name, std::to_string(value)); }
 
-Trace::Line& Trace::Line::Field(std::string_view name, double value) {
-  if (active_) text_ += "," + Quote(name) + ":" + FormatNumber(value);
-  return *this;
-}
+Trace::Line& Trace::Line::Field(std::string_view name, double value) { return Raw(name, FormatNumber(value)); }
 
-Trace::Line& Trace::Line::Field(std::string_view name, bool value) {
-  if (active_) text_ += "," + Quote(name) + ":" + (value ? "true" : "false");
+Trace::Line& Trace::Line::Field(std::string_view name, bool value) { return Raw(name, value ? "true" : "false"); }
+
+Trace::Line& Trace::Line::Raw(std::string_view name, std::string_view json) {
+  if (!active_) return *this;
+  text_.append(",").append(Quote(name)).append(":").append(json);
   return *this;
 }
 

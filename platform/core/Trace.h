@@ -37,6 +37,7 @@ class Trace {
    private:
     friend class Trace;
     explicit Line(std::string_view event);
+    Line& Raw(std::string_view name, std::string_view json);
     std::string text_;
     bool active_ = false;
   };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace mergetide {
+
+/// One run of the game as the command line asked for it: the application with the
+/// game's scenes and services, the first scene, the optional bot and trace, and the
+/// frame loop until the run's end. Returns the process exit code.
+class Game {
+ public:
+  /// Runs with the parsed command line and the resolved data directory.
+  static int Run(const CommandLine& line, const std::string& dataDir);
+  /// Registers the game's scenes with the running application.
+  static void RegisterScenes();
+};
+
+}  // namespace mergetide
