@@ -125,14 +125,7 @@ void GameManager::NextDongle() {
   lastDongle = GetDongle();
   presentDongleLevel = futureDongleLevel;
 
-  // One in ten is the special piece; the rest are below maxLevel, and never above 4.
-  int next = 0;
-  if (mt::Random::Range(0, 10) == 0) {
-    next = Dongle::kSpecialLevel;
-  } else {
-    next = mt::Random::Range(0, std::min(maxLevel, 5));
-  }
-  futureDongleLevel = next;
+  futureDongleLevel = DrawNextLevel(maxLevel);
 
   lastDongle->level = presentDongleLevel;
   if (previewNextDongle) previewNextDongle->ChangeImage(futureDongleLevel);
@@ -144,6 +137,12 @@ void GameManager::NextDongle() {
       .Field("next", futureDongleLevel);
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::NextFruits);
   StartRoutine(WaitNext());
+}
+
+int GameManager::DrawNextLevel(int maxLevel) {
+  // One in ten is the special piece; the rest are below maxLevel, and never above 4.
+  if (mt::Random::Range(0, 10) == 0) return Dongle::kSpecialLevel;
+  return mt::Random::Range(0, std::min(maxLevel, 5));
 }
 
 mt::Routine GameManager::WaitNext() {

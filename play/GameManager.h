@@ -111,6 +111,9 @@ class GameManager : public mt::Component {
   void Reset();
   /// Shows the world rank, or "Offline".
   void GetWorldRank(bool online);
+  /// The level of the piece after next: one in ten the special piece, else below
+  /// min(maxLevel, 5) (0 when that bound is 0 or less).
+  static int DrawNextLevel(int maxLevel);
 
   void Awake() override;
   void Start() override;

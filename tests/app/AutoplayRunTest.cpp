@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace mergetide {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A sandbox folder to run the game binary in: its own home, data and working folders.
+class AutoplayRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mergetide-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    sandbox = pattern;
+    fs::create_directories(sandbox / "home");
+  }
+  void TearDown() override { fs::remove_all(sandbox); }
+
+  // Runs the game in the sandbox; returns its exit code.
+  int Play(const std::string& args) const {
+    std::string command = "cd '" + sandbox.string() + "' && HOME='" + (sandbox / "home").string() +
+                          "' XDG_DATA_HOME='" + (sandbox / "xdg").string() + "' " + MERGETIDE_BINARY + " " + args +
+                          " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path sandbox;
+};
+
+TEST_F(AutoplayRunTest, TenMinutesOfPlayEndInAGameOverAndTheEndPanelAndWriteOnlyTheDataDirectory) {
+  ASSERT_EQ(Play("--headless --autoplay --seed 1 --seconds 600 --trace trace.jsonl --data-dir data"), 0);
+  std::string trace = Read(sandbox / "trace.jsonl");
+  EXPECT_NE(trace.find("\"event\":\"game_started\""), std::string::npos);
+  EXPECT_NE(trace.find("\"event\":\"game_over\""), std::string::npos);
+  EXPECT_NE(trace.find("\"event\":\"end_panel_shown\""), std::string::npos);
+  EXPECT_NE(trace.find("\"event\":\"best_score_stored\""), std::string::npos);
+
+  // Nothing but the trace and the data directory appeared.
+  std::vector<std::string> made;
+  for (const auto& entry : fs::recursive_directory_iterator(sandbox)) {
+    made.push_back(fs::relative(entry.path(), sandbox).string());
+  }
+  std::sort(made.begin(), made.end());
+  for (const std::string& path : made) {
+    bool allowed = path == "home" || path == "trace.jsonl" || path == "data" || path.rfind("data/", 0) == 0;
+    EXPECT_TRUE(allowed) << "written outside the data directory: " << path;
+  }
+}
+
+TEST_F(AutoplayRunTest, TheSameSeedGivesTheSameTrace) {
+  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace a.jsonl --data-dir da"), 0);
+  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace b.jsonl --data-dir db"), 0);
+  std::string a = Read(sandbox / "a.jsonl");
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, Read(sandbox / "b.jsonl"));
+  ASSERT_EQ(Play("--headless --autoplay --seed 6 --seconds 45 --trace c.jsonl --data-dir dc"), 0);
+  EXPECT_NE(a, Read(sandbox / "c.jsonl"));
+}
+
+TEST_F(AutoplayRunTest, AnUnwritableTraceIsAClearErrorBeforeAnythingRuns) {
+  EXPECT_EQ(Play("--headless --seconds 1 --trace /nonexistent-dir/t.jsonl --data-dir data"), 2);
+}
+
+}  // namespace
+}  // namespace mergetide

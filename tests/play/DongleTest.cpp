@@ -1,0 +1,165 @@
+#include "PlaySession.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Collision2D.h"
+#include "render/SpriteRenderer.h"
+
+namespace mergetide::testing {
+namespace {
+
+using DongleTest = PlaySession;
+
+enum class Survivor { First, Second, Neither };
+
+struct MergeCase {
+  const char* name;
+  int levelA;
+  mt::Vec3 atA;
+  int levelB;
+  mt::Vec3 atB;
+  Survivor survivor;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
+
+class MergeRuleTest : public PlaySession, public ::testing::WithParamInterface<MergeCase> {};
+
+// Both pieces see the same contact; exactly the survivor's handling merges.
+TEST_P(MergeRuleTest, TheRightPieceSurvivesOrNoneMerges) {
+  const MergeCase& c = GetParam();
+  Dongle* a = Place(c.levelA, c.atA, false);
+  Dongle* b = Place(c.levelB, c.atB, false);
+  mt::Collision2D aSeesB;
+  aSeesB.gameObject = &b->gameObject();
+  mt::Collision2D bSeesA;
+  bSeesA.gameObject = &a->gameObject();
+  a->OnCollisionEnter2D(aSeesB);
+  b->OnCollisionEnter2D(bSeesA);
+
+  auto absorbed = [](Dongle* d) { return d->isMerge && !d->circleCollider->enabled(); };
+  auto levelling = [](Dongle* d) { return d->isMerge && d->circleCollider->enabled(); };
+  switch (c.survivor) {
+    case Survivor::First:
+      EXPECT_TRUE(levelling(a));
+      EXPECT_TRUE(absorbed(b));
+      break;
+    case Survivor::Second:
+      EXPECT_TRUE(levelling(b));
+      EXPECT_TRUE(absorbed(a));
+      break;
+    case Survivor::Neither:
+      EXPECT_FALSE(a->isMerge);
+      EXPECT_FALSE(b->isMerge);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeRuleTest,
+    ::testing::Values(MergeCase{"LowerSurvives", 3, {0, -5, 0}, 3, {0.5f, -4, 0}, Survivor::First},
+                      MergeCase{"LowerSurvivesEitherWay", 3, {0, -4, 0}, 3, {0.5f, -5, 0}, Survivor::Second},
+                      MergeCase{"EqualHeightRightSurvives", 2, {1, -5, 0}, 2, {0, -5, 0}, Survivor::First},
+                      MergeCase{"EqualHeightRightSurvivesEitherWay", 2, {0, -5, 0}, 2, {1, -5, 0}, Survivor::Second},
+                      MergeCase{"SamePlaceNeither", 2, {0, -5, 0}, 2, {0, -5, 0}, Survivor::Neither},
+                      MergeCase{"LevelTenNeverMerges", 10, {0, -5, 0}, 10, {0, -1, 0}, Survivor::Neither},
+                      MergeCase{"LevelNineMerges", 9, {0, -5, 0}, 9, {0, -1, 0}, Survivor::First},
+                      MergeCase{"SpecialPiecesMerge", 999, {0, -5, 0}, 999, {0, -4, 0}, Survivor::First},
+                      MergeCase{"SpecialAndOrdinaryDoNot", 999, {0, -5, 0}, 0, {0, -4, 0}, Survivor::Neither},
+                      MergeCase{"DifferentLevelsDoNot", 3, {0, -5, 0}, 4, {0, -4, 0}, Survivor::Neither}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DongleTest, TwoLevelNinePiecesMakeALevelTenAndAdd512) {
+  manager->bottom->SetActive(true);
+  Dongle* low = Place(9, {-0.5f, -5, 0});
+  Dongle* high = Place(9, {0.5f, -1, 0});
+  Seconds(2);
+  Dongle* survivor = low->gameObject().activeSelf() ? low : high;
+  Dongle* gone = survivor == low ? high : low;
+  EXPECT_FALSE(gone->gameObject().activeSelf());
+  EXPECT_EQ(survivor->level, 10);
+  EXPECT_EQ(static_cast<int>(manager->score), 512);
+  EXPECT_EQ(manager->maxLevel, 10);
+  EXPECT_FALSE(survivor->isMerge);
+  EXPECT_EQ(TraceCount("merge"), 1);
+}
+
+TEST_F(DongleTest, TwoSpecialPiecesBothVanishWithoutPoints) {
+  manager->bottom->SetActive(true);
+  int maxLevelBefore = manager->maxLevel;
+  Dongle* a = Place(999, {0, -6, 0});
+  Dongle* b = Place(999, {0.2f, -4, 0});
+  Seconds(2);
+  EXPECT_FALSE(a->gameObject().activeSelf());
+  EXPECT_FALSE(b->gameObject().activeSelf());
+  EXPECT_EQ(static_cast<int>(manager->score), 0);
+  EXPECT_EQ(manager->maxLevel, maxLevelBefore);
+}
+
+TEST_F(DongleTest, AHiddenPieceScoresTwoToItsLevelOnItsTwentiethFrame) {
+  Dongle* piece = Place(4, {0, -3, 0}, false);
+  piece->Hide({2, -3, 0});
+  Frames(19);
+  EXPECT_EQ(static_cast<int>(manager->score), 0);
+  EXPECT_TRUE(piece->gameObject().activeSelf());
+  Frames(1);
+  EXPECT_EQ(static_cast<int>(manager->score), 16);
+  EXPECT_FALSE(piece->gameObject().activeSelf());
+}
+
+TEST_F(DongleTest, AFreedPieceIsResetForItsNextUse) {
+  Dongle* piece = Place(5, {1, -3, 0});
+  piece->Hide(Dongle::kVanishInPlace);
+  Frames(25);
+  ASSERT_FALSE(piece->gameObject().activeSelf());
+  EXPECT_EQ(piece->level, 0);
+  EXPECT_FALSE(piece->isMerge);
+  EXPECT_FALSE(piece->isDrag);
+  EXPECT_EQ(piece->transform().localScale, mt::Vec3::Zero());
+  EXPECT_EQ(piece->transform().localPosition, mt::Vec3::Zero());
+  EXPECT_FALSE(piece->rigid->simulated());
+  EXPECT_TRUE(piece->circleCollider->enabled());
+}
+
+TEST_F(DongleTest, LingeringOverTheEndLineTintsThePieceThenEndsTheGame) {
+  manager->line->SetActive(true);
+  Dongle* piece = Place(2, {0, MainScene::lineY + 1.5f, 0});
+  piece->rigid->SetGravityScale(0);
+  Seconds(1.9);
+  EXPECT_EQ(piece->spriteRenderer->color, mt::Color::White());
+  Seconds(0.2);
+  EXPECT_EQ(piece->spriteRenderer->color, Dongle::kWarningTint);
+  EXPECT_FALSE(manager->isGameOver);
+  Seconds(3.0);
+  EXPECT_TRUE(manager->isGameOver);
+}
+
+TEST_F(DongleTest, LeavingTheEndLineAreaResetsTheTimerAndTheTint) {
+  manager->line->SetActive(true);
+  Dongle* piece = Place(2, {0, MainScene::lineY + 1.5f, 0});
+  piece->rigid->SetGravityScale(0);
+  Seconds(3);
+  ASSERT_GT(piece->lineTimer, 2.5f);
+  piece->transform().SetPosition({0, -3, 0});
+  Seconds(0.1);
+  EXPECT_EQ(piece->lineTimer, 0.0f);
+  EXPECT_EQ(piece->spriteRenderer->color, mt::Color::White());
+
+  // Back in: counting starts again from nothing.
+  piece->transform().SetPosition({0, MainScene::lineY + 1.5f, 0});
+  piece->rigid->SetVelocity({0, 0});
+  Seconds(3);
+  EXPECT_NEAR(piece->lineTimer, 3.0f, 0.1f);
+  EXPECT_FALSE(manager->isGameOver);
+}
+
+TEST_F(DongleTest, AHeldPieceIsNotSimulatedAndCountsNoEndLineTime) {
+  StartAndWaitForFirstPiece();
+  Dongle* piece = manager->lastDongle;
+  EXPECT_FALSE(piece->rigid->simulated());
+  Seconds(7);
+  EXPECT_EQ(piece->lineTimer, 0.0f);
+  EXPECT_FALSE(manager->isGameOver);
+  EXPECT_NEAR(piece->transform().position().y, MainScene::hangY, 1e-4f);
+}
+
+}  // namespace
+}  // namespace mergetide::testing

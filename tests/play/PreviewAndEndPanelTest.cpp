@@ -1,0 +1,81 @@
+#include "PlaySession.h"
+#include "gui/Image.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "play/EndGroup.h"
+#include "play/PreviewNextDongle.h"
+#include "ui/CanvasManager.h"
+
+namespace mergetide::testing {
+namespace {
+
+using PreviewTest = PlaySession;
+
+TEST_F(PreviewTest, ShowsTheLevelsLookAndTheSpecialPieceAsTheTwelfth) {
+  PreviewNextDongle* preview = manager->previewNextDongle;
+  struct Case {
+    int level;
+    std::size_t sprite;
+  };
+  for (Case c : {Case{0, 0}, Case{4, 4}, Case{999, 11}}) {
+    preview->ChangeImage(c.level);
+    EXPECT_EQ(preview->image->sprite(), preview->fruitSpriteList[c.sprite]) << c.level;
+  }
+  EXPECT_TRUE(preview->imgObj->activeSelf());
+}
+
+TEST_F(PreviewTest, EveryChangeRestartsThePopInFromNothing) {
+  PreviewNextDongle* preview = manager->previewNextDongle;
+  preview->ChangeImage(1);
+  Seconds(0.5);
+  EXPECT_EQ(preview->image->transform().localScale, mt::Vec3::One());
+  preview->ChangeImage(2);
+  EXPECT_EQ(preview->image->transform().localScale, mt::Vec3::Zero());
+  Seconds(0.2);
+  float halfway = preview->image->transform().localScale.x;
+  EXPECT_GT(halfway, 0.2f);
+  EXPECT_LT(halfway, 0.8f);
+  Seconds(0.3);
+  EXPECT_EQ(preview->image->transform().localScale, mt::Vec3::One());
+}
+
+using EndPanelTest = PlaySession;
+
+TEST_F(EndPanelTest, SignedOutTheErrorShowsAndNothingIsSubmitted) {
+  manager->GameOver();
+  Seconds(2);
+  auto* panel = manager->endGroup->GetComponent<EndGroup>();
+  ASSERT_TRUE(manager->endGroup->activeSelf());
+  EXPECT_TRUE(panel->ErrorText->activeSelf());
+  panel->LoginCheck(true);
+  EXPECT_TRUE(panel->ErrorText->activeSelf());
+}
+
+TEST_F(EndPanelTest, TabletsGetTheRoomierLayoutWhenThePanelFirstShows) {
+  auto* panel = manager->endGroup->GetComponent<EndGroup>();
+  const mt::Vec2 phoneLogin = panel->LoginBtn->sizeDelta();
+  CanvasManager::instance->deviceType = DeviceType::tablet;
+  manager->GameOver();
+  Seconds(2);
+  EXPECT_EQ(panel->ResultTextImg->sizeDelta(), (mt::Vec2{128, 32}));
+  EXPECT_EQ(panel->ScoreWindow->anchoredPosition().y, 60);
+  EXPECT_EQ(panel->LoginBtn->sizeDelta(), (mt::Vec2{phoneLogin.x, 40}));
+  EXPECT_EQ(panel->LoginBtn->anchoredPosition().y, 80);
+  EXPECT_EQ(panel->LoginText->sizeDelta().y, 25);
+  EXPECT_EQ(panel->TryAginBtn->sizeDelta().y, 40);
+  EXPECT_EQ(panel->TryAginBtn->anchoredPosition().y, 25);
+  EXPECT_EQ(panel->TryAginText->sizeDelta().y, 25);
+}
+
+TEST_F(EndPanelTest, PhonesKeepTheSceneLayout) {
+  auto* panel = manager->endGroup->GetComponent<EndGroup>();
+  const mt::Vec2 result = panel->ResultTextImg->sizeDelta();
+  const mt::Vec2 login = panel->LoginBtn->anchoredPosition();
+  manager->GameOver();
+  Seconds(2);
+  EXPECT_EQ(panel->ResultTextImg->sizeDelta(), result);
+  EXPECT_EQ(panel->LoginBtn->anchoredPosition(), login);
+}
+
+}  // namespace
+}  // namespace mergetide::testing
