@@ -1,6 +1,7 @@
 #include "PlaySession.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Collision2D.h"
+#include "render/ParticleSystem.h"
 #include "render/SpriteRenderer.h"
 
 namespace mergetide::testing {
@@ -159,6 +160,40 @@ TEST_F(DongleTest, AHeldPieceIsNotSimulatedAndCountsNoEndLineTime) {
   EXPECT_EQ(piece->lineTimer, 0.0f);
   EXPECT_FALSE(manager->isGameOver);
   EXPECT_NEAR(piece->transform().position().y, MainScene::hangY, 1e-4f);
+}
+
+TEST_F(DongleTest, TheCharacterFollowsTheHeldPieceAndHerChildLagsBehind) {
+  StartAndWaitForFirstPiece();
+  Dongle* piece = manager->lastDongle;
+  mt::GameObject* girl = mt::GameObject::Find("girl_sd");
+  mt::GameObject* child = girl->children().front().get();
+  const float girlY = girl->transform().position().y;
+  HoldAt(2);
+  Frames(3);
+  const float childBefore = child->transform().position().x;
+  const float girlBefore = girl->transform().position().x;
+  Frames(1);
+  // Her child is carried along with her, then closes a fifth of the gap to the piece.
+  float pieceX = piece->transform().position().x;
+  float carried = childBefore + (girl->transform().position().x - girlBefore);
+  EXPECT_NEAR(child->transform().position().x, 0.2f * pieceX + 0.8f * carried, 1e-4f);
+  Frames(120);
+  const float s = piece->transform().localScale.x;
+  EXPECT_NEAR(girl->transform().position().x, piece->transform().position().x + s * 2 / 3, 1e-3f);
+  EXPECT_FLOAT_EQ(girl->transform().position().y, girlY) << "only x changes";
+  EXPECT_NEAR(child->transform().position().x, piece->transform().position().x, 1e-3f);
+}
+
+TEST_F(DongleTest, ADroppedPieceBlowsBubblesWhenItEntersTheWater) {
+  manager->bottom->SetActive(true);
+  StartAndWaitForFirstPiece();
+  Dongle* piece = manager->lastDongle;
+  HoldAt(0);
+  Frames(20);
+  Release();
+  Seconds(1.5);
+  EXPECT_TRUE(piece->bubbleEffect->isPlaying());
+  EXPECT_GE(TraceCount("sfx_played"), 1);
 }
 
 }  // namespace
