@@ -31,10 +31,10 @@ std::string SignedMessage(std::string_view key, const PreferenceEntry& entry) {
 
 }  // namespace
 
-SecurePreferenceStore::SecurePreferenceStore() = default;
+SecurePreferenceStore::SecurePreferenceStore() : PreferenceTable(std::nullopt, /*signedEntries=*/true, 0600) {}
 
 SecurePreferenceStore::SecurePreferenceStore(std::string dataDir, std::optional<std::string> secret)
-    : dataDir_(std::move(dataDir)) {
+    : PreferenceTable(std::move(dataDir), /*signedEntries=*/true, 0600) {
   if (secret && !secret->empty()) {
     secret_ = std::move(*secret);
   } else if (secret) {
@@ -43,13 +43,11 @@ SecurePreferenceStore::SecurePreferenceStore(std::string dataDir, std::optional<
 }
 
 SecurePreferenceStore::~SecurePreferenceStore() {
-  if (dirty_) Save();
+  // Entries carry their signatures, so the table's final save needs no secret.
   Hmac::Wipe(secret_);
 }
 
-void SecurePreferenceStore::EnsureLoaded() {
-  if (loaded_) return;
-  loaded_ = true;
+void SecurePreferenceStore::Load() {
   path_ = StoreLocation::FilePath(StoreLocation::DataDir(dataDir_), fileName, label);
 
   // 1. The secret: given, from its file beside the values, or (memory only) a fresh one.
@@ -90,94 +88,8 @@ std::string SecurePreferenceStore::Sign(std::string_view key, const PreferenceEn
   return Hmac::SignHex(secret_, SignedMessage(key, entry));
 }
 
-std::string SecurePreferenceStore::path() {
-  EnsureLoaded();
-  return path_;
-}
-
-void SecurePreferenceStore::Put(std::string_view key, PreferenceEntry entry) {
-  EnsureLoaded();
-  auto it = entries_.find(key);
-  if (it != entries_.end() && it->second.value == entry.value) return;
+void SecurePreferenceStore::Seal(std::string_view key, PreferenceEntry& entry) const {
   entry.signature = Sign(key, entry);
-  if (it == entries_.end()) {
-    entries_.emplace(std::string(key), std::move(entry));
-  } else {
-    it->second = std::move(entry);
-  }
-  dirty_ = true;
-  saveFailed_ = false;
-}
-
-template <class T>
-const T* SecurePreferenceStore::Find(std::string_view key) {
-  EnsureLoaded();
-  auto it = entries_.find(key);
-  return it == entries_.end() ? nullptr : std::get_if<T>(&it->second.value);
-}
-
-void SecurePreferenceStore::SetInt(std::string_view key, int value) { Put(key, {value, {}}); }
-
-int SecurePreferenceStore::GetInt(std::string_view key, int fallback) {
-  const int* found = Find<int>(key);
-  return found ? *found : fallback;
-}
-
-void SecurePreferenceStore::SetFloat(std::string_view key, float value) { Put(key, {value, {}}); }
-
-float SecurePreferenceStore::GetFloat(std::string_view key, float fallback) {
-  const float* found = Find<float>(key);
-  return found ? *found : fallback;
-}
-
-void SecurePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, {std::string(value), {}});
-}
-
-std::string SecurePreferenceStore::GetString(std::string_view key, std::string_view fallback) {
-  const std::string* found = Find<std::string>(key);
-  return found ? *found : std::string(fallback);
-}
-
-bool SecurePreferenceStore::HasKey(std::string_view key) {
-  EnsureLoaded();
-  return entries_.find(key) != entries_.end();
-}
-
-void SecurePreferenceStore::DeleteKey(std::string_view key) {
-  EnsureLoaded();
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return;
-  entries_.erase(it);
-  dirty_ = true;
-  saveFailed_ = false;
-}
-
-void SecurePreferenceStore::DeleteAll() {
-  EnsureLoaded();
-  if (entries_.empty()) return;
-  entries_.clear();
-  dirty_ = true;
-  saveFailed_ = false;
-}
-
-bool SecurePreferenceStore::Save() {
-  EnsureLoaded();
-  if (path_.empty()) {
-    dirty_ = false;
-    return true;
-  }
-  if (!PreferenceFile::Save(path_, entries_, /*signedEntries=*/true, 0600, beforeRename_)) {
-    saveFailed_ = true;
-    return false;
-  }
-  dirty_ = false;
-  return true;
-}
-
-void SecurePreferenceStore::Draw() {
-  // A failed write is retried with the next change, not every frame.
-  if (dirty_ && !saveFailed_) Save();
 }
 
 }  // namespace mt

@@ -1,0 +1,109 @@
+#include "store/PreferenceTable.h"
+
+namespace mt {
+
+PreferenceTable::PreferenceTable(std::optional<std::string> dataDir, bool signedEntries, unsigned fileMode)
+    : dataDir_(std::move(dataDir)), signedEntries_(signedEntries), fileMode_(fileMode) {}
+
+PreferenceTable::~PreferenceTable() {
+  // Only what was loaded can have changed, so Load is never needed here.
+  if (dirty_) Save();
+}
+
+void PreferenceTable::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  Load();
+}
+
+std::string PreferenceTable::path() {
+  EnsureLoaded();
+  return path_;
+}
+
+void PreferenceTable::MarkChanged() {
+  dirty_ = true;
+  saveFailed_ = false;
+}
+
+void PreferenceTable::Put(std::string_view key, PreferenceEntry entry) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  if (it != entries_.end() && it->second.value == entry.value) return;
+  Seal(key, entry);
+  if (it == entries_.end()) {
+    entries_.emplace(std::string(key), std::move(entry));
+  } else {
+    it->second = std::move(entry);
+  }
+  MarkChanged();
+}
+
+template <class T>
+const T* PreferenceTable::Find(std::string_view key) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : std::get_if<T>(&it->second.value);
+}
+
+void PreferenceTable::SetInt(std::string_view key, int value) { Put(key, {value, {}}); }
+
+int PreferenceTable::GetInt(std::string_view key, int fallback) {
+  const int* found = Find<int>(key);
+  return found ? *found : fallback;
+}
+
+void PreferenceTable::SetFloat(std::string_view key, float value) { Put(key, {value, {}}); }
+
+float PreferenceTable::GetFloat(std::string_view key, float fallback) {
+  const float* found = Find<float>(key);
+  return found ? *found : fallback;
+}
+
+void PreferenceTable::SetString(std::string_view key, std::string_view value) { Put(key, {std::string(value), {}}); }
+
+std::string PreferenceTable::GetString(std::string_view key, std::string_view fallback) {
+  const std::string* found = Find<std::string>(key);
+  return found ? *found : std::string(fallback);
+}
+
+bool PreferenceTable::HasKey(std::string_view key) {
+  EnsureLoaded();
+  return entries_.find(key) != entries_.end();
+}
+
+void PreferenceTable::DeleteKey(std::string_view key) {
+  EnsureLoaded();
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  MarkChanged();
+}
+
+void PreferenceTable::DeleteAll() {
+  EnsureLoaded();
+  if (entries_.empty()) return;
+  entries_.clear();
+  MarkChanged();
+}
+
+bool PreferenceTable::Save() {
+  EnsureLoaded();
+  if (path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  if (!PreferenceFile::Save(path_, entries_, signedEntries_, fileMode_, beforeRename_)) {
+    saveFailed_ = true;
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+void PreferenceTable::Draw() {
+  // A failed write is retried with the next change, not every frame.
+  if (dirty_ && !saveFailed_) Save();
+}
+
+}  // namespace mt
