@@ -8,14 +8,6 @@
 namespace mt {
 namespace {
 
-Vec3 Rotate(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
-  float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(radians);
-  float s = std::sin(radians);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-
 Vec3 SafeDivide(Vec3 v, Vec3 scale) {
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {div(v.x, scale.x), div(v.y, scale.y), div(v.z, scale.z)};
@@ -29,7 +21,7 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 inParent = localPosition + Rotate(local.Scaled(localScale), localRotation);
+  Vec3 inParent = localPosition + Vec3::RotatedZ(local.Scaled(localScale), localRotation);
   const Transform* p = parent();
   return p ? p->TransformPoint(inParent) : inParent;
 }
@@ -37,7 +29,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* p = parent();
   Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-  return SafeDivide(Rotate(inParent - localPosition, -localRotation), localScale);
+  return SafeDivide(Vec3::RotatedZ(inParent - localPosition, -localRotation), localScale);
 }
 
 Vec3 Transform::position() const {

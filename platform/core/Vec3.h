@@ -33,6 +33,14 @@ struct Vec3 {
   constexpr Vec3 Scaled(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
   /// The point a fraction t of the way from a to b (t not clamped).
   static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+  /// The vector turned by `degrees` about the z axis (counter-clockwise).
+  static Vec3 RotatedZ(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    float radians = degrees * 3.14159265358979f / 180.0f;
+    float c = std::cos(radians);
+    float s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  }
   /// Nearly equal: squared distance below 1e-10.
   static constexpr bool NearlyEqual(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
 

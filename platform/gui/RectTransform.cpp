@@ -10,14 +10,6 @@ namespace {
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
-Vec3 Rotate(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
-  float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(radians);
-  float s = std::sin(radians);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-
 float SafeDivide(float a, float b) { return b == 0 ? 0.0f : a / b; }
 
 }  // namespace
@@ -114,7 +106,7 @@ Vec3 RectTransform::LayoutLocalPosition() const {
 }
 
 Vec3 RectTransform::LayoutToWorld(Vec3 local) const {
-  Vec3 inParent = LayoutLocalPosition() + Rotate(local.Scaled(localScale), localRotation);
+  Vec3 inParent = LayoutLocalPosition() + Vec3::RotatedZ(local.Scaled(localScale), localRotation);
   if (const RectTransform* p = parentRect()) return p->LayoutToWorld(inParent);
   const Transform* p = parent();
   return p ? p->TransformPoint(inParent) : inParent;
@@ -129,7 +121,7 @@ Vec2 RectTransform::WorldToLocal(Vec2 world) const {
   } else {
     inParent = Vec3(world);
   }
-  Vec3 v = Rotate(inParent - LayoutLocalPosition(), -localRotation);
+  Vec3 v = Vec3::RotatedZ(inParent - LayoutLocalPosition(), -localRotation);
   return {SafeDivide(v.x, localScale.x), SafeDivide(v.y, localScale.y)};
 }
 
