@@ -1,5 +1,9 @@
 #include "store/PreferenceTable.h"
 
+#include <filesystem>
+
+#include "core/Trace.h"
+
 namespace mt {
 
 PreferenceTable::PreferenceTable(std::optional<std::string> dataDir, bool signedEntries, unsigned fileMode)
@@ -98,6 +102,8 @@ bool PreferenceTable::Save() {
     return false;
   }
   dirty_ = false;
+  Trace::Event("preference_write").Field("file", std::filesystem::path(path_).filename().string()).Field(
+      "values", static_cast<int>(entries_.size()));
   return true;
 }
 
