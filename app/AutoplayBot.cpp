@@ -12,12 +12,14 @@
 #include "play/GameManager.h"
 #include "render/Camera.h"
 #include "scenes/MainScene.h"
+#include "shell/EventManager.h"
 
 namespace mergetide {
 namespace {
 
 constexpr int kDragFrames = 40;    // long enough for the piece to close in on the aim
 constexpr int kStartDelayFrames = 30;
+constexpr int kRetryDelayFrames = 180;  // a look at the end panel before playing again
 constexpr float kAimHeight = 0.40f;  // of the screen, well below the top bar
 
 }  // namespace
@@ -43,16 +45,25 @@ void AutoplayBot::Update() {
   }
   input->SetPointerHeld(false);
 
+  // Nothing to do behind the transition cover.
+  if (EventManager::isChangingScene) return;
   if (!manager_) {
     auto managers = mt::GameObject::FindObjectsOfType<GameManager>();
     manager_ = managers.empty() ? nullptr : managers.front();
     if (!manager_) return;
+    idleFrames_ = 0;
   }
   GameManager& manager = *manager_;
   if (++idleFrames_ < kStartDelayFrames) return;
 
   if (manager.startGroup && manager.startGroup->activeInHierarchy()) {
     PlanClick("StartButton");
+  } else if (manager.endGroup && manager.endGroup->activeInHierarchy()) {
+    // A look at the scores, then another game.
+    if (++endPanelFrames_ >= kRetryDelayFrames) {
+      endPanelFrames_ = 0;
+      PlanClick("TryAginBtn");
+    }
   } else if (manager.lastDongle && !manager.isGameOver) {
     PlanDrop(manager);
   }

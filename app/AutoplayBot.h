@@ -12,7 +12,8 @@ namespace mergetide {
 class GameManager;
 
 /// Plays the game through the pointer, as a person would: presses the start button,
-/// then for every piece handed out drags it to a chosen x and lets go. It aims at a
+/// then for every piece handed out drags it to a chosen x and lets go, and after a game
+/// over presses retry. It aims at a
 /// resting piece of the same level now and then, else anywhere. It has its own random
 /// source, so the game's own draws are those of a human player's session.
 class AutoplayBot : public mt::Component {
@@ -41,7 +42,7 @@ class AutoplayBot : public mt::Component {
   std::uint64_t dice_;
   int drops_ = 0;
   int idleFrames_ = 0;
-  bool dragging_ = false;
+  int endPanelFrames_ = 0;
 };
 
 }  // namespace mergetide

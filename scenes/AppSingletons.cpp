@@ -5,7 +5,12 @@
 #include "audio/AudioSource.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "scenes/PieceLooks.h"
+#include "scenes/UiBuilder.h"
 #include "shell/EventManager.h"
+#include "shell/LoadingSceneManager.h"
 #include "shell/SystemManager.h"
 #include "sound/SoundLibrary.h"
 #include "sound/SoundManager.h"
@@ -30,6 +35,33 @@ void AppSingletons::AddTo(mt::Scene& scene) {
   }
   sound->bgmClip = SoundLibrary::Music();
   sound->sfxClip = SoundLibrary::Effects();
+
+  AddLoadingCover(scene);
+}
+
+void AppSingletons::AddLoadingCover(mt::Scene& scene) {
+  // Its own canvas above every scene's UI: two cover halves, then the loading display.
+  mt::GameObject* canvas = UiBuilder::Canvas(scene, "LoadingCanvas", 100);
+  auto* loading = canvas->AddComponent<LoadingSceneManager>();
+  const mt::Color cover{0.16f, 0.45f, 0.66f, 1};
+  mt::RectTransform& top = UiBuilder::Rect(canvas, "SqureTop", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0});
+  UiBuilder::AddImage(top, cover, false);
+  mt::RectTransform& bottom = UiBuilder::Rect(canvas, "SqureBottom", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 0});
+  UiBuilder::AddImage(bottom, cover, false);
+  loading->squreTop = &top.gameObject();
+  loading->squreBottom = &bottom.gameObject();
+
+  mt::RectTransform& ui = UiBuilder::Fill(canvas, "LoadingUI", false);
+  const mt::Vec2 middle{0.5f, 0.5f};
+  mt::RectTransform& fruit = UiBuilder::Rect(&ui.gameObject(), "LoadingFruit", middle, middle, middle, {0, 80}, {128, 128});
+  UiBuilder::AddImage(fruit, mt::Color::White(), false);
+  fruit.localScale = mt::Vec3::Zero();
+  mt::RectTransform& text = UiBuilder::Rect(&ui.gameObject(), "LoadingText", middle, middle, middle, {0, -80}, {400, 90});
+  loading->lodaingText = UiBuilder::AddText(text, "0%", 56, mt::Color::White());
+  text.localScale = mt::Vec3::Zero();
+  loading->loadingUI = &ui.gameObject();
+  loading->fruit = &fruit;
+  for (int level = 0; level <= 5; ++level) loading->fruitImgList.push_back(PieceLooks::SpriteOf(level));
 }
 
 }  // namespace mergetide

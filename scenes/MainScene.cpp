@@ -24,6 +24,7 @@
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "services/Water2D.h"
+#include "ui/IntroCoverOpener.h"
 
 namespace mergetide {
 namespace {
@@ -182,6 +183,7 @@ World BuildWorld(mt::Scene& scene) {
 
 void MainScene::Build(mt::Scene& scene) {
   AppSingletons::AddTo(scene);
+  scene.CreateObject("IntroCoverOpener")->AddComponent<IntroCoverOpener>();
   World world = BuildWorld(scene);
 
   GameObject* managerObject = scene.CreateObject("GameManager");
@@ -201,8 +203,9 @@ void MainScene::Build(mt::Scene& scene) {
   const Color ink{0.18f, 0.22f, 0.32f, 1};
   const Color panel{1, 1, 1, 0.92f};
   GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
+  GameObject* safeArea = &UiBuilder::Fill(canvas, "SafeArea").gameObject();
 
-  mt::RectTransform& top = UiBuilder::Rect(canvas, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
+  mt::RectTransform& top = UiBuilder::Rect(safeArea, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
   mt::RectTransform& score = UiBuilder::Rect(&top.gameObject(), "ScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                              {0, -40}, {400, 110}, false);
   manager->scoreText = UiBuilder::AddText(score, "0", 84, ink);

@@ -1,6 +1,7 @@
 #include "shell/EventManager.h"
 
 #include "core/Trace.h"
+#include "shell/LoadingSceneManager.h"
 #include "sound/SoundManager.h"
 
 namespace mergetide {
@@ -10,6 +11,15 @@ void EventManager::Awake() {
   if (!Claim(this)) return;
   // A fresh hub starts a fresh app: no scene change is under way.
   if (first) isChangingScene = false;
+}
+
+void EventManager::Start() {
+  // The cover tells the loading manager when it has finished moving.
+  if (LoadingSceneManager* loading = LoadingSceneManager::instance) {
+    loadingSqureTransitionComplete.AddListener([loading] {
+      if (LoadingSceneManager::instance == loading) loading->SqureTransitionComplete();
+    });
+  }
 }
 
 void EventManager::OnDestroy() { Release(this); }

@@ -48,6 +48,7 @@ class EventManager : public mt::Component, public mt::SingleInstance<EventManage
   void LoadingSqureControl(bool open);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 };
 

@@ -1,0 +1,96 @@
+#include "../play/PlaySession.h"
+#include "gui/Image.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "shell/EventManager.h"
+#include "shell/LoadingSceneManager.h"
+#include "sound/SoundManager.h"
+#include "ui/CanvasManager.h"
+
+namespace mergetide::testing {
+namespace {
+
+using LoadingSceneManagerTest = PlaySession;
+
+int Percentage(const LoadingSceneManager& loading) {
+  std::string text = loading.lodaingText->text();
+  return text.empty() ? 0 : std::stoi(text);
+}
+
+TEST_F(LoadingSceneManagerTest, TheFirstSceneOpensTheCoverAfterASecond) {
+  LoadingSceneManager& loading = *LoadingSceneManager::instance;
+  Frames(3);
+  const float width = CanvasManager::instance->canvasWidth;
+  ASSERT_GT(width, 0);
+  EXPECT_FLOAT_EQ(loading.squreTopRect->sizeDelta().x, width) << "the app starts with the cover closed";
+  EXPECT_FLOAT_EQ(loading.squreBottomRect->sizeDelta().y, CanvasManager::instance->canvasHeight * 0.5f);
+  Seconds(1.7);
+  EXPECT_FLOAT_EQ(loading.squreTopRect->sizeDelta().x, 0);
+  EXPECT_FLOAT_EQ(loading.squreBottomRect->sizeDelta().x, 0);
+  EXPECT_TRUE(loading.squreTransitionComplete);
+}
+
+TEST_F(LoadingSceneManagerTest, RetryAfterTheGameOverReloadsThePlaySceneBehindTheCover) {
+  Seconds(2);
+  EventManager* hub = EventManager::instance;
+  SoundManager* sound = SoundManager::instance;
+  mt::WeakRef<GameManager> old(manager);
+  manager->GameOver();
+  Seconds(2);
+  ASSERT_TRUE(manager->endGroup->activeSelf());
+
+  manager->Reset();
+  EXPECT_TRUE(EventManager::isChangingScene);
+  Seconds(6);
+  EXPECT_FALSE(old) << "the old controller went with its scene";
+  auto managers = mt::GameObject::FindObjectsOfType<GameManager>();
+  ASSERT_EQ(managers.size(), 1u);
+  EXPECT_FALSE(managers.front()->isGameOver);
+  EXPECT_TRUE(managers.front()->startGroup->activeSelf());
+  EXPECT_EQ(EventManager::instance, hub);
+  EXPECT_EQ(SoundManager::instance, sound);
+  EXPECT_FALSE(EventManager::isChangingScene);
+  EXPECT_FLOAT_EQ(LoadingSceneManager::instance->squreTopRect->sizeDelta().x, 0) << "the cover is open again";
+  EXPECT_EQ(LoadingSceneManager::instance->lodaingText->text(), "100%");
+  EXPECT_EQ(TraceCount("scene_change_asked"), 1);
+}
+
+TEST_F(LoadingSceneManagerTest, TheReadoutStopsAtAHundredUntilTheMusicHasFaded) {
+  Seconds(2);
+  SoundManager::instance->bgmFadeTime = 5;  // a long fade: the readout gets to 100 % first
+  LoadingSceneManager& loading = *LoadingSceneManager::instance;
+  mt::WeakRef<GameManager> old(manager);
+  EventManager::instance->ChangeScene("Main");
+  int highest = 0;
+  bool heldAtHundred = false;
+  for (int frame = 0; frame < 60 * 8 && old; ++frame) {
+    Frames(1);
+    highest = std::max(highest, Percentage(loading));
+    if (Percentage(loading) == 100 && !SoundManager::instance->bgmFadeIsDone && old) heldAtHundred = true;
+  }
+  EXPECT_FALSE(old) << "the new scene came once the fade was done";
+  EXPECT_TRUE(heldAtHundred);
+  EXPECT_EQ(highest, 100);
+}
+
+struct FruitCase {
+  std::size_t sprites;
+  std::size_t shown;
+};
+
+TEST_F(LoadingSceneManagerTest, TheLastPictureIsNeverChosen) {
+  LoadingSceneManager& loading = *LoadingSceneManager::instance;
+  auto all = loading.fruitImgList;
+  for (FruitCase c : {FruitCase{2, 0}, FruitCase{1, 0}}) {
+    loading.fruitImgList.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.sprites));
+    for (int round = 0; round < 2; ++round) {
+      EventManager::isChangingScene = false;
+      EventManager::instance->ChangeScene("Main");
+      Seconds(5);
+      EXPECT_EQ(loading.fruit->gameObject().GetComponent<mt::Image>()->sprite(), all[c.shown]) << c.sprites;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mergetide::testing
