@@ -56,49 +56,144 @@ inline Color StopsAt(const std::vector<PixelPainter::Stop>& stops, float t) {
 }
 
 // Lays `src` with coverage `cov` onto one RGBA8 pixel.
-inline void Composite(std::uint8_t* px, Color src, float cov, Blend blend) {
+template <Blend kBlend>
+[[gnu::always_inline]] inline void Composite(std::uint8_t* px, Color src, float cov) {
   float sa = src.a * cov;
   if (sa <= 0) return;
-  float da = px[3] * kInv255;
-  switch (blend) {
-    case Blend::Over: {
-      float outA = sa + da * (1 - sa);
-      if (outA <= 0) return;
-      float keep = da * (1 - sa);
-      float inv = 1.0f / outA;
-      px[0] = ToByte((src.r * sa + px[0] * kInv255 * keep) * inv);
-      px[1] = ToByte((src.g * sa + px[1] * kInv255 * keep) * inv);
-      px[2] = ToByte((src.b * sa + px[2] * kInv255 * keep) * inv);
-      px[3] = ToByte(outA);
-      break;
+  if constexpr (kBlend == Blend::Over) {
+    if (sa >= 1) {
+      px[0] = ToByte(src.r);
+      px[1] = ToByte(src.g);
+      px[2] = ToByte(src.b);
+      px[3] = 255;
+      return;
     }
-    case Blend::Atop: {
-      if (da <= 0) return;
-      px[0] = ToByte(px[0] * kInv255 + (src.r - px[0] * kInv255) * sa);
-      px[1] = ToByte(px[1] * kInv255 + (src.g - px[1] * kInv255) * sa);
-      px[2] = ToByte(px[2] * kInv255 + (src.b - px[2] * kInv255) * sa);
-      break;
-    }
-    case Blend::Erase:
-      px[3] = ToByte(da * (1 - sa));
-      break;
+    float da = px[3] * kInv255;
+    float outA = sa + da * (1 - sa);
+    float keep = da * (1 - sa) * kInv255;
+    float inv = 1.0f / outA;
+    px[0] = ToByte((src.r * sa + px[0] * keep) * inv);
+    px[1] = ToByte((src.g * sa + px[1] * keep) * inv);
+    px[2] = ToByte((src.b * sa + px[2] * keep) * inv);
+    px[3] = ToByte(outA);
+  } else if constexpr (kBlend == Blend::Atop) {
+    if (px[3] == 0) return;
+    float keep = (1 - sa) * kInv255;
+    px[0] = ToByte(src.r * sa + px[0] * keep);
+    px[1] = ToByte(src.g * sa + px[1] * keep);
+    px[2] = ToByte(src.b * sa + px[2] * keep);
+  } else {
+    px[3] = ToByte(px[3] * kInv255 * (1 - sa));
   }
 }
 
-// Fills the pixels of `box` by the shape whose signed distance is `distance`.
-template <class Distance>
-void Paint(Sprite& sprite, Box box, Distance&& distance, const Brush& brush) {
-  if (brush.opacity <= 0) return;
-  const bool solid = brush.kind == Brush::Kind::Solid;
-  const Color solidColor = solid ? brush.At({}) : Color::Clear();
-  for (int y = box.y0; y < box.y1; ++y) {
-    std::uint8_t* row = sprite.pixels.data() + static_cast<std::size_t>(y) * sprite.width * 4;
-    for (int x = box.x0; x < box.x1; ++x) {
-      Vec2 p{x + 0.5f, y + 0.5f};
-      float cov = Coverage(distance(p), brush.blur) * brush.opacity;
-      if (cov <= 0) continue;
-      Composite(row + x * 4, solid ? solidColor : brush.At(p), cov, brush.blend);
+// A brush made ready for one shape: gradients looked up in a table of colours.
+class Ink {
+ public:
+  explicit Ink(const Brush& brush) : brush_(brush), kind_(brush.kind) {
+    if (kind_ == Brush::Kind::Solid) solid_ = brush.At({});
+    if (kind_ == Brush::Kind::Linear || kind_ == Brush::Kind::Radial) {
+      table_.resize(kTableSize);
+      for (int i = 0; i < kTableSize; ++i) {
+        table_[static_cast<std::size_t>(i)] = StopsAt(brush.stops, static_cast<float>(i) / (kTableSize - 1));
+      }
     }
+    Vec2 d = brush.to - brush.from;
+    float len2 = d.SqrLength();
+    along_ = len2 > 0 ? d / len2 : Vec2{};
+    invRadius_ = brush.radius > 0 ? 1.0f / brush.radius : 1e9f;
+  }
+
+  /// True when the colour does not change along a row of pixels.
+  bool SameAlongRow() const {
+    return kind_ == Brush::Kind::Solid || (kind_ == Brush::Kind::Linear && along_.x == 0);
+  }
+
+  Color At(Vec2 p) const {
+    switch (kind_) {
+      case Brush::Kind::Solid:
+        return solid_;
+      case Brush::Kind::Linear:
+        return Table((p - brush_.from).Dot(along_));
+      case Brush::Kind::Radial:
+        return Table((p - brush_.from).Length() * invRadius_);
+      case Brush::Kind::Custom:
+        return brush_.At(p);
+    }
+    return solid_;
+  }
+
+ private:
+  static constexpr int kTableSize = 1024;
+  Color Table(float t) const {
+    return table_[static_cast<std::size_t>(std::clamp(t, 0.0f, 1.0f) * (kTableSize - 1) + 0.5f)];
+  }
+
+  const Brush& brush_;
+  Brush::Kind kind_;
+  Color solid_;
+  std::vector<Color> table_;
+  Vec2 along_;
+  float invRadius_ = 1;
+};
+
+// Fills the pixels of `box` by the shape whose signed distance is `distance`. When the
+// distance is exact (never more than the true distance), runs of pixels wholly outside or
+// wholly inside are passed over without asking it again.
+template <Blend kBlend, bool kExact, class Distance>
+void PaintWith(Sprite& sprite, Box box, Distance& distance, const Brush& brush) {
+  const Ink ink(brush);
+  const float blur = brush.blur;
+  const float opacity = brush.opacity;
+  const float edge = std::max(blur, 1.0f) * 0.5f;
+  const bool sameAlongRow = ink.SameAlongRow();
+  std::uint8_t* pixels = sprite.pixels.data();
+  const int width = sprite.width;
+  for (int y = box.y0; y < box.y1; ++y) {
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width * 4;
+    const float py = y + 0.5f;
+    for (int x = box.x0; x < box.x1;) {
+      Vec2 p{x + 0.5f, py};
+      float d = distance(p);
+      if (kExact && d > edge + 1) {
+        x += static_cast<int>(std::min(d - edge, static_cast<float>(box.x1 - x)));
+        continue;
+      }
+      if (kExact && d < -edge - 1) {
+        int end = x + static_cast<int>(std::min(-edge - d, static_cast<float>(box.x1 - x)));
+        if (sameAlongRow) {
+          Color c = ink.At(p);
+          if (kBlend == Blend::Over && c.a * opacity >= 1) {
+            const std::uint8_t bytes[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+            for (; x < end; ++x) std::copy(bytes, bytes + 4, row + x * 4);
+          } else {
+            for (; x < end; ++x) Composite<kBlend>(row + x * 4, c, opacity);
+          }
+        } else {
+          for (; x < end; ++x) Composite<kBlend>(row + x * 4, ink.At({x + 0.5f, py}), opacity);
+        }
+        continue;
+      }
+      float cov = Coverage(d, blur) * opacity;
+      if (cov > 0) Composite<kBlend>(row + x * 4, ink.At(p), cov);
+      ++x;
+    }
+  }
+}
+
+template <bool kExact, class Distance>
+void Paint(Sprite& sprite, Box box, Distance&& distance, const Brush& brush) {
+  if (brush.opacity <= 0 || box.x0 >= box.x1 || box.y0 >= box.y1) return;
+  switch (brush.blend) {
+    case Blend::Over:
+      PaintWith<Blend::Over, kExact>(sprite, box, distance, brush);
+      break;
+    case Blend::Atop:
+      PaintWith<Blend::Atop, kExact>(sprite, box, distance, brush);
+      break;
+    case Blend::Erase:
+      PaintWith<Blend::Erase, kExact>(sprite, box, distance, brush);
+      break;
   }
 }
 
@@ -188,7 +283,12 @@ Color PixelPainter::Brush::At(Vec2 p) const {
   return Color::White();
 }
 
-PixelPainter::PixelPainter(Sprite& sprite) : sprite_(sprite) { sprite_.AllocatePixels(); }
+PixelPainter::PixelPainter(Sprite& sprite) : sprite_(sprite) {
+  // A clear buffer of the right size, made directly: zero bytes are clear pixels.
+  if (!sprite_.hasPixels() && sprite_.width > 0 && sprite_.height > 0) {
+    sprite_.pixels.assign(static_cast<std::size_t>(sprite_.width) * sprite_.height * 4, 0);
+  }
+}
 
 void PixelPainter::Clear(Color color) {
   if (!sprite_.hasPixels()) return;
@@ -198,13 +298,13 @@ void PixelPainter::Clear(Color color) {
 
 void PixelPainter::Fill(const Brush& brush) {
   if (!sprite_.hasPixels()) return;
-  Paint(sprite_, {0, 0, sprite_.width, sprite_.height}, [](Vec2) { return -1e9f; }, brush);
+  Paint<true>(sprite_, {0, 0, sprite_.width, sprite_.height}, [](Vec2) { return -1e9f; }, brush);
 }
 
 void PixelPainter::FillCircle(Vec2 centre, float radius, const Brush& brush) {
   if (!sprite_.hasPixels() || radius <= 0) return;
   Vec2 r{radius, radius};
-  Paint(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
+  Paint<true>(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
         [centre, radius](Vec2 p) { return (p - centre).Length() - radius; }, brush);
 }
 
@@ -215,7 +315,7 @@ void PixelPainter::FillEllipse(Vec2 centre, Vec2 radii, float rotationDegrees, c
   float s = std::sin(a);
   float reach = std::max(radii.x, radii.y);
   Vec2 r{reach, reach};
-  Paint(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
+  Paint<false>(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
         [=](Vec2 p) {
           // Into the ellipse's own axes, then the usual first-order distance estimate.
           Vec2 d = p - centre;
@@ -232,7 +332,7 @@ void PixelPainter::StrokeRing(Vec2 centre, float radius, float thickness, const 
   if (!sprite_.hasPixels() || thickness <= 0) return;
   float half = thickness / 2;
   Vec2 r{radius + half, radius + half};
-  Paint(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
+  Paint<true>(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
         [=](Vec2 p) { return std::fabs((p - centre).Length() - radius) - half; }, brush);
 }
 
@@ -249,7 +349,7 @@ void PixelPainter::StrokeArc(Vec2 centre, float radius, float fromDegrees, float
   Vec2 endA = OnCircle(centre, radius, fromDegrees);
   Vec2 endB = OnCircle(centre, radius, fromDegrees + span);
   Vec2 r{radius + half, radius + half};
-  Paint(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
+  Paint<true>(sprite_, BoxAround(centre - r, centre + r, brush, sprite_),
         [=](Vec2 p) {
           Vec2 d = p - centre;
           float angle = std::atan2(d.y, d.x) / kDegToRad - fromDegrees;
@@ -265,7 +365,7 @@ void PixelPainter::FillRoundedRect(Vec2 min, Vec2 max, float cornerRadius, const
   Vec2 centre = (min + max) * 0.5f;
   Vec2 half = (max - min) * 0.5f;
   float r = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
-  Paint(sprite_, BoxAround(min, max, brush, sprite_),
+  Paint<true>(sprite_, BoxAround(min, max, brush, sprite_),
         [=](Vec2 p) {
           float qx = std::fabs(p.x - centre.x) - half.x + r;
           float qy = std::fabs(p.y - centre.y) - half.y + r;
@@ -283,20 +383,32 @@ void PixelPainter::FillPolygon(const std::vector<Vec2>& points, const Brush& bru
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
-  Paint(sprite_, BoxAround(lo, hi, brush, sprite_),
-        [&points](Vec2 p) {
+  // Each edge with its inverse squared length, so the distance needs no division per edge.
+  struct Edge {
+    Vec2 a;
+    Vec2 e;
+    float invLen2;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(points.size());
+  for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    Vec2 e = points[i] - points[j];
+    float len2 = e.SqrLength();
+    edges.push_back({points[j], e, len2 > 0 ? 1.0f / len2 : 0.0f});
+  }
+  Paint<true>(sprite_, BoxAround(lo, hi, brush, sprite_),
+        [&edges](Vec2 p) {
           // Nearest edge for the distance, crossings of a ray to the right for inside.
           float best = 1e30f;
           bool inside = false;
-          for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            Vec2 a = points[j];
-            Vec2 b = points[i];
-            Vec2 e = b - a;
-            Vec2 w = p - a;
-            float len2 = e.SqrLength();
-            float t = len2 > 0 ? std::clamp(w.Dot(e) / len2, 0.0f, 1.0f) : 0.0f;
-            best = std::min(best, (w - e * t).SqrLength());
-            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * e.x) inside = !inside;
+          for (const Edge& edge : edges) {
+            Vec2 w = p - edge.a;
+            float t = std::clamp(w.Dot(edge.e) * edge.invLen2, 0.0f, 1.0f);
+            best = std::min(best, (w - edge.e * t).SqrLength());
+            float by = edge.a.y + edge.e.y;
+            if ((edge.a.y > p.y) != (by > p.y) && p.x < edge.a.x + (p.y - edge.a.y) / edge.e.y * edge.e.x) {
+              inside = !inside;
+            }
           }
           float d = std::sqrt(best);
           return inside ? -d : d;
@@ -318,7 +430,7 @@ void PixelPainter::DrawPolyline(const std::vector<Vec2>& points, float thickness
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
   Vec2 pad{half, half};
-  Paint(sprite_, BoxAround(lo - pad, hi + pad, brush, sprite_),
+  Paint<true>(sprite_, BoxAround(lo - pad, hi + pad, brush, sprite_),
         [&points, half](Vec2 p) {
           float best = (p - points.front()).Length();
           for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, SegmentDistance(p, points[i - 1], points[i]));
@@ -329,7 +441,7 @@ void PixelPainter::DrawPolyline(const std::vector<Vec2>& points, float thickness
 
 void PixelPainter::FillShape(Vec2 min, Vec2 max, const std::function<float(Vec2)>& distance, const Brush& brush) {
   if (!sprite_.hasPixels() || !distance) return;
-  Paint(sprite_, BoxAround(min, max, brush, sprite_), distance, brush);
+  Paint<false>(sprite_, BoxAround(min, max, brush, sprite_), distance, brush);
 }
 
 std::vector<Vec2> PixelPainter::StarPoints(Vec2 centre, float outerRadius, float innerRadius, int points,

@@ -34,7 +34,7 @@ std::shared_ptr<mt::Sprite> Cached(char kind, int w, int h, int r,
   return slot;
 }
 
-std::shared_ptr<mt::Sprite> MakePanel(int w, int h, int r) {
+std::shared_ptr<mt::Sprite> PaintPanel(int w, int h, int r) {
   auto sprite = mt::Sprite::Create("panel " + std::to_string(w) + "x" + std::to_string(h), w, h);
   mt::PixelPainter painter(*sprite);
   const float m = UiArt::shadowMargin;
@@ -48,7 +48,7 @@ std::shared_ptr<mt::Sprite> MakePanel(int w, int h, int r) {
   return sprite;
 }
 
-std::shared_ptr<mt::Sprite> MakeButton(int w, int h, int) {
+std::shared_ptr<mt::Sprite> PaintButton(int w, int h, int) {
   auto sprite = mt::Sprite::Create("button " + std::to_string(w) + "x" + std::to_string(h), w, h);
   mt::PixelPainter painter(*sprite);
   const float m = UiArt::shadowMargin;
@@ -67,7 +67,7 @@ std::shared_ptr<mt::Sprite> MakeButton(int w, int h, int) {
   return sprite;
 }
 
-std::shared_ptr<mt::Sprite> MakeBadge(bool online) {
+std::shared_ptr<mt::Sprite> PaintBadge(bool online) {
   auto sprite = mt::Sprite::Create(online ? "badge online" : "badge offline", kBadgePixels, kBadgePixels);
   mt::PixelPainter painter(*sprite);
   const Vec2 c{kBadgePixels / 2.0f, kBadgePixels / 2.0f};
@@ -105,21 +105,31 @@ std::shared_ptr<mt::Sprite> MakeBadge(bool online) {
 }  // namespace
 
 std::shared_ptr<mt::Sprite> UiArt::Panel(int width, int height, int cornerRadius) {
-  return Cached('p', ClampSize(width), ClampSize(height), std::clamp(cornerRadius, 0, 1024), MakePanel);
+  return Cached('p', ClampSize(width), ClampSize(height), std::clamp(cornerRadius, 0, 1024), PaintPanel);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::Button(int width, int height) {
-  return Cached('b', ClampSize(width), ClampSize(height), 0, MakeButton);
+  return Cached('b', ClampSize(width), ClampSize(height), 0, PaintButton);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::BadgeOnline() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeBadge(true);
+  static const std::shared_ptr<mt::Sprite> sprite = PaintBadge(true);
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> UiArt::BadgeOffline() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeBadge(false);
+  static const std::shared_ptr<mt::Sprite> sprite = PaintBadge(false);
   return sprite;
 }
+
+std::shared_ptr<mt::Sprite> UiArt::MakePanel(int width, int height, int cornerRadius) {
+  return PaintPanel(ClampSize(width), ClampSize(height), std::max(cornerRadius, 0));
+}
+
+std::shared_ptr<mt::Sprite> UiArt::MakeButton(int width, int height) {
+  return PaintButton(ClampSize(width), ClampSize(height), 0);
+}
+
+std::shared_ptr<mt::Sprite> UiArt::MakeBadge(bool online) { return PaintBadge(online); }
 
 }  // namespace mergetide

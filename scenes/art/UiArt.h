@@ -27,6 +27,13 @@ class UiArt {
   static std::shared_ptr<mt::Sprite> BadgeOnline();
   /// The offline badge: a red globe struck through.
   static std::shared_ptr<mt::Sprite> BadgeOffline();
+
+  /// Paints a fresh panel (not cached; sizes as given).
+  static std::shared_ptr<mt::Sprite> MakePanel(int width, int height, int cornerRadius);
+  /// Paints a fresh button (not cached; sizes as given).
+  static std::shared_ptr<mt::Sprite> MakeButton(int width, int height);
+  /// Paints a fresh badge, online or offline (not cached).
+  static std::shared_ptr<mt::Sprite> MakeBadge(bool online);
 };
 
 }  // namespace mergetide
