@@ -1,5 +1,8 @@
 #include "scenes/MainScene.h"
 
+#include <memory>
+#include <utility>
+
 #include "core/GameObject.h"
 #include "core/Prefab.h"
 #include "core/Scene.h"
@@ -23,6 +26,9 @@
 #include "scenes/AppSingletons.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/art/CharacterArt.h"
+#include "scenes/art/ContainerArt.h"
+#include "scenes/art/UiArt.h"
 #include "services/Water2D.h"
 #include "ui/IntroCoverOpener.h"
 
@@ -37,10 +43,10 @@ using mt::Vec3;
 constexpr float kWallThickness = 1.0f;
 constexpr float kWallTop = 8.0f;
 
-mt::SpriteRenderer* AddSprite(GameObject* object, const std::string& sprite, int w, int h, int ppu,
-                              const char* layer, int order, Color color = Color::White()) {
+mt::SpriteRenderer* AddSprite(GameObject* object, std::shared_ptr<mt::Sprite> sprite, const char* layer, int order,
+                              Color color = Color::White()) {
   auto* renderer = object->AddComponent<mt::SpriteRenderer>();
-  renderer->sprite = mt::Sprite::Create(sprite, w, h, static_cast<float>(ppu));
+  renderer->sprite = std::move(sprite);
   renderer->sortingLayerName = layer;
   renderer->sortingOrder = order;
   renderer->color = color;
@@ -62,7 +68,7 @@ mt::Prefab PieceTemplate() {
       [](GameObject& root) {
         root.tag = "Dongle";
         root.transform().localScale = Vec3::Zero();
-        AddSprite(&root, "dongle 0", 128, 128, 128, "Dongle", 0);
+        AddSprite(&root, PieceLooks::SpriteOf(0), "Dongle", 0);
         auto* body = root.AddComponent<mt::Rigidbody2D>();
         body->SetSimulated(false);
         body->SetAngularDrag(0.5f);
@@ -133,23 +139,25 @@ World BuildWorld(mt::Scene& scene) {
   cameraObject->transform().localPosition = {0, 0, -10};
   cameraObject->AddComponent<mt::Camera>()->orthographicSize = MainScene::cameraSize;
 
-  AddSprite(scene.CreateObject("Background"), "background", 900, 2000, 100, "Background", 0);
+  AddSprite(scene.CreateObject("Background"), ContainerArt::Background(), "Background", 0);
 
   // The container: walls always there, the floor and the end line once the game starts.
   GameObject* container = scene.CreateObject("Container");
   const float wallHeight = kWallTop - MainScene::floorTop;
   const float wallY = MainScene::floorTop + wallHeight / 2;
   const float wallX = MainScene::containerHalfWidth + kWallThickness / 2;
-  Wall(container, "WallLeft", {-wallX, wallY, 0}, {kWallThickness, wallHeight});
-  Wall(container, "WallRight", {wallX, wallY, 0}, {kWallThickness, wallHeight});
+  GameObject* wallLeft = Wall(container, "WallLeft", {-wallX, wallY, 0}, {kWallThickness, wallHeight});
+  GameObject* wallRight = Wall(container, "WallRight", {wallX, wallY, 0}, {kWallThickness, wallHeight});
+  AddSprite(wallLeft, ContainerArt::Wall(), "Container", 0);
+  AddSprite(wallRight, ContainerArt::Wall(), "Container", 0)->flipX = true;
   GameObject* bottom = Wall(container, "bottom", {0, MainScene::floorTop - kWallThickness / 2, 0},
                             {2 * MainScene::containerHalfWidth + 2 * kWallThickness, kWallThickness}, false);
-  AddSprite(bottom, "floor", 940, 100, 100, "Container", 0);
+  AddSprite(bottom, ContainerArt::Floor(), "Container", 0);
 
   GameObject* line = container->CreateChild("line", false);
   line->tag = "Finish";
   line->transform().localPosition = {0, MainScene::lineY, 0};
-  AddSprite(line, "end line", 840, 8, 100, "Container", 1, Color{1, 1, 1, 0.6f});
+  AddSprite(line, ContainerArt::EndLine(), "Container", 1, Color{1, 1, 1, 0.6f});
   const float areaHeight = kWallTop - MainScene::lineY;
   auto* area = line->AddComponent<mt::BoxCollider2D>();
   area->isTrigger = true;
@@ -167,10 +175,10 @@ World BuildWorld(mt::Scene& scene) {
   // The character watches over the held piece; her little one trails behind.
   GameObject* girl = scene.CreateObject("girl_sd");
   girl->transform().localPosition = {1.0f, MainScene::hangY + 1.9f, 0};
-  AddSprite(girl, "girl", 160, 200, 100, "Character", 0);
+  AddSprite(girl, CharacterArt::Girl(), "Character", 0);
   GameObject* child = girl->CreateChild("girl_child");
   child->transform().localPosition = {-1.3f, -0.35f, 0};
-  AddSprite(child, "girl child", 90, 110, 100, "Character", 1);
+  AddSprite(child, CharacterArt::Child(), "Character", 1);
 
   GameObject* dongleGroup = scene.CreateObject("dongleGroup");
   dongleGroup->transform().localPosition = {0, MainScene::hangY, 0};
@@ -216,7 +224,7 @@ void MainScene::Build(mt::Scene& scene) {
   mt::RectTransform& badge = UiBuilder::Rect(&top.gameObject(), "LeaderBoardStatus", {0, 1}, {0, 1}, {0, 1},
                                              {40, -40}, {56, 56});
   manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
-  manager->leaderBoardSprites = {mt::Sprite::Create("badge online", 56, 56), mt::Sprite::Create("badge offline", 56, 56)};
+  manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
                                               {110, -40}, {300, 56});
   manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 30, ink);
@@ -226,7 +234,7 @@ void MainScene::Build(mt::Scene& scene) {
 
   mt::RectTransform& nextBg = UiBuilder::Rect(&top.gameObject(), "NextDongleBG", {1, 1}, {1, 1}, {1, 1},
                                               {-40, -30}, {200, 200});
-  UiBuilder::AddImage(nextBg, panel, false);
+  UiBuilder::AddImage(nextBg, panel, false)->SetSprite(UiArt::Panel(200, 200, 44));
   mt::RectTransform& previewRect = UiBuilder::Rect(&nextBg.gameObject(), "PreviewNextDongle", {0.5f, 0.5f},
                                                    {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
   auto* preview = previewRect.gameObject().AddComponent<PreviewNextDongle>();
@@ -257,7 +265,7 @@ void MainScene::Build(mt::Scene& scene) {
   endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 420}, {640, 160});
   UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White());
   endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 120}, {760, 340});
-  UiBuilder::AddImage(*endGroup->ScoreWindow, panel);
+  UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
   mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
                                                 {1, 0.5f}, middle, {0, 60}, {0, 90});
   manager->subScoreText = UiBuilder::AddText(subScore, "", 52, ink);

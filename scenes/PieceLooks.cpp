@@ -7,6 +7,7 @@
 #include "render/Animator.h"
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/art/PieceArt.h"
 
 namespace mergetide {
 namespace {
@@ -15,23 +16,6 @@ namespace {
 constexpr std::array<float, 11> kDiameters = {0.74f, 0.97f, 1.23f, 1.51f, 1.84f, 2.22f,
                                               2.64f, 3.12f, 3.63f, 4.20f, 4.84f};
 constexpr float kSpecialDiameter = 0.9f;
-constexpr int kSpritePixels = 128;
-
-std::shared_ptr<mt::Sprite> MakeSprite(int level) {
-  std::string name = level == 999 ? "dongle special" : "dongle " + std::to_string(level);
-  // A sprite of 128 pixels at 128 pixels a unit is one unit wide: the piece's scale is its diameter.
-  return mt::Sprite::Create(name, kSpritePixels, kSpritePixels, kSpritePixels);
-}
-
-const std::vector<std::shared_ptr<mt::Sprite>>& Sprites() {
-  static const std::vector<std::shared_ptr<mt::Sprite>> sprites = [] {
-    std::vector<std::shared_ptr<mt::Sprite>> made;
-    for (int level = 0; level <= 10; ++level) made.push_back(MakeSprite(level));
-    made.push_back(MakeSprite(999));
-    return made;
-  }();
-  return sprites;
-}
 
 }  // namespace
 
@@ -40,12 +24,9 @@ float PieceLooks::Diameter(int level) {
   return kSpecialDiameter;
 }
 
-std::shared_ptr<mt::Sprite> PieceLooks::SpriteOf(int level) {
-  const auto& sprites = Sprites();
-  return level >= 0 && level <= 10 ? sprites[static_cast<std::size_t>(level)] : sprites.back();
-}
+std::shared_ptr<mt::Sprite> PieceLooks::SpriteOf(int level) { return PieceArt::Of(level); }
 
-std::vector<std::shared_ptr<mt::Sprite>> PieceLooks::PreviewSprites() { return Sprites(); }
+std::vector<std::shared_ptr<mt::Sprite>> PieceLooks::PreviewSprites() { return PieceArt::All(); }
 
 void PieceLooks::AddLevelStates(mt::Animator& animator) {
   animator.AddParameter("Level", mt::AnimatorParameterType::Int, 0);

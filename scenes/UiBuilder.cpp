@@ -9,6 +9,7 @@
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
+#include "scenes/art/UiArt.h"
 
 namespace mergetide {
 
@@ -56,7 +57,10 @@ mt::Text* UiBuilder::AddText(mt::RectTransform& rect, const std::string& text, i
 }
 
 mt::Button* UiBuilder::AddButton(mt::RectTransform& rect, mt::Color color, const std::string& label, int fontSize) {
-  AddImage(rect, color);
+  // The button's face is painted for its size, so its rounded ends keep their shape.
+  mt::Vec2 size = rect.sizeDelta();
+  if (size.x <= 0 || size.y <= 0) size = {480, 140};
+  AddImage(rect, color)->SetSprite(UiArt::Button(static_cast<int>(size.x), static_cast<int>(size.y)));
   auto* button = rect.gameObject().AddComponent<mt::Button>();
   AddText(Fill(&rect.gameObject(), rect.gameObject().name + " Label"), label, fontSize, mt::Color::White());
   return button;

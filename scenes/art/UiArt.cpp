@@ -1,0 +1,135 @@
+#include "scenes/art/UiArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include "render/PixelPainter.h"
+#include "render/Sprite.h"
+#include "scenes/art/ArtColors.h"
+
+namespace mergetide {
+namespace {
+
+using Blend = mt::PixelPainter::Blend;
+using Brush = mt::PixelPainter::Brush;
+using mt::Color;
+using mt::Vec2;
+
+constexpr int kBadgePixels = 112;
+
+int ClampSize(int v) { return std::clamp(v, 16, 2048); }
+
+// Sprites by kind and size, each made once.
+std::shared_ptr<mt::Sprite> Cached(char kind, int w, int h, int r,
+                                   std::shared_ptr<mt::Sprite> (*make)(int, int, int)) {
+  static std::mutex mutex;
+  static std::map<std::tuple<char, int, int, int>, std::shared_ptr<mt::Sprite>> made;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& slot = made[{kind, w, h, r}];
+  if (!slot) slot = make(w, h, r);
+  return slot;
+}
+
+std::shared_ptr<mt::Sprite> PaintPanel(int w, int h, int r) {
+  auto sprite = mt::Sprite::Create("panel " + std::to_string(w) + "x" + std::to_string(h), w, h);
+  mt::PixelPainter painter(*sprite);
+  const float m = UiArt::shadowMargin;
+  const Vec2 lo{m, m};
+  const Vec2 hi{static_cast<float>(w) - m, static_cast<float>(h) - m};
+  const float radius = static_cast<float>(r);
+  painter.FillRoundedRect(lo + Vec2{0, 3}, hi + Vec2{0, 3}, radius, Brush::Solid({0, 0, 0, 0.28f}).Blurred(m * 1.6f));
+  painter.FillRoundedRect(lo, hi, radius,
+                          Brush::Linear(lo, ArtColors::Hex(0xffffff), {lo.x, hi.y}, ArtColors::Hex(0xeef2f8)));
+  painter.FillRoundedRect(lo + Vec2{3, 3}, {hi.x - 3, lo.y + 8}, radius, Brush::Solid({1, 1, 1, 0.7f}).Blurred(4));
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> PaintButton(int w, int h, int) {
+  auto sprite = mt::Sprite::Create("button " + std::to_string(w) + "x" + std::to_string(h), w, h);
+  mt::PixelPainter painter(*sprite);
+  const float m = UiArt::shadowMargin;
+  const Vec2 lo{m, m};
+  const Vec2 hi{static_cast<float>(w) - m, static_cast<float>(h) - m};
+  const float lip = std::max(4.0f, (hi.y - lo.y) * 0.08f);
+  const float radius = std::min(hi.y - lo.y, hi.x - lo.x) * 0.42f;
+  // Shadow, the lip below the face, the face, and the gloss over its upper half.
+  painter.FillRoundedRect(lo + Vec2{0, 4}, hi + Vec2{0, 4}, radius, Brush::Solid({0, 0, 0, 0.3f}).Blurred(m * 1.6f));
+  painter.FillRoundedRect(lo, hi, radius, Brush::Solid(ArtColors::Hex(0xb9c0cc)));
+  painter.FillRoundedRect(lo, hi - Vec2{0, lip}, radius,
+                          Brush::Linear(lo, ArtColors::Hex(0xffffff), {lo.x, hi.y}, ArtColors::Hex(0xe6eaf1)));
+  const float inset = radius * 0.35f;
+  painter.FillRoundedRect(lo + Vec2{inset, 4}, {hi.x - inset, lo.y + (hi.y - lo.y) * 0.42f}, radius * 0.5f,
+                          Brush::Solid({1, 1, 1, 0.55f}).Blurred(6));
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> PaintBadge(bool online) {
+  auto sprite = mt::Sprite::Create(online ? "badge online" : "badge offline", kBadgePixels, kBadgePixels);
+  mt::PixelPainter painter(*sprite);
+  const Vec2 c{kBadgePixels / 2.0f, kBadgePixels / 2.0f};
+  const float r = kBadgePixels * 0.4f;
+  Color base = online ? ArtColors::Hex(0x3fc46a) : ArtColors::Hex(0xe8505b);
+  painter.FillCircle(c + Vec2{0, 3}, r, Brush::Solid({0, 0, 0, 0.28f}).Blurred(8));
+  painter.FillCircle(c, r, Brush::Radial(c - Vec2{r * 0.35f, r * 0.4f}, r * 1.5f, ArtColors::Lighter(base, 0.35f),
+                                        ArtColors::Darker(base, 0.15f)));
+  painter.StrokeRing(c, r - 1.5f, 3, Brush::Solid(ArtColors::Darker(base, 0.3f)).With(Blend::Atop));
+  // The globe: outline, meridian, equator and two parallels.
+  Brush line = Brush::Solid({1, 1, 1, 0.95f});
+  const float g = r * 0.62f;
+  painter.StrokeRing(c, g, 5, line);
+  painter.FillShape(c - Vec2{g, g}, c + Vec2{g, g},
+                    [c, g](Vec2 p) {
+                      Vec2 d = p - c;
+                      float k0 = Vec2{d.x / (g * 0.45f), d.y / g}.Length();
+                      float k1 = Vec2{d.x / (g * g * 0.2025f), d.y / (g * g)}.Length();
+                      return k1 > 0 ? std::fabs(k0 * (k0 - 1) / k1) - 2.2f : 0.0f;
+                    },
+                    line);
+  painter.DrawLine(c - Vec2{g, 0}, c + Vec2{g, 0}, 4.5f, line);
+  painter.DrawLine(c + Vec2{-g * 0.8f, -g * 0.5f}, c + Vec2{g * 0.8f, -g * 0.5f}, 3.5f, line);
+  painter.DrawLine(c + Vec2{-g * 0.8f, g * 0.5f}, c + Vec2{g * 0.8f, g * 0.5f}, 3.5f, line);
+  if (!online) {
+    painter.DrawLine(c + Vec2{-r * 0.72f, -r * 0.72f}, c + Vec2{r * 0.72f, r * 0.72f}, 12,
+                     Brush::Solid(ArtColors::Darker(base, 0.35f)));
+    painter.DrawLine(c + Vec2{-r * 0.72f, -r * 0.72f}, c + Vec2{r * 0.72f, r * 0.72f}, 6, line);
+  }
+  painter.FillEllipse(c + Vec2{-r * 0.45f, -r * 0.55f}, {r * 0.3f, r * 0.14f}, -35,
+                      Brush::Solid({1, 1, 1, 0.5f}).Blurred(4).With(Blend::Atop));
+  return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<mt::Sprite> UiArt::Panel(int width, int height, int cornerRadius) {
+  return Cached('p', ClampSize(width), ClampSize(height), std::clamp(cornerRadius, 0, 1024), PaintPanel);
+}
+
+std::shared_ptr<mt::Sprite> UiArt::Button(int width, int height) {
+  return Cached('b', ClampSize(width), ClampSize(height), 0, PaintButton);
+}
+
+std::shared_ptr<mt::Sprite> UiArt::BadgeOnline() {
+  static const std::shared_ptr<mt::Sprite> sprite = PaintBadge(true);
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> UiArt::BadgeOffline() {
+  static const std::shared_ptr<mt::Sprite> sprite = PaintBadge(false);
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> UiArt::MakePanel(int width, int height, int cornerRadius) {
+  return PaintPanel(ClampSize(width), ClampSize(height), std::max(cornerRadius, 0));
+}
+
+std::shared_ptr<mt::Sprite> UiArt::MakeButton(int width, int height) {
+  return PaintButton(ClampSize(width), ClampSize(height), 0);
+}
+
+std::shared_ptr<mt::Sprite> UiArt::MakeBadge(bool online) { return PaintBadge(online); }
+
+}  // namespace mergetide
