@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -17,9 +19,10 @@ namespace {
 
 const mt::Color kBackdrop = ArtColors::Hex(0x9fdcec);
 
+// Where the sheet goes: $MERGETIDE_ART_SHEET to keep it for a look, else a file removed afterwards.
 std::string SheetPath() {
   const char* chosen = std::getenv("MERGETIDE_ART_SHEET");
-  return chosen ? chosen : ::testing::TempDir() + "mergetide-art-sheet.png";
+  return chosen ? chosen : ::testing::TempDir() + "mergetide-art-sheet-" + std::to_string(::getpid()) + ".png";
 }
 
 // The play field at 50 pixels a unit: backdrop, walls, floor, end line, some pieces and the character.
@@ -89,6 +92,7 @@ TEST(ArtContactSheet, ShowsEveryLookAndWritesAPng) {
   ASSERT_TRUE(sheet.WritePng(path)) << path;
   std::ifstream back(path, std::ios::binary | std::ios::ate);
   EXPECT_GT(static_cast<long>(back.tellg()), 4L * sheet.sprite().width * sheet.sprite().height);
+  if (!std::getenv("MERGETIDE_ART_SHEET")) std::remove(path.c_str());
 }
 
 }  // namespace
