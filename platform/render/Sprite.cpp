@@ -42,13 +42,10 @@ bool Sprite::hasPixels() const {
 
 void Sprite::AllocatePixels(Color fill) {
   if (hasPixels() || width <= 0 || height <= 0) return;
+  // Convert the colour once, then repeat its four bytes.
+  const std::uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
   pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = ToByte(fill.r);
-    pixels[i + 1] = ToByte(fill.g);
-    pixels[i + 2] = ToByte(fill.b);
-    pixels[i + 3] = ToByte(fill.a);
-  }
+  for (std::size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba, rgba + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Sprite::SetPixel(int x, int y, Color color) {
