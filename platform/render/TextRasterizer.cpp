@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "core/Log.h"
 
@@ -57,6 +58,24 @@ int WrapAlignOf(TextAnchor alignment) {
     default:
       return TTF_WRAPPED_ALIGN_LEFT;
   }
+}
+
+// The code points of a UTF-8 string; false when it is not valid UTF-8.
+bool DecodeUtf8(const std::string& text, std::vector<Uint32>& out) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
+    Uint32 code = extra == 0 ? byte : byte & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    out.push_back(code);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -112,6 +131,16 @@ TextRasterizer::~TextRasterizer() = default;
 const std::string& TextRasterizer::fontPath() {
   fonts_->Ready();
   return fonts_->path;
+}
+
+bool TextRasterizer::Covers(const std::string& utf8) {
+  TTF_Font* font = fonts_->At(16);
+  std::vector<Uint32> codes;
+  if (!font || !DecodeUtf8(utf8, codes)) return false;
+  for (Uint32 code : codes) {
+    if (code != '\n' && !TTF_GlyphIsProvided32(font, code)) return false;
+  }
+  return true;
 }
 
 std::string TextRasterizer::FindFont(std::string& warning) {

@@ -24,6 +24,9 @@ class TextRasterizer {
   /// (0: only at '\n'), and sit left, centred or right as `alignment` says. Null for an
   /// empty string or when no font can be opened.
   std::shared_ptr<Sprite> Render(const std::string& utf8, int pixelSize, int wrapWidth, TextAnchor alignment);
+  /// True when the font has a glyph for every character of the string (false without a font
+  /// or for text that is not valid UTF-8).
+  bool Covers(const std::string& utf8);
   /// How many pictures Render has made.
   std::size_t renderCount() const { return renderCount_; }
   /// The font file in use ("" when none could be opened).
