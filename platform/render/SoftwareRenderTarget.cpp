@@ -79,23 +79,56 @@ SoftwareRenderTarget::Texture MakeTexture(const Sprite& sprite) {
 }
 
 // Bilinear sample at (u, v) (0..1 from the bottom-left), edges clamped; premultiplied 0..1.
+// Weights are 8-bit fixed point, and truncation stands in for floor (coordinates are >= -0.5).
 void Sample(const SoftwareRenderTarget::Texture::Level& level, float u, float v, float out[4]) {
-  float tx = u * level.width - 0.5f;
-  float ty = (1 - v) * level.height - 0.5f;
-  float fx0 = std::floor(tx), fy0 = std::floor(ty);
-  float fx = tx - fx0, fy = ty - fy0;
-  int x0 = std::clamp(static_cast<int>(fx0), 0, level.width - 1);
-  int x1 = std::clamp(static_cast<int>(fx0) + 1, 0, level.width - 1);
-  int y0 = std::clamp(static_cast<int>(fy0), 0, level.height - 1);
-  int y1 = std::clamp(static_cast<int>(fy0) + 1, 0, level.height - 1);
+  const float tx = u * level.width + 0.5f;  // texel coordinate + 1
+  const float ty = (1 - v) * level.height + 0.5f;
+  const int ix = static_cast<int>(tx), iy = static_cast<int>(ty);
+  const int fx = static_cast<int>((tx - ix) * 256), fy = static_cast<int>((ty - iy) * 256);
+  const int x0 = std::clamp(ix - 1, 0, level.width - 1), x1 = std::clamp(ix, 0, level.width - 1);
+  const int y0 = std::clamp(iy - 1, 0, level.height - 1), y1 = std::clamp(iy, 0, level.height - 1);
   const std::uint8_t* t = level.texels.data();
   const std::size_t w = static_cast<std::size_t>(level.width);
   const std::uint8_t* p00 = t + (y0 * w + x0) * 4;
   const std::uint8_t* p10 = t + (y0 * w + x1) * 4;
   const std::uint8_t* p01 = t + (y1 * w + x0) * 4;
   const std::uint8_t* p11 = t + (y1 * w + x1) * 4;
-  float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-  for (int c = 0; c < 4; ++c) out[c] = (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) * (1.0f / 255.0f);
+  const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  for (int c = 0; c < 4; ++c) {
+    out[c] = static_cast<float>(p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) * (1.0f / (255.0f * 65536.0f));
+  }
+}
+
+// A colour ready for blending whole pixels: premultiplied bytes and what is kept of the ground.
+struct SolidColor {
+  std::uint8_t bytes[4];
+  unsigned keep;  // 0..256
+  bool opaque;
+
+  explicit SolidColor(const float premultiplied[4]) {
+    for (int c = 0; c < 4; ++c) bytes[c] = static_cast<std::uint8_t>(premultiplied[c] * 255 + 0.5f);
+    keep = 256 - static_cast<unsigned>(premultiplied[3] * 256 + 0.5f);
+    opaque = bytes[3] == 255;
+  }
+  void Over(std::uint8_t* d) const {
+    if (opaque) {
+      std::copy(bytes, bytes + 4, d);
+      return;
+    }
+    for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, bytes[c] + ((d[c] * keep + 128) >> 8)));
+  }
+};
+
+// The columns of a row where a linear function a + b * col stays within [low, high].
+void NarrowSpan(float a, float b, float low, float high, int& col0, int& col1) {
+  if (std::fabs(b) < 1e-9f) {
+    if (a < low || a > high) col0 = col1 + 1;
+    return;
+  }
+  float c0 = (low - a) / b, c1 = (high - a) / b;
+  if (c0 > c1) std::swap(c0, c1);
+  col0 = std::max(col0, static_cast<int>(std::floor(c0)));
+  col1 = std::min(col1, static_cast<int>(std::ceil(c1)));
 }
 
 }  // namespace
@@ -134,8 +167,7 @@ Color SoftwareRenderTarget::PixelAt(int x, int y) const {
   return {pixels_[i] / 255.0f / a, pixels_[i + 1] / 255.0f / a, pixels_[i + 2] / 255.0f / a, a};
 }
 
-void SoftwareRenderTarget::Blend(std::size_t index, const float src[4]) {
-  std::uint8_t* d = pixels_.data() + index;
+void SoftwareRenderTarget::BlendPixel(std::uint8_t* d, const float src[4]) {
   float keep = 1 - src[3];
   for (int c = 0; c < 4; ++c) {
     float v = src[c] * 255 + d[c] * keep;
@@ -205,13 +237,21 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
   Premultiply(tint, tintPm);
   if (tintPm[3] <= 0) return;
   const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
+  const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
+  const float dudx = axisY.y / det, dvdx = -axisX.y / det;
   PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
   for (int row = box.row0; row <= box.row1; ++row) {
+    // u and v along the row are linear in the column: walk only where the sprite can cover.
     const float dy = (height_ - row - 0.5f) - origin.y;
-    for (int col = box.col0; col <= box.col1; ++col) {
-      const float dx = (col + 0.5f) - origin.x;
-      const float u = (dx * axisY.y - dy * axisY.x) / det;
-      const float v = (axisX.x * dy - axisX.y * dx) / det;
+    const float dx0 = 0.5f - origin.x;
+    const float u0 = (dx0 * axisY.y - dy * axisY.x) / det;
+    const float v0 = (axisX.x * dy - axisX.y * dx0) / det;
+    int col0 = box.col0, col1 = box.col1;
+    NarrowSpan(u0, dudx, -marginU, 1 + marginU, col0, col1);
+    NarrowSpan(v0, dvdx, -marginV, 1 + marginV, col0, col1);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
+    for (int col = col0; col <= col1; ++col) {
+      const float u = u0 + dudx * col, v = v0 + dvdx * col;
       const float cover = Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
       if (cover <= 0) continue;
       float texel[4];
@@ -219,7 +259,7 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
       if (texel[3] <= 0) continue;
       float src[4];
       for (int c = 0; c < 4; ++c) src[c] = texel[c] * tintPm[c] * cover;
-      Blend((static_cast<std::size_t>(row) * width_ + col) * 4, src);
+      BlendPixel(line + col * 4, src);
     }
   }
 }
@@ -231,19 +271,31 @@ void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY
   float color[4];
   Premultiply(tint, color);
   if (color[3] <= 0) return;
+  const SolidColor solid(color);
   const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
+  const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
+  const float dudx = axisY.y / det, dvdx = -axisX.y / det;
   PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
   for (int row = box.row0; row <= box.row1; ++row) {
     const float dy = (height_ - row - 0.5f) - origin.y;
-    for (int col = box.col0; col <= box.col1; ++col) {
-      const float dx = (col + 0.5f) - origin.x;
-      const float u = (dx * axisY.y - dy * axisY.x) / det;
-      const float v = (axisX.x * dy - axisX.y * dx) / det;
+    const float dx0 = 0.5f - origin.x;
+    const float u0 = (dx0 * axisY.y - dy * axisY.x) / det;
+    const float v0 = (axisX.x * dy - axisX.y * dx0) / det;
+    int col0 = box.col0, col1 = box.col1;
+    NarrowSpan(u0, dudx, -marginU, 1 + marginU, col0, col1);
+    NarrowSpan(v0, dvdx, -marginV, 1 + marginV, col0, col1);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
+    for (int col = col0; col <= col1; ++col) {
+      const float u = u0 + dudx * col, v = v0 + dvdx * col;
       const float cover = Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
       if (cover <= 0) continue;
+      if (cover >= 1) {
+        solid.Over(line + col * 4);
+        continue;
+      }
       float src[4];
       for (int c = 0; c < 4; ++c) src[c] = color[c] * cover;
-      Blend((static_cast<std::size_t>(row) * width_ + col) * 4, src);
+      BlendPixel(line + col * 4, src);
     }
   }
 }
@@ -253,29 +305,46 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
   float color[4];
   Premultiply(tint, color);
   if (color[3] <= 0) return;
+  const SolidColor solid(color);
   const int col0 = std::max(0, static_cast<int>(std::floor(curve.front().x)));
   const int col1 = std::min(width_ - 1, static_cast<int>(std::ceil(curve.back().x)));
+  if (col0 > col1) return;
+
+  // The filled span of each column (its centre's height on the curve, down by the thickness).
+  std::vector<float> tops(static_cast<std::size_t>(col1 - col0 + 1), 0), bottoms(tops.size(), 0);
+  float highest = -1e30f, lowest = 1e30f;
   std::size_t segment = 0;
   for (int col = col0; col <= col1; ++col) {
-    // The curve's height at this column's centre.
     const float x = col + 0.5f;
+    float& top = tops[static_cast<std::size_t>(col - col0)];
+    float& bottom = bottoms[static_cast<std::size_t>(col - col0)];
     if (x < curve.front().x || x > curve.back().x) continue;
     while (segment + 2 < curve.size() && curve[segment + 1].x < x) ++segment;
     const Vec2 a = curve[segment], b = curve[segment + 1];
     const float t = b.x > a.x ? Clamp01((x - a.x) / (b.x - a.x)) : 0;
-    const float top = a.y + (b.y - a.y) * t;
-    const float bottom = std::max(bottomY, top - thickness);
-    if (top <= bottom) continue;
-    // Rows partly inside get the covered part of their height.
-    const int row0 = std::max(0, static_cast<int>(std::floor(height_ - top)));
-    const int row1 = std::min(height_ - 1, static_cast<int>(std::ceil(height_ - bottom)));
-    for (int row = row0; row <= row1; ++row) {
-      const float y0 = static_cast<float>(height_ - row - 1), y1 = y0 + 1;
-      const float cover = Clamp01(std::min(y1, top) - std::max(y0, bottom));
+    top = a.y + (b.y - a.y) * t;
+    bottom = std::max(bottomY, top - thickness);
+    if (top > bottom) highest = std::max(highest, top), lowest = std::min(lowest, bottom);
+  }
+  if (highest <= lowest) return;
+
+  // Row by row; rows partly inside a column's span get the covered part of their height.
+  const int row0 = std::max(0, static_cast<int>(std::floor(height_ - highest)));
+  const int row1 = std::min(height_ - 1, static_cast<int>(std::ceil(height_ - lowest)));
+  for (int row = row0; row <= row1; ++row) {
+    const float y0 = static_cast<float>(height_ - row - 1), y1 = y0 + 1;
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
+    for (int col = col0; col <= col1; ++col) {
+      const std::size_t i = static_cast<std::size_t>(col - col0);
+      const float cover = Clamp01(std::min(y1, tops[i]) - std::max(y0, bottoms[i]));
       if (cover <= 0) continue;
+      if (cover >= 1) {
+        solid.Over(line + col * 4);
+        continue;
+      }
       float src[4];
       for (int c = 0; c < 4; ++c) src[c] = color[c] * cover;
-      Blend((static_cast<std::size_t>(row) * width_ + col) * 4, src);
+      BlendPixel(line + col * 4, src);
     }
   }
 }
@@ -297,7 +366,7 @@ void SoftwareRenderTarget::FillDot(Vec2 center, float radius, Color tint) {
       if (alpha <= 0) continue;
       float src[4];
       for (int c = 0; c < 4; ++c) src[c] = color[c] * alpha;
-      Blend((static_cast<std::size_t>(row) * width_ + col) * 4, src);
+      BlendPixel(pixels_.data() + (static_cast<std::size_t>(row) * width_ + col) * 4, src);
     }
   }
 }

@@ -51,7 +51,7 @@ class SoftwareRenderTarget : public RenderTarget {
   const Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
   void DropDeadTextures();
   void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
-  void Blend(std::size_t index, const float premultiplied[4]);
+  static void BlendPixel(std::uint8_t* pixel, const float premultiplied[4]);
 
   int width_ = 1;
   int height_ = 1;
