@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace mergetide {
 namespace {
@@ -16,6 +17,26 @@ bool ParseNumber(const std::string& text, Number& out) {
   auto [ptr, ec] = std::from_chars(begin, end, out);
   return ec == std::errc() && ptr == end;
 }
+
+// Splits "a<sep>b<sep>..." into exactly `count` numbers.
+bool ParseNumbers(const std::string& text, char separator, std::size_t count, std::vector<double>& out) {
+  out.clear();
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(separator, start);
+    double value;
+    if (!ParseNumber(text.substr(start, end == std::string::npos ? std::string::npos : end - start), value) ||
+        !std::isfinite(value)) {
+      return false;
+    }
+    out.push_back(value);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out.size() == count;
+}
+
+constexpr int kLargestScreen = 8192;
 
 }  // namespace
 
@@ -30,7 +51,12 @@ std::string CommandLine::Usage() {
          "  --seconds S        stop after S seconds of game time\n"
          "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n"
          "  --autoplay         let a bot play (starts the play scene and presses start)\n"
-         "  --trace FILE       write one JSON object a line for each notable happening\n";
+         "  --trace FILE       write one JSON object a line for each notable happening\n"
+         "  --size WxH         the screen size in pixels (default 540x1200)\n"
+         "  --safe-area X,Y,W,H  the part of the screen free of notches, in pixels from the bottom-left\n"
+         "  --fullscreen       fill the display (the screen size is then the display's)\n"
+         "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
+         "  --at SECONDS       the game time of --screenshot\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -66,12 +92,41 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                      line.tracePath = v;
                      return true;
                    }}},
+      {"--size", {"WxH, two whole numbers from 1 to 8192 (e.g. 540x1200)", [&](const std::string& v) {
+                    auto x = v.find('x');
+                    if (x == std::string::npos) return false;
+                    int w, h;
+                    if (!ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h)) return false;
+                    if (w < 1 || h < 1 || w > kLargestScreen || h > kLargestScreen) return false;
+                    line.width = w;
+                    line.height = h;
+                    return true;
+                  }}},
+      {"--safe-area", {"X,Y,W,H, four numbers with W and H above 0", [&](const std::string& v) {
+                         std::vector<double> n;
+                         if (!ParseNumbers(v, ',', 4, n) || n[2] <= 0 || n[3] <= 0) return false;
+                         line.safeArea = std::array<float, 4>{static_cast<float>(n[0]), static_cast<float>(n[1]),
+                                                              static_cast<float>(n[2]), static_cast<float>(n[3])};
+                         return true;
+                       }}},
+      {"--screenshot", {"a file path", [&](const std::string& v) {
+                          if (v.empty()) return false;
+                          line.screenshotPath = v;
+                          return true;
+                        }}},
+      {"--at", {"a number of seconds from 0", [&](const std::string& v) {
+                  double s;
+                  if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) return false;
+                  line.screenshotAt = s;
+                  return true;
+                }}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
                                            {"-h", &line.help},
                                            {"--version", &line.version},
                                            {"--headless", &line.headless},
-                                           {"--autoplay", &line.autoplay}};
+                                           {"--autoplay", &line.autoplay},
+                                           {"--fullscreen", &line.fullscreen}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
@@ -106,6 +161,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       error = "option " + flag + " got '" + value + "', but it needs " + option->second.first;
       return std::nullopt;
     }
+  }
+  if (!line.screenshotPath.empty() && !line.screenshotAt) {
+    error = "option --screenshot needs --at SECONDS (the game time of the picture)";
+    return std::nullopt;
+  }
+  if (line.screenshotAt && line.screenshotPath.empty()) {
+    error = "option --at needs --screenshot FILE";
+    return std::nullopt;
   }
   return line;
 }

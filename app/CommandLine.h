@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,16 @@ struct CommandLine {
   std::optional<double> seconds;
   std::string dataDir;
   std::string tracePath;
+  /// The screen size in pixels (--size WxH).
+  int width = 540;
+  int height = 1200;
+  bool fullscreen = false;
+  /// The safe area in pixels (--safe-area X,Y,W,H), origin bottom-left.
+  std::optional<std::array<float, 4>> safeArea;
+  /// Where --screenshot writes its PNG ("" when none is asked for).
+  std::string screenshotPath;
+  /// The game time of the screenshot (--at).
+  std::optional<double> screenshotAt;
 
   /// Parses the arguments (without the program name). On a bad flag, returns nothing
   /// and sets `error` to a message that names the flag.

@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/AutoplayBot.h"
 #include "audio/AudioSystem.h"
@@ -9,23 +11,112 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "core/Time.h"
 #include "core/Trace.h"
 #include "input/Input.h"
+#include "input/ScriptedInput.h"
+#include "render/PngWriter.h"
+#include "render/RenderSystem.h"
 #include "scenes/MainScene.h"
+#include "window/Window.h"
 
 namespace mergetide {
+namespace {
+
+// How far past --at a run without --frames or --seconds may go before giving up on the picture.
+constexpr double kScreenshotGrace = 30.0;
+
+mt::Rect SafeAreaOf(const CommandLine& line) {
+  if (!line.safeArea) return {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)};
+  const auto& a = *line.safeArea;
+  return {a[0], a[1], a[2], a[3]};
+}
+
+void RunHeadless(mt::Application& app, const CommandLine& line) {
+  if (line.frames) {
+    app.RunFrames(*line.frames);
+  } else if (line.seconds) {
+    app.RunSeconds(*line.seconds);
+  } else if (line.screenshotAt) {
+    app.RunSeconds(*line.screenshotAt + kScreenshotGrace);
+  } else {
+    app.RunSeconds(line.autoplay ? 60.0 : 1.0);
+  }
+}
+
+// The window loop: real time drives the frames, paced to Time::targetFrameRate() (or to the
+// display when presenting does not wait for it). With --autoplay the bot keeps the pointer.
+int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render) {
+  mt::WindowOptions options;
+  options.width = line.width;
+  options.height = line.height;
+  options.fullscreen = line.fullscreen;
+  if (line.safeArea) options.safeArea = SafeAreaOf(line);
+  std::string error;
+  std::unique_ptr<mt::Window> window = mt::Window::Open(options, error);
+  if (!window) {
+    std::fprintf(stderr, "mergetide: %s; run with --headless to play without a window\n", error.c_str());
+    return 1;
+  }
+  mt::Input& input = app.Get<mt::Input>();
+  mt::ScriptedInput* scripted = nullptr;
+  if (line.autoplay) {
+    scripted = &input.UseScriptedInput();
+  } else {
+    input.SetSource(window->CreateInputSource());
+  }
+  render.SetTarget(&window->target());
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  double frameSeconds = 1.0 / 60.0;
+  double covered = 0;
+  std::int64_t frames = 0;
+  while (!app.quitRequested()) {
+    window->PollEvents();
+    if (window->closeRequested()) break;
+    if (scripted) {
+      const mt::InputFrame& screen = window->state();
+      scripted->SetScreenSize(screen.screenWidth, screen.screenHeight);
+      scripted->SetSafeArea(screen.safeArea);
+      for (const std::string& button : window->TakePresses()) scripted->PressButton(button);
+    }
+    const Clock::time_point frameStart = Clock::now();
+    app.RunFrame(frameSeconds);
+    covered += frameSeconds;
+    ++frames;
+    if ((line.frames && frames >= *line.frames) || (line.seconds && covered >= *line.seconds)) break;
+
+    const int fps = mt::Time::targetFrameRate();
+    const double shortest = fps > 0 ? 1.0 / fps : (window->vsync() ? 0.0 : 1.0 / window->refreshRate());
+    const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest));
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+    const Clock::time_point now = Clock::now();
+    frameSeconds = std::chrono::duration<double>(now - last).count();
+    last = now;
+  }
+  // Nothing may keep reading the window once it is gone.
+  render.SetTarget(nullptr);
+  input.UseScriptedInput();
+  return 0;
+}
+
+}  // namespace
 
 void Game::RegisterScenes() {
   mt::Application::Current().scenes().Register(MainScene::name, MainScene::Build);
 }
 
 int Game::Run(const CommandLine& line, const std::string& dataDir) {
-  if (!line.tracePath.empty()) {
-    std::string error;
-    if (!mt::Trace::Open(line.tracePath, error)) {
-      std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-      return 2;
-    }
+  std::string error;
+  const bool screenshot = !line.screenshotPath.empty();
+  if (screenshot && !mt::PngWriter::CheckPath(line.screenshotPath, error)) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return 1;
+  }
+  if (!line.tracePath.empty() && !mt::Trace::Open(line.tracePath, error)) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return 2;
   }
 
   mt::ApplicationConfig config;
@@ -34,7 +125,9 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.version = MERGETIDE_VERSION;
   mt::Application app(config);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
-  app.Get<mt::Input>().UseScriptedInput();
+  mt::ScriptedInput& scripted = app.Get<mt::Input>().UseScriptedInput();
+  scripted.SetScreenSize(line.width, line.height);
+  scripted.SetSafeArea(SafeAreaOf(line));
   RegisterScenes();
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
@@ -43,17 +136,30 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
     mt::GameObject* bot = app.scenes().persistentScene().CreateObject("AutoplayBot");
     bot->AddComponent<AutoplayBot>(config.seed);
   }
-  if (!line.headless) mt::Log::Info("no window yet: running headless");
+  mt::RenderSystem* render = nullptr;
+  if (!line.headless || screenshot) render = &app.Get<mt::RenderSystem>();
+  if (screenshot) render->RequestScreenshot(line.screenshotPath, *line.screenshotAt);
   app.scenes().LoadScene(MainScene::name);
 
-  if (line.frames) {
-    app.RunFrames(*line.frames);
+  int code = 0;
+  if (line.headless) {
+    RunHeadless(app, line);
   } else {
-    app.RunSeconds(line.seconds.value_or(line.autoplay ? 60.0 : 1.0));
+    code = RunWindowed(app, line, *render);
+  }
+
+  if (code == 0 && screenshot && !render->screenshotWritten()) {
+    if (render->screenshotError().empty()) {
+      std::fprintf(stderr, "mergetide: the run ended at %.2f s of game time, before the screenshot at %.2f s\n",
+                   mt::Time::time(), *line.screenshotAt);
+    } else {
+      std::fprintf(stderr, "mergetide: %s\n", render->screenshotError().c_str());
+    }
+    code = 1;
   }
   mt::Trace::Event("run_ended");
   mt::Trace::Close();
-  return 0;
+  return code;
 }
 
 }  // namespace mergetide

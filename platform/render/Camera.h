@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Color.h"
 #include "core/Component.h"
 #include "core/Vec2.h"
 #include "core/Vec3.h"
@@ -12,6 +13,8 @@ class Camera : public Component {
  public:
   /// Half the height of the view, in world units.
   float orthographicSize = 5.0f;
+  /// The colour the screen is cleared to before the world is drawn.
+  Color backgroundColor = Color::FromRgb8(49, 77, 121);
 
   /// The camera the game draws with: the first active one tagged "MainCamera", else the first active one.
   static Camera* main();

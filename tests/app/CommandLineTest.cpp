@@ -40,7 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--seed", "-3"}, false, "--seed"}, ParseCase{{"--seed", "12abc"}, false, "12abc"},
                       ParseCase{{"--frames", "0"}, false, "--frames"}, ParseCase{{"--seconds", "nan"}, false, "nan"},
                       ParseCase{{"--seconds", "-1"}, false, "--seconds"}, ParseCase{{"--headless=yes"}, false, "no value"},
-                      ParseCase{{"stray"}, false, "stray"}),
+                      ParseCase{{"stray"}, false, "stray"},
+                      ParseCase{{"--size", "1080x2400", "--fullscreen", "--safe-area", "0,80,1080,2200"}, true, ""},
+                      ParseCase{{"--size", "0x1200"}, false, "--size"}, ParseCase{{"--size", "540"}, false, "540"},
+                      ParseCase{{"--size", "540x1200x3"}, false, "--size"},
+                      ParseCase{{"--safe-area", "0,0,540"}, false, "--safe-area"},
+                      ParseCase{{"--safe-area", "0,0,-5,10"}, false, "--safe-area"},
+                      ParseCase{{"--screenshot", "a.png", "--at", "2"}, true, ""},
+                      ParseCase{{"--screenshot", "a.png"}, false, "--at"}, ParseCase{{"--at", "2"}, false, "--screenshot"},
+                      ParseCase{{"--screenshot", "a.png", "--at", "-1"}, false, "--at"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
@@ -51,6 +59,15 @@ TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
   EXPECT_EQ(line->seed, 7u);
   EXPECT_DOUBLE_EQ(*line->seconds, 1.5);
   EXPECT_EQ(line->dataDir, "/tmp/d");
+
+  line = CommandLine::Parse({"--size=720x1560", "--safe-area", "0,60.5,720,1400", "--screenshot", "s.png", "--at", "2.5"},
+                            error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->width, 720);
+  EXPECT_EQ(line->height, 1560);
+  EXPECT_EQ(line->safeArea, (std::array<float, 4>{0, 60.5f, 720, 1400}));
+  EXPECT_EQ(line->screenshotPath, "s.png");
+  EXPECT_DOUBLE_EQ(*line->screenshotAt, 2.5);
 }
 
 int RunGame(const std::string& args) {

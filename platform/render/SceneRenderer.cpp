@@ -1,0 +1,271 @@
+#include "render/SceneRenderer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "gui/Button.h"
+#include "gui/Canvas.h"
+#include "gui/Graphic.h"
+#include "gui/Image.h"
+#include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "input/Input.h"
+#include "render/Camera.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderTarget.h"
+#include "render/SortingLayers.h"
+#include "render/SpriteRenderer.h"
+#include "services/Water2D.h"
+
+namespace mt {
+
+// The picture of each label drawn lately, with what it was made from.
+struct SceneRenderer::TextCache {
+  struct Entry {
+    std::string text;
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    std::shared_ptr<Sprite> picture;
+    std::uint64_t lastFrame = 0;
+  };
+  std::unordered_map<const Text*, Entry> entries;
+};
+
+namespace {
+
+float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
+
+// Maps world points to target pixels through an orthographic camera.
+struct WorldView {
+  const Camera& camera;
+  Vec2 scale;  // target pixels per camera screen pixel
+
+  Vec2 ToTarget(Vec3 world) const {
+    Vec2 screen = camera.WorldToScreenPoint(world);
+    return {screen.x * scale.x, screen.y * scale.y};
+  }
+  float PixelsPerUnit() const {
+    return camera.orthographicSize > 0 ? camera.screenSize().y * scale.y / (2 * camera.orthographicSize) : 0;
+  }
+};
+
+// One thing of the world to draw, in drawing order.
+struct WorldItem {
+  enum class Kind { Sprite, Water, Particles };
+  int layer = 0;
+  int order = 0;
+  std::size_t sequence = 0;
+  Kind kind = Kind::Sprite;
+  const Component* component = nullptr;
+};
+
+int LayerOrAbove(const std::string& name) {
+  int order = SortingLayers::OrderOf(name);
+  return order >= 0 ? order : INT_MAX;
+}
+
+void DrawSprite(RenderTarget& target, const WorldView& view, const SpriteRenderer& renderer) {
+  const std::shared_ptr<Sprite>& sprite = renderer.sprite;
+  if (!sprite || sprite->width <= 0 || sprite->height <= 0 || renderer.color.a <= 0) return;
+  // The sprite's corners in its object's space (the pivot at the origin); a flip mirrors about the pivot.
+  Vec2 size = sprite->worldSize();
+  Vec2 low{-sprite->pivot.x * size.x, -sprite->pivot.y * size.y};
+  Vec2 origin = low, axisX{size.x, 0}, axisY{0, size.y};
+  if (renderer.flipX) origin.x = -low.x, axisX.x = -size.x;
+  if (renderer.flipY) origin.y = -low.y, axisY.y = -size.y;
+  const Transform& transform = renderer.transform();
+  Vec2 o = view.ToTarget(transform.TransformPoint(Vec3(origin)));
+  Vec2 x = view.ToTarget(transform.TransformPoint(Vec3(origin + axisX)));
+  Vec2 y = view.ToTarget(transform.TransformPoint(Vec3(origin + axisY)));
+  target.DrawImage(sprite, o, x - o, y - o, renderer.color);
+}
+
+void DrawWater(RenderTarget& target, const WorldView& view, const Water2D& water, const SceneRenderer& looks) {
+  std::vector<Vec2> curve;
+  for (Vec2 point : water.SurfacePoints()) curve.push_back(view.ToTarget(Vec3(point)));
+  if (curve.size() < 2) return;
+  float bottom = view.ToTarget(Vec3(Vec2{0, water.area().yMin()})).y;
+  target.FillBelowCurve(curve, 1e9f, bottom, looks.waterColor);
+  float band = looks.waterSurfaceThickness * view.PixelsPerUnit();
+  if (band > 0) target.FillBelowCurve(curve, band, bottom, looks.waterSurfaceColor);
+}
+
+void DrawParticles(RenderTarget& target, const WorldView& view, const ParticleSystem& system) {
+  const float pixelsPerUnit = view.PixelsPerUnit();
+  for (const ParticleSystem::Particle& particle : system.particles()) {
+    if (particle.color.a <= 0) continue;
+    float radius = system.WorldSize(particle) * 0.5f * pixelsPerUnit;
+    target.FillDot(view.ToTarget(system.WorldPosition(particle)), radius, particle.color);
+  }
+}
+
+// A rectangle's corners in target pixels: origin (bottom-left) and the two edges from it.
+struct Quad {
+  Vec2 origin, axisX, axisY;
+};
+
+Quad QuadOf(const RectTransform& rect, Vec2 uiScale) {
+  auto corners = rect.GetWorldCorners();
+  auto at = [&](int i) { return Vec2{corners[i].x * uiScale.x, corners[i].y * uiScale.y}; };
+  Vec2 origin = at(0);
+  return {origin, at(3) - origin, at(1) - origin};
+}
+
+// Fits a picture of that aspect (width / height) inside the quad, centred.
+Quad KeepProportions(Quad quad, float aspect) {
+  float width = Length(quad.axisX), height = Length(quad.axisY);
+  if (width <= 0 || height <= 0 || aspect <= 0) return quad;
+  float quadAspect = width / height;
+  if (quadAspect > aspect) {
+    float keep = aspect / quadAspect;
+    quad.origin += quad.axisX * ((1 - keep) / 2);
+    quad.axisX *= keep;
+  } else {
+    float keep = quadAspect / aspect;
+    quad.origin += quad.axisY * ((1 - keep) / 2);
+    quad.axisY *= keep;
+  }
+  return quad;
+}
+
+void DrawUiImage(RenderTarget& target, const Image& image, Vec2 uiScale, float pressedShade) {
+  const RectTransform* rect = image.rectTransform();
+  if (!rect) return;
+  Color color = image.color();
+  if (const Button* button = image.GetComponent<Button>()) {
+    if (!button->interactable) {
+      color.a *= 0.5f;
+    } else if (button->isPressed()) {
+      color.r *= pressedShade, color.g *= pressedShade, color.b *= pressedShade;
+    }
+  }
+  if (color.a <= 0) return;
+  Quad quad = QuadOf(*rect, uiScale);
+  const std::shared_ptr<Sprite>& sprite = image.sprite();
+  if (image.keepProportions && sprite && sprite->height > 0) {
+    quad = KeepProportions(quad, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
+  }
+  target.DrawImage(sprite, quad.origin, quad.axisX, quad.axisY, color);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() : texts_(std::make_unique<TextCache>()) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+std::size_t SceneRenderer::textsCached() const { return texts_->entries.size(); }
+
+void SceneRenderer::Render(RenderTarget& target) {
+  ++frame_;
+  Camera* camera = Camera::main();
+  target.Clear(camera ? camera->backgroundColor : Color::Black());
+  if (camera) RenderWorld(target, *camera);
+  RenderCanvases(target);
+  // Labels not drawn this frame let go of their pictures.
+  std::erase_if(texts_->entries, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+}
+
+void SceneRenderer::RenderWorld(RenderTarget& target, const Camera& camera) {
+  Vec2 screen = camera.screenSize();
+  if (screen.x <= 0 || screen.y <= 0) return;
+  WorldView view{camera, {target.size().x / screen.x, target.size().y / screen.y}};
+
+  // Gather, then sort by layer, order and place in the hierarchy.
+  std::vector<WorldItem> items;
+  for (SpriteRenderer* renderer : GameObject::FindObjectsOfType<SpriteRenderer>()) {
+    if (!renderer->enabled()) continue;
+    items.push_back({renderer->sortingLayerOrder(), renderer->sortingOrder, items.size(), WorldItem::Kind::Sprite,
+                     renderer});
+  }
+  const int waterLayer = LayerOrAbove(waterSortingLayer);
+  for (Water2D* water : GameObject::FindObjectsOfType<Water2D>()) {
+    if (water->enabled()) items.push_back({waterLayer, 0, items.size(), WorldItem::Kind::Water, water});
+  }
+  const int particleLayer = LayerOrAbove(particleSortingLayer);
+  for (ParticleSystem* system : GameObject::FindObjectsOfType<ParticleSystem>()) {
+    if (system->enabled() && system->particleCount() > 0) {
+      items.push_back({particleLayer, 0, items.size(), WorldItem::Kind::Particles, system});
+    }
+  }
+  std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+
+  for (const WorldItem& item : items) {
+    switch (item.kind) {
+      case WorldItem::Kind::Sprite:
+        DrawSprite(target, view, static_cast<const SpriteRenderer&>(*item.component));
+        break;
+      case WorldItem::Kind::Water:
+        DrawWater(target, view, static_cast<const Water2D&>(*item.component), *this);
+        break;
+      case WorldItem::Kind::Particles:
+        DrawParticles(target, view, static_cast<const ParticleSystem&>(*item.component));
+        break;
+    }
+  }
+}
+
+void SceneRenderer::RenderCanvases(RenderTarget& target) {
+  // Canvas world space is the game's screen; the target may be bigger or smaller.
+  const Input& input = Application::Current().Get<Input>();
+  Vec2 uiScale{1, 1};
+  if (input.screenWidth() > 0 && input.screenHeight() > 0) {
+    uiScale = {target.size().x / static_cast<float>(input.screenWidth()),
+               target.size().y / static_cast<float>(input.screenHeight())};
+  }
+
+  for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+    const float rasterScale = canvas->scaleFactor() * uiScale.y;
+    for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+        DrawUiImage(target, *image, uiScale, pressedShade);
+        continue;
+      }
+      const auto* label = dynamic_cast<const Text*>(graphic);
+      const RectTransform* rect = graphic->rectTransform();
+      if (!label || !rect || label->text().empty() || label->color().a <= 0) continue;
+
+      // The picture: kept while the string, size, wrapping and alignment stay.
+      const Rect local = rect->rect();
+      const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize() * rasterScale)));
+      const int wrapWidth = std::max(0, static_cast<int>(std::lround(local.width * rasterScale)));
+      TextCache::Entry& entry = texts_->entries[label];
+      if (!entry.picture || entry.text != label->text() || entry.pixelSize != pixelSize ||
+          entry.wrapWidth != wrapWidth || entry.alignment != label->alignment()) {
+        entry.text = label->text();
+        entry.pixelSize = pixelSize;
+        entry.wrapWidth = wrapWidth;
+        entry.alignment = label->alignment();
+        entry.picture = text_.Render(entry.text, pixelSize, wrapWidth, entry.alignment);
+      }
+      entry.lastFrame = frame_;
+      if (!entry.picture) continue;
+
+      // Place the picture in the rectangle by the alignment, in the rectangle's own units.
+      const float width = entry.picture->width / rasterScale, height = entry.picture->height / rasterScale;
+      const int column = static_cast<int>(label->alignment()) % 3, row = static_cast<int>(label->alignment()) / 3;
+      float x = column == 0 ? local.xMin() : column == 1 ? local.x + (local.width - width) / 2 : local.xMax() - width;
+      float y = row == 0 ? local.yMax() - height : row == 1 ? local.y + (local.height - height) / 2 : local.yMin();
+      auto toTarget = [&](float lx, float ly) {
+        Vec2 world = Flat(rect->LayoutToWorld({lx, ly, 0}));
+        return Vec2{world.x * uiScale.x, world.y * uiScale.y};
+      };
+      Vec2 origin = toTarget(x, y);
+      target.DrawImage(entry.picture, origin, toTarget(x + width, y) - origin, toTarget(x, y + height) - origin,
+                       label->color());
+    }
+  }
+}
+
+}  // namespace mt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Color.h"
+#include "render/TextRasterizer.h"
+
+namespace mt {
+
+class Camera;
+class RenderTarget;
+
+/// Draws the loaded scenes into a render target: the world through Camera::main() (sprites
+/// by sorting layer, then order; the water and the particles on their own layers), then
+/// every root canvas on top in screen pixels. Only active objects and enabled components are
+/// drawn. Text pictures are kept per label and made again only when its string, size,
+/// wrapping width or alignment changes.
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+
+  /// The body of water (translucent, drawn over what is in it).
+  Color waterColor{0.33f, 0.63f, 0.95f, 0.45f};
+  /// The lighter band along the rippling surface.
+  Color waterSurfaceColor{0.82f, 0.94f, 1.0f, 0.7f};
+  /// Depth of the surface band, in world units.
+  float waterSurfaceThickness = 0.12f;
+  /// The sorting layer water is drawn on (an unknown layer: above every sprite).
+  std::string waterSortingLayer = "Water";
+  /// The sorting layer particles are drawn on (an unknown layer: above every sprite).
+  std::string particleSortingLayer = "Effect";
+  /// Multiplies a pressed button's colour.
+  float pressedShade = 0.78f;
+
+  /// Clears the target to the camera's background colour (black without a camera) and
+  /// draws the world and the canvases. The target is not presented.
+  void Render(RenderTarget& target);
+
+  /// The text maker (for its font and its render count).
+  TextRasterizer& text() { return text_; }
+  /// How many labels have a kept picture.
+  std::size_t textsCached() const;
+
+ private:
+  struct TextCache;
+
+  void RenderWorld(RenderTarget& target, const Camera& camera);
+  void RenderCanvases(RenderTarget& target);
+
+  TextRasterizer text_;
+  std::unique_ptr<TextCache> texts_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace mt

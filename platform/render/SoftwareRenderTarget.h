@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/RenderTarget.h"
+
+namespace mt {
+
+/// An offscreen picture in memory (RGBA8), drawn by the CPU: alpha blending, bilinear
+/// sampling from mipmapped copies of the sprites and anti-aliased edges. The same drawing
+/// gives the same bytes, so headless screenshots repeat exactly.
+class SoftwareRenderTarget : public RenderTarget {
+ public:
+  /// A picture of that size in pixels (a size below 1 is taken as 1).
+  SoftwareRenderTarget(int width, int height);
+  ~SoftwareRenderTarget() override;
+
+  /// Changes the size; the picture is cleared to black.
+  void Resize(int width, int height);
+  /// Width in pixels.
+  int width() const { return width_; }
+  /// Height in pixels.
+  int height() const { return height_; }
+
+  Vec2 size() const override;
+  void Clear(Color color) override;
+  void DrawImage(const std::shared_ptr<const Sprite>& sprite, Vec2 origin, Vec2 axisX, Vec2 axisY,
+                 Color tint) override;
+  void FillBelowCurve(std::span<const Vec2> curve, float thickness, float bottomY, Color color) override;
+  void FillDot(Vec2 center, float radius, Color color) override;
+
+  /// The pixels, RGBA8 premultiplied by alpha, rows from the top row down (what a PNG
+  /// stores; the same as plain RGBA where the picture is opaque, as after an opaque Clear).
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// The colour of a pixel, x from the left and y from the bottom (clear outside).
+  Color PixelAt(int x, int y) const;
+  /// How many sprite textures were made so far (each sprite once, while it lives unchanged).
+  std::size_t texturesMade() const { return texturesMade_; }
+  /// How many sprite textures are cached now.
+  std::size_t texturesCached() const;
+
+  /// A sprite prepared for drawing (its definition is private to the target).
+  struct Texture;
+
+ private:
+  struct TextureCache;
+
+  const Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+  void DropDeadTextures();
+  void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
+  static void BlendPixel(std::uint8_t* pixel, const float premultiplied[4]);
+
+  int width_ = 1;
+  int height_ = 1;
+  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<TextureCache> textures_;
+  std::size_t texturesMade_ = 0;
+};
+
+}  // namespace mt

@@ -1,0 +1,209 @@
+#define SDL_MAIN_HANDLED
+#include "window/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/Log.h"
+#include "window/SdlRenderTarget.h"
+#include "window/WindowInput.h"
+
+namespace mt {
+namespace {
+
+constexpr const char* kCancel = "Cancel";
+
+bool IsCancelKey(SDL_Scancode code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK; }
+
+}  // namespace
+
+struct Window::Impl {
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderTarget> target;
+  std::string rendererName;
+  bool vsync = false;
+  bool closeRequested = false;
+  InputFrame state;
+  std::vector<std::string> presses;
+  // A press and release inside one poll still shows as held for one frame.
+  bool releaseNextPoll = false;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+
+  ~Impl() {
+    target.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // frees SDL's own state too
+  }
+
+  Vec2 PixelSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+
+  // Window points (origin top-left) to pixels (origin bottom-left).
+  Vec2 FromPoints(float x, float y) const {
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &pw, &ph);
+    Vec2 pixels = PixelSize();
+    float sx = pw > 0 ? pixels.x / pw : 1, sy = ph > 0 ? pixels.y / ph : 1;
+    return {x * sx, pixels.y - y * sy};
+  }
+
+  void SetHeld(bool held, bool& pressedThisPoll, bool& releaseLater) {
+    if (held) {
+      state.pointerHeld = true;
+      pressedThisPoll = true;
+    } else if (pressedThisPoll) {
+      releaseLater = true;
+    } else {
+      state.pointerHeld = false;
+    }
+  }
+
+  void HoldButton(bool held) {
+    auto& buttons = state.buttonsHeld;
+    auto at = std::find(buttons.begin(), buttons.end(), kCancel);
+    if (held && at == buttons.end()) buttons.push_back(kCancel);
+    if (!held && at != buttons.end()) buttons.erase(at);
+  }
+
+  void RefreshScreen() {
+    Vec2 pixels = PixelSize();
+    state.screenWidth = static_cast<int>(pixels.x);
+    state.screenHeight = static_cast<int>(pixels.y);
+    state.safeArea = Rect{0, 0, pixels.x, pixels.y};
+    if (options.safeArea && options.width > 0 && options.height > 0) {
+      float sx = pixels.x / options.width, sy = pixels.y / options.height;
+      const Rect& a = *options.safeArea;
+      state.safeArea = Rect{a.x * sx, a.y * sy, a.width * sx, a.height * sy};
+    }
+  }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  SDL_SetMainReady();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display can be opened (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+  if (!impl->window) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  // The GPU with vsync if there is one, else SDL's own software renderer.
+  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, rendererFlags);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->renderer, &info);
+  impl->rendererName = info.name ? info.name : "unknown";
+  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
+  impl->RefreshScreen();
+  Log::Info("window: " + std::to_string(impl->state.screenWidth) + "x" + std::to_string(impl->state.screenHeight) +
+            " pixels, renderer " + impl->rendererName + (impl->vsync ? ", vsync" : ""));
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+void Window::PollEvents() {
+  Impl& m = *impl_;
+  if (m.releaseNextPoll) m.state.pointerHeld = false;
+  m.releaseNextPoll = false;
+  bool pressed = false, released = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        m.closeRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) m.closeRequested = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches come through the finger events; SDL's mouse copies of them are skipped.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        m.state.pointerPosition = m.FromPoints(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        m.SetHeld(event.type == SDL_MOUSEBUTTONDOWN, pressed, released);
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        m.state.pointerPosition = m.FromPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (event.type == SDL_FINGERDOWN && !m.fingerDown) m.fingerDown = true, m.finger = event.tfinger.fingerId;
+        if (!m.fingerDown || event.tfinger.fingerId != m.finger) break;
+        Vec2 pixels = m.PixelSize();
+        m.state.pointerPosition = {event.tfinger.x * pixels.x, (1 - event.tfinger.y) * pixels.y};
+        if (event.type == SDL_FINGERUP) m.fingerDown = false;
+        m.SetHeld(event.type != SDL_FINGERUP, pressed, released);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (IsCancelKey(event.key.keysym.scancode) && !event.key.repeat) {
+          m.presses.push_back(kCancel);
+          m.HoldButton(true);
+        }
+        break;
+      case SDL_KEYUP:
+        if (IsCancelKey(event.key.keysym.scancode)) m.HoldButton(false);
+        break;
+      default:
+        break;
+    }
+  }
+  if (released) m.releaseNextPoll = true;
+  m.RefreshScreen();
+}
+
+bool Window::closeRequested() const { return impl_->closeRequested; }
+
+Vec2 Window::pixelSize() const { return impl_->PixelSize(); }
+
+RenderTarget& Window::target() { return *impl_->target; }
+
+const InputFrame& Window::state() const { return impl_->state; }
+
+std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
+
+std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+bool Window::vsync() const { return impl_->vsync; }
+
+const std::string& Window::rendererName() const { return impl_->rendererName; }
+
+}  // namespace mt

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Vec2.h"
+#include "input/InputFrame.h"
+#include "input/InputSource.h"
+#include "window/WindowOptions.h"
+
+namespace mt {
+
+class RenderTarget;
+
+/// The game's window on SDL2: a high-DPI aware window with a renderer (vsync where the
+/// display offers it) and the mouse, touch and keys that come to it. Mouse and the first
+/// finger drive the one pointer; Escape and the Android back key are "Cancel".
+class Window {
+ public:
+  /// Opens a window; null (with `error` saying why) when no display can be opened.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  /// Handles everything the system sent since the last call.
+  void PollEvents();
+  /// True once the window was asked to close.
+  bool closeRequested() const;
+  /// The drawable size in pixels (more than the window's points on a high-DPI display).
+  Vec2 pixelSize() const;
+  /// What the frame is drawn into; it presents to the window.
+  RenderTarget& target();
+  /// The pointer, buttons and screen as of the last PollEvents, pixels with origin bottom-left.
+  const InputFrame& state() const;
+  /// The buttons pressed since the last call, oldest first (each reported once).
+  std::vector<std::string> TakePresses();
+  /// An input source reading this window (it must not outlive the window).
+  std::unique_ptr<InputSource> CreateInputSource();
+  /// The display's refresh rate in hertz (60 when unknown).
+  int refreshRate() const;
+  /// True when presenting waits for the display.
+  bool vsync() const;
+  /// The SDL renderer's name ("opengl", "software", ...).
+  const std::string& rendererName() const;
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mt
