@@ -127,10 +127,11 @@ struct World {
 };
 
 World BuildWorld(mt::Scene& scene) {
+  // The water lies behind the pieces, so that they read clearly in it.
   mt::SortingLayers::Add("Background");
+  mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
   mt::SortingLayers::Add("Dongle");
-  mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Character");
   mt::SortingLayers::Add("Effect");
 
@@ -174,7 +175,7 @@ World BuildWorld(mt::Scene& scene) {
 
   // The character watches over the held piece; her little one trails behind.
   GameObject* girl = scene.CreateObject("girl_sd");
-  girl->transform().localPosition = {1.0f, MainScene::hangY + 1.9f, 0};
+  girl->transform().localPosition = {1.0f, MainScene::hangY + 1.3f, 0};
   AddSprite(girl, CharacterArt::Girl(), "Character", 0);
   GameObject* child = girl->CreateChild("girl_child");
   child->transform().localPosition = {-1.3f, -0.35f, 0};

@@ -22,7 +22,7 @@ class MainScene {
   static constexpr float containerHalfWidth = 4.2f;
   static constexpr float floorTop = -7.0f;
   static constexpr float lineY = 3.4f;
-  static constexpr float hangY = 6.0f;
+  static constexpr float hangY = 5.2f;
   static constexpr float waterTop = 1.0f;
   static constexpr float cameraSize = 10.0f;
 };
