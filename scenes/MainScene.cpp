@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Prefab.h"
 #include "core/Scene.h"
@@ -29,8 +30,10 @@
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/UiArt.h"
+#include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
 #include "ui/IntroCoverOpener.h"
+#include "ui/PausePanel.h"
 
 namespace mergetide {
 namespace {
@@ -286,6 +289,23 @@ void MainScene::Build(mt::Scene& scene) {
   UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1});
   endGroup->ErrorText = &error.gameObject();
   manager->endGroup = endObject;
+
+  // Pause: a button in the top bar and a small panel with a resume button.
+  auto* pause = canvas->AddComponent<PausePanel>();
+  pause->manager = manager;
+  mt::RectTransform& pauseButton = UiBuilder::Rect(&top.gameObject(), "PauseBtn", {0, 1}, {0, 1}, {0, 1},
+                                                   {40, -175}, {110, 80});
+  UiBuilder::AddButton(pauseButton, Color{0.27f, 0.62f, 0.9f, 1}, "II", 40)->onClick.AddListener([pause] {
+    pause->Pause();
+  });
+  mt::RectTransform& pausePanel = UiBuilder::Fill(canvas, "PauseGroup", false);
+  UiBuilder::AddImage(pausePanel, Color{0, 0, 0, 0.35f});
+  mt::RectTransform& resumeButton = UiBuilder::Rect(&pausePanel.gameObject(), "ResumeBtn", middle, middle, middle,
+                                                    {0, 0}, {560, 150});
+  UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1},
+                       mt::Application::Current().Get<mt::LocalizedTextStore>().GetText("ResumeText"), 52)
+      ->onClick.AddListener([pause] { pause->Resume(); });
+  pause->panel = &pausePanel.gameObject();
 }
 
 }  // namespace mergetide
