@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mergetide {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Have(const char* program) {
+  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The game in a real window on a virtual X display, played by the bot through the pointer.
+TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
+  if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+  std::string pattern = (fs::temp_directory_path() / "mergetide-window-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  // The GL driver that Xvfb loads at run time keeps a little memory to the end; only the game's own leaks matter.
+  std::string command = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
+                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 8 --trace trace.jsonl --data-dir data > run.log 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(dir / "trace.jsonl");
+  std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(trace.find("\"event\":\"piece_dropped\""), std::string::npos) << "the bot played in the window";
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mergetide
