@@ -25,6 +25,7 @@
 #include "render/Sprite.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
+#include "scenes/ContentWarmer.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
@@ -194,6 +195,7 @@ World BuildWorld(mt::Scene& scene) {
 }  // namespace
 
 void MainScene::Build(mt::Scene& scene) {
+  ContentWarmer::MakeAll();
   AppSingletons::AddTo(scene);
   scene.CreateObject("IntroCoverOpener")->AddComponent<IntroCoverOpener>();
   World world = BuildWorld(scene);

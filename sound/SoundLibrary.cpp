@@ -1,6 +1,7 @@
 #include "sound/SoundLibrary.h"
 
 #include <cmath>
+#include <future>
 
 #include "audio/AudioClip.h"
 #include "audio/AudioSynth.h"
@@ -106,8 +107,13 @@ std::vector<std::shared_ptr<mt::AudioClip>> MakeMusic() {
       {.name = "tide 4", .tempo = 100, .root = 62, .chords = {5, 3, 0, 4}, .bars = 12, .seed = 24},
       {.name = "tide 5", .tempo = 108, .root = 64, .chords = {0, 1, 3, 4}, .bars = 12, .seed = 25},
   };
+  // The tracks don't depend on each other: render them side by side, then keep them in order.
+  std::vector<std::future<std::shared_ptr<mt::AudioClip>>> rendering;
+  for (const MusicTrack& track : tracks) {
+    rendering.push_back(std::async(std::launch::async, [&track] { return track.Render(SoundLibrary::musicSampleRate); }));
+  }
   std::vector<std::shared_ptr<mt::AudioClip>> clips;
-  for (const MusicTrack& track : tracks) clips.push_back(track.Render(SoundLibrary::musicSampleRate));
+  for (auto& clip : rendering) clips.push_back(clip.get());
   return clips;
 }
 
