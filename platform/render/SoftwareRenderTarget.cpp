@@ -216,6 +216,34 @@ PixelBox BoxOf(std::initializer_list<Vec2> points, int width, int height) {
 
 }  // namespace
 
+template <class Visit>
+void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Visit&& visit) {
+  // (u, v) are the pixel centre's coordinates in the parallelogram (0..1 inside); the
+  // coverage fades over one pixel at the edges, which anti-aliases them.
+  const float det = Cross(axisX, axisY);
+  const float lenX = Length(axisX), lenY = Length(axisY);
+  const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
+  const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
+  const float dudx = axisY.y / det, dvdx = -axisX.y / det;
+  PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
+  for (int row = box.row0; row <= box.row1; ++row) {
+    // u and v along the row are linear in the column: walk only where the shape can cover.
+    const float dy = (height_ - row - 0.5f) - origin.y;
+    const float dx0 = 0.5f - origin.x;
+    const float u0 = (dx0 * axisY.y - dy * axisY.x) / det;
+    const float v0 = (axisX.x * dy - axisX.y * dx0) / det;
+    int col0 = box.col0, col1 = box.col1;
+    NarrowSpan(u0, dudx, -marginU, 1 + marginU, col0, col1);
+    NarrowSpan(v0, dvdx, -marginV, 1 + marginV, col0, col1);
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
+    for (int col = col0; col <= col1; ++col) {
+      const float u = u0 + dudx * col, v = v0 + dvdx * col;
+      const float cover = Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
+      if (cover > 0) visit(line + col * 4, u, v, cover);
+    }
+  }
+}
+
 void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite, Vec2 origin, Vec2 axisX,
                                      Vec2 axisY, Color tint) {
   if (!sprite || !sprite->hasPixels()) {
@@ -236,32 +264,14 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
   float tintPm[4];
   Premultiply(tint, tintPm);
   if (tintPm[3] <= 0) return;
-  const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
-  const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
-  const float dudx = axisY.y / det, dvdx = -axisX.y / det;
-  PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
-  for (int row = box.row0; row <= box.row1; ++row) {
-    // u and v along the row are linear in the column: walk only where the sprite can cover.
-    const float dy = (height_ - row - 0.5f) - origin.y;
-    const float dx0 = 0.5f - origin.x;
-    const float u0 = (dx0 * axisY.y - dy * axisY.x) / det;
-    const float v0 = (axisX.x * dy - axisX.y * dx0) / det;
-    int col0 = box.col0, col1 = box.col1;
-    NarrowSpan(u0, dudx, -marginU, 1 + marginU, col0, col1);
-    NarrowSpan(v0, dvdx, -marginV, 1 + marginV, col0, col1);
-    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
-    for (int col = col0; col <= col1; ++col) {
-      const float u = u0 + dudx * col, v = v0 + dvdx * col;
-      const float cover = Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
-      if (cover <= 0) continue;
-      float texel[4];
-      Sample(texels, Clamp01(u), Clamp01(v), texel);
-      if (texel[3] <= 0) continue;
-      float src[4];
-      for (int c = 0; c < 4; ++c) src[c] = texel[c] * tintPm[c] * cover;
-      BlendPixel(line + col * 4, src);
-    }
-  }
+  ForEachCoveredPixel(origin, axisX, axisY, [&](std::uint8_t* pixel, float u, float v, float cover) {
+    float texel[4];
+    Sample(texels, Clamp01(u), Clamp01(v), texel);
+    if (texel[3] <= 0) return;
+    float src[4];
+    for (int c = 0; c < 4; ++c) src[c] = texel[c] * tintPm[c] * cover;
+    BlendPixel(pixel, src);
+  });
 }
 
 void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint) {
@@ -272,32 +282,15 @@ void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY
   Premultiply(tint, color);
   if (color[3] <= 0) return;
   const SolidColor solid(color);
-  const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
-  const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
-  const float dudx = axisY.y / det, dvdx = -axisX.y / det;
-  PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
-  for (int row = box.row0; row <= box.row1; ++row) {
-    const float dy = (height_ - row - 0.5f) - origin.y;
-    const float dx0 = 0.5f - origin.x;
-    const float u0 = (dx0 * axisY.y - dy * axisY.x) / det;
-    const float v0 = (axisX.x * dy - axisX.y * dx0) / det;
-    int col0 = box.col0, col1 = box.col1;
-    NarrowSpan(u0, dudx, -marginU, 1 + marginU, col0, col1);
-    NarrowSpan(v0, dvdx, -marginV, 1 + marginV, col0, col1);
-    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
-    for (int col = col0; col <= col1; ++col) {
-      const float u = u0 + dudx * col, v = v0 + dvdx * col;
-      const float cover = Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
-      if (cover <= 0) continue;
-      if (cover >= 1) {
-        solid.Over(line + col * 4);
-        continue;
-      }
-      float src[4];
-      for (int c = 0; c < 4; ++c) src[c] = color[c] * cover;
-      BlendPixel(line + col * 4, src);
+  ForEachCoveredPixel(origin, axisX, axisY, [&](std::uint8_t* pixel, float, float, float cover) {
+    if (cover >= 1) {
+      solid.Over(pixel);
+      return;
     }
-  }
+    float src[4];
+    for (int c = 0; c < 4; ++c) src[c] = color[c] * cover;
+    BlendPixel(pixel, src);
+  });
 }
 
 void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thickness, float bottomY, Color tint) {

@@ -51,6 +51,8 @@ class SoftwareRenderTarget : public RenderTarget {
   const Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
   void DropDeadTextures();
   void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
+  template <class Visit>
+  void ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Visit&& visit);
   static void BlendPixel(std::uint8_t* pixel, const float premultiplied[4]);
 
   int width_ = 1;
