@@ -65,18 +65,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   float worldRotation = transform_->rotation();
   Vec3 worldScale = transform_->lossyScale();
 
-  // Take the object out of its current place.
-  std::unique_ptr<GameObject> self;
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-    self = std::move(*it);
-    siblings.erase(it);
-  } else {
-    self = scene_->DetachRoot(this);
-  }
-
-  // Put it in the new one.
+  // Take the object out of its current place and put it in the new one.
+  std::unique_ptr<GameObject> self = TakeFromPlace();
   parent_ = newParent;
   if (newParent) {
     if (&newParent->scene() != scene_) MoveToScene(newParent->scene());
@@ -94,6 +84,16 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
                               div(worldScale.z, parentScale.z)};
   }
   RefreshActive();
+}
+
+std::unique_ptr<GameObject> GameObject::TakeFromPlace() {
+  if (!parent_) return scene_->DetachRoot(this);
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  if (it == siblings.end()) return nullptr;
+  std::unique_ptr<GameObject> taken = std::move(*it);
+  siblings.erase(it);
+  return taken;
 }
 
 void GameObject::MoveToScene(Scene& scene) {

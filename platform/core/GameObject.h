@@ -96,6 +96,9 @@ class GameObject : public Tracked {
   void AttachComponent(std::unique_ptr<Component> component);
   void RefreshActive();
   void MoveToScene(Scene& scene);
+  /// Takes the object out of its parent's children (or its scene's roots) and hands over
+  /// its ownership; null when it is in neither.
+  std::unique_ptr<GameObject> TakeFromPlace();
 
   Scene* scene_;
   GameObject* parent_ = nullptr;

@@ -178,18 +178,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
   NotifyDestroy(object);
 
   // Detach and delete the whole tree.
-  std::unique_ptr<GameObject> owned;
-  if (GameObject* parent = object.parent_) {
-    auto& siblings = parent->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
-    if (it != siblings.end()) {
-      owned = std::move(*it);
-      siblings.erase(it);
-    }
-  } else {
-    owned = object.scene_->DetachRoot(&object);
-  }
-  owned.reset();
+  object.TakeFromPlace().reset();
 }
 
 }  // namespace mt
