@@ -50,16 +50,17 @@ void Application::AddService(std::type_index type, std::unique_ptr<Subsystem> se
 
 void Application::RunFrame() { RunFrame(config_.frameTime); }
 
-void Application::RunFrame(double realSeconds) {
-  auto each = [this](auto hook) {
-    // Index loop: a hook may install a service that joins from the next frame on.
-    std::size_t count = serviceOrder_.size();
-    for (std::size_t i = 0; i < count; ++i) hook(*services_.at(serviceOrder_[i]));
-  };
+template <class Hook>
+void Application::ForEachService(Hook hook) {
+  // Index loop: a hook may install a service, which joins from the next call on.
+  std::size_t count = serviceOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) hook(*services_.at(serviceOrder_[i]));
+}
 
+void Application::RunFrame(double realSeconds) {
   // 1. Input, work handed over from other threads, scene activation.
   Time::BeginFrame(realSeconds);
-  each([](Subsystem& s) { s.BeginFrame(); });
+  ForEachService([](Subsystem& s) { s.BeginFrame(); });
   mainThread_.Drain();
   scenes_->Update();
 
@@ -72,13 +73,13 @@ void Application::RunFrame(double realSeconds) {
   // 4. Update, then routines whose wait is over, then tweens.
   lifecycle_.RunStep(&Component::Update);
   routines_.ResumeFrame();
-  each([](Subsystem& s) { s.AfterUpdate(); });
+  ForEachService([](Subsystem& s) { s.AfterUpdate(); });
 
   // 5. LateUpdate.
   lifecycle_.RunStep(&Component::LateUpdate);
 
   // 6. Draw, end-of-frame routines, deferred destruction.
-  each([](Subsystem& s) { s.Draw(); });
+  ForEachService([](Subsystem& s) { s.Draw(); });
   routines_.ResumeEndOfFrame();
   lifecycle_.ProcessDestroys();
 }
@@ -90,8 +91,7 @@ void Application::RunFixedSteps() {
     fixedAccumulator_ -= step;
     Time::SetInFixedStep(true, fixedTime_);
     lifecycle_.RunStep(&Component::FixedUpdate);
-    std::size_t count = serviceOrder_.size();
-    for (std::size_t i = 0; i < count; ++i) services_.at(serviceOrder_[i])->FixedStep(static_cast<float>(step));
+    ForEachService([step](Subsystem& s) { s.FixedStep(static_cast<float>(step)); });
     fixedTime_ += step;
     Time::SetInFixedStep(false, fixedTime_);
   }

@@ -70,6 +70,10 @@ class Application {
 
  private:
   void RunFixedSteps();
+  /// Calls `hook` on every service in the order they were made; a service installed
+  /// meanwhile joins from the next call on.
+  template <class Hook>
+  void ForEachService(Hook hook);
   void AddService(std::type_index type, std::unique_ptr<Subsystem> service);
 
   ApplicationConfig config_;
