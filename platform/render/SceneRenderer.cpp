@@ -39,9 +39,6 @@ struct SceneRenderer::TextCache {
 
 namespace {
 
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
-
 // Maps world points to target pixels through an orthographic camera.
 struct WorldView {
   const Camera& camera;
@@ -120,7 +117,7 @@ Quad QuadOf(const RectTransform& rect, Vec2 uiScale) {
 
 // Fits a picture of that aspect (width / height) inside the quad, centred.
 Quad KeepProportions(Quad quad, float aspect) {
-  float width = Length(quad.axisX), height = Length(quad.axisY);
+  float width = quad.axisX.Length(), height = quad.axisY.Length();
   if (width <= 0 || height <= 0 || aspect <= 0) return quad;
   float quadAspect = width / height;
   if (quadAspect > aspect) {
@@ -258,7 +255,7 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
       float x = column == 0 ? local.xMin() : column == 1 ? local.x + (local.width - width) / 2 : local.xMax() - width;
       float y = row == 0 ? local.yMax() - height : row == 1 ? local.y + (local.height - height) / 2 : local.yMin();
       auto toTarget = [&](float lx, float ly) {
-        Vec2 world = Flat(rect->LayoutToWorld({lx, ly, 0}));
+        Vec2 world = rect->LayoutToWorld({lx, ly, 0}).xy();
         return Vec2{world.x * uiScale.x, world.y * uiScale.y};
       };
       Vec2 origin = toTarget(x, y);

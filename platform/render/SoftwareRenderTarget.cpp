@@ -33,7 +33,6 @@ namespace {
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // The tint as premultiplied components 0..1.
 void Premultiply(Color c, float out[4]) {
@@ -221,7 +220,7 @@ void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axi
   // (u, v) are the pixel centre's coordinates in the parallelogram (0..1 inside); the
   // coverage fades over one pixel at the edges, which anti-aliases them.
   const float det = Cross(axisX, axisY);
-  const float lenX = Length(axisX), lenY = Length(axisY);
+  const float lenX = axisX.Length(), lenY = axisY.Length();
   const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
   const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
   const float dudx = axisY.y / det, dvdx = -axisX.y / det;
@@ -251,7 +250,7 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
     return;
   }
   const float det = Cross(axisX, axisY);
-  const float lenX = Length(axisX), lenY = Length(axisY);
+  const float lenX = axisX.Length(), lenY = axisY.Length();
   if (std::fabs(det) < 1e-6f || lenX < 1e-6f || lenY < 1e-6f) return;
   const Texture* texture = TextureOf(sprite);
 
@@ -276,7 +275,7 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
 
 void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint) {
   const float det = Cross(axisX, axisY);
-  const float lenX = Length(axisX), lenY = Length(axisY);
+  const float lenX = axisX.Length(), lenY = axisY.Length();
   if (std::fabs(det) < 1e-6f || lenX < 1e-6f || lenY < 1e-6f) return;
   float color[4];
   Premultiply(tint, color);
