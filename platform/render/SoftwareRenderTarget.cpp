@@ -98,15 +98,34 @@ void Sample(const SoftwareRenderTarget::Texture::Level& level, float u, float v,
   }
 }
 
-// A colour ready for blending whole pixels: premultiplied bytes and what is kept of the ground.
+// Blends a premultiplied colour (components 0..1) over a pixel.
+void BlendPixel(std::uint8_t* d, const float src[4]) {
+  float keep = 1 - src[3];
+  for (int c = 0; c < 4; ++c) {
+    float v = src[c] * 255 + d[c] * keep;
+    d[c] = static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f));
+  }
+}
+
+// Blends a premultiplied colour over a pixel with its strength scaled by `k`.
+void BlendScaled(std::uint8_t* d, const float premultiplied[4], float k) {
+  float src[4];
+  for (int c = 0; c < 4; ++c) src[c] = premultiplied[c] * k;
+  BlendPixel(d, src);
+}
+
+// A colour ready for blending: premultiplied bytes and what is kept of the ground for
+// whole pixels, the components 0..1 for partly covered ones.
 struct SolidColor {
+  float premultiplied[4];
   std::uint8_t bytes[4];
   unsigned keep;  // 0..256
   bool opaque;
 
-  explicit SolidColor(const float premultiplied[4]) {
-    for (int c = 0; c < 4; ++c) bytes[c] = static_cast<std::uint8_t>(premultiplied[c] * 255 + 0.5f);
-    keep = 256 - static_cast<unsigned>(premultiplied[3] * 256 + 0.5f);
+  explicit SolidColor(const float color[4]) {
+    std::copy(color, color + 4, premultiplied);
+    for (int c = 0; c < 4; ++c) bytes[c] = static_cast<std::uint8_t>(color[c] * 255 + 0.5f);
+    keep = 256 - static_cast<unsigned>(color[3] * 256 + 0.5f);
     opaque = bytes[3] == 255;
   }
   void Over(std::uint8_t* d) const {
@@ -115,6 +134,14 @@ struct SolidColor {
       return;
     }
     for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, bytes[c] + ((d[c] * keep + 128) >> 8)));
+  }
+  // A pixel `cover` (0..1) of which the colour covers.
+  void Over(std::uint8_t* d, float cover) const {
+    if (cover >= 1) {
+      Over(d);
+    } else {
+      BlendScaled(d, premultiplied, cover);
+    }
   }
 };
 
@@ -152,9 +179,8 @@ std::size_t SoftwareRenderTarget::texturesCached() const { return textures_->ent
 void SoftwareRenderTarget::Clear(Color color) {
   float c[4];
   Premultiply(color, c);
-  std::uint8_t bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(c[i] * 255 + 0.5f);
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(bytes, bytes + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(i));
+  const SolidColor solid(c);
+  for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(solid.bytes, solid.bytes + 4, pixels_.data() + i);
   DropDeadTextures();
 }
 
@@ -164,14 +190,6 @@ Color SoftwareRenderTarget::PixelAt(int x, int y) const {
   float a = pixels_[i + 3] / 255.0f;
   if (a <= 0) return Color::Clear();
   return {pixels_[i] / 255.0f / a, pixels_[i + 1] / 255.0f / a, pixels_[i + 2] / 255.0f / a, a};
-}
-
-void SoftwareRenderTarget::BlendPixel(std::uint8_t* d, const float src[4]) {
-  float keep = 1 - src[3];
-  for (int c = 0; c < 4; ++c) {
-    float v = src[c] * 255 + d[c] * keep;
-    d[c] = static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f));
-  }
 }
 
 void SoftwareRenderTarget::DropDeadTextures() {
@@ -281,15 +299,8 @@ void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY
   Premultiply(tint, color);
   if (color[3] <= 0) return;
   const SolidColor solid(color);
-  ForEachCoveredPixel(origin, axisX, axisY, [&](std::uint8_t* pixel, float, float, float cover) {
-    if (cover >= 1) {
-      solid.Over(pixel);
-      return;
-    }
-    float src[4];
-    for (int c = 0; c < 4; ++c) src[c] = color[c] * cover;
-    BlendPixel(pixel, src);
-  });
+  ForEachCoveredPixel(origin, axisX, axisY,
+                      [&](std::uint8_t* pixel, float, float, float cover) { solid.Over(pixel, cover); });
 }
 
 void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thickness, float bottomY, Color tint) {
@@ -329,14 +340,7 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
     for (int col = col0; col <= col1; ++col) {
       const std::size_t i = static_cast<std::size_t>(col - col0);
       const float cover = Clamp01(std::min(y1, tops[i]) - std::max(y0, bottoms[i]));
-      if (cover <= 0) continue;
-      if (cover >= 1) {
-        solid.Over(line + col * 4);
-        continue;
-      }
-      float src[4];
-      for (int c = 0; c < 4; ++c) src[c] = color[c] * cover;
-      BlendPixel(line + col * 4, src);
+      if (cover > 0) solid.Over(line + col * 4, cover);
     }
   }
 }
@@ -355,10 +359,7 @@ void SoftwareRenderTarget::FillDot(Vec2 center, float radius, Color tint) {
     for (int col = box.col0; col <= box.col1; ++col) {
       const float dx = (col + 0.5f) - center.x;
       const float alpha = SoftDotAlpha(std::sqrt(dx * dx + dy * dy) / drawn) * weight;
-      if (alpha <= 0) continue;
-      float src[4];
-      for (int c = 0; c < 4; ++c) src[c] = color[c] * alpha;
-      BlendPixel(pixels_.data() + (static_cast<std::size_t>(row) * width_ + col) * 4, src);
+      if (alpha > 0) BlendScaled(pixels_.data() + (static_cast<std::size_t>(row) * width_ + col) * 4, color, alpha);
     }
   }
 }

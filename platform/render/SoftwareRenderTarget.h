@@ -53,7 +53,6 @@ class SoftwareRenderTarget : public RenderTarget {
   void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
   template <class Visit>
   void ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Visit&& visit);
-  static void BlendPixel(std::uint8_t* pixel, const float premultiplied[4]);
 
   int width_ = 1;
   int height_ = 1;
