@@ -41,6 +41,25 @@ void ApplyShape(b2Shape& shape, const ColliderGeometry& g) {
   }
 }
 
+// The fixture settings of a collider (negative friction, bounciness or density count as 0).
+b2FixtureDef FixtureDefOf(Collider2D& collider) {
+  b2FixtureDef def;
+  def.density = std::max(0.0f, collider.density);
+  def.friction = std::max(0.0f, collider.material.friction);
+  def.restitution = std::max(0.0f, collider.material.bounciness);
+  def.isSensor = collider.isTrigger;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+  return def;
+}
+
+// Notes what the collider's fixtures are made from now, to see later changes.
+void Remember(ColliderState& state, const Collider2D& collider, ColliderGeometry geometry) {
+  state.geometry = std::move(geometry);
+  state.material = collider.material;
+  state.density = collider.density;
+  state.isTrigger = collider.isTrigger;
+}
+
 // Moves a body to where its object's transform stands, when code moved the object.
 void PushTransform(BodyLink& link) {
   const Transform& t = link.object->transform();
@@ -160,20 +179,12 @@ void PhysicsWorldImpl::ReattachColliders(GameObject& object) {
 
 void PhysicsWorldImpl::BuildFixtures(Collider2D& collider) {
   ColliderState& state = *collider.state_;
-  state.geometry = collider.Geometry();
-  state.material = collider.material;
-  state.density = collider.density;
-  state.isTrigger = collider.isTrigger;
+  Remember(state, collider, collider.Geometry());
   if (!Finite(state.geometry)) {
     Log::Error("Physics: collider on '" + collider.gameObject().name + "' has a non-finite size or place; it has no shape");
     return;
   }
-  b2FixtureDef def;
-  def.density = std::max(0.0f, state.density);
-  def.friction = std::max(0.0f, state.material.friction);
-  def.restitution = std::max(0.0f, state.material.bounciness);
-  def.isSensor = state.isTrigger;
-  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+  b2FixtureDef def = FixtureDefOf(collider);
   b2Body* body = state.body->body;
   const ColliderGeometry& g = state.geometry;
   if (g.shape == ColliderShape::Circle) {
@@ -242,12 +253,11 @@ void PhysicsWorldImpl::RefreshCollider(Collider2D& collider) {
   // Same kind of shape: resize in place so that ongoing contacts carry on.
   b2Fixture* fixture = state.fixtures.front();
   ApplyShape(*fixture->GetShape(), geometry);
-  fixture->SetFriction(std::max(0.0f, collider.material.friction));
-  fixture->SetRestitution(std::max(0.0f, collider.material.bounciness));
-  fixture->SetDensity(std::max(0.0f, collider.density));
-  state.geometry = std::move(geometry);
-  state.material = collider.material;
-  state.density = collider.density;
+  const b2FixtureDef def = FixtureDefOf(collider);
+  fixture->SetFriction(def.friction);
+  fixture->SetRestitution(def.restitution);
+  fixture->SetDensity(def.density);
+  Remember(state, collider, std::move(geometry));
   body->ResetMassData();
   // Re-synchronising the transform refreshes the shape's bounds in the broad phase.
   body->SetTransform(body->GetPosition(), body->GetAngle());
