@@ -53,7 +53,9 @@ bool PreferenceFile::Parse(const std::string& text, bool signedEntries, Entries&
     problem = "not valid JSON (truncated or garbage)";
     return false;
   }
-  if (!doc.is_object() || doc.value("format", std::string()) != formatName) {
+  // find, not value(): value() throws when the key holds another type (find gives end() on a non-object).
+  auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() || format->get<std::string>() != formatName) {
     problem = "not a preference file";
     return false;
   }

@@ -104,6 +104,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileReadsAsEmptyWithAWarningAndIsKeptAside) 
       {"garbage", std::string("\x00\xff\x13garbage{{", 12)},
       {"not an object", "[1, 2, 3]"},
       {"wrong format name", R"({"format": "other", "version": 1, "values": {}})"},
+      {"format name not a string", R"({"format": 1, "version": 1, "values": {}})"},
       {"newer version", R"({"format": "mergetide-preferences", "version": 9, "values": {}})"},
       {"int holding a string",
        R"({"format": "mergetide-preferences", "version": 1, "values": {"Vibrations": {"int": "1"}}})"},
