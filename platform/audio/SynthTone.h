@@ -10,6 +10,7 @@ namespace mt {
 /// One synthesised sound: a waveform gliding (exponentially) from startHz to endHz, shaped by an
 /// envelope, optionally low-passed with a cutoff that glides too. Rendered by AudioSynth::Render.
 struct SynthTone {
+  /// The shape of each cycle.
   Waveform wave = Waveform::Sine;
   /// Frequency at the start, in Hz.
   float startHz = 440;

@@ -24,6 +24,7 @@ struct HttpResult {
   int status = 0;
   /// The answer's body (also kept for HttpStatus answers).
   std::string body;
+  /// What went wrong (None when a 2xx answer came).
   HttpError error = HttpError::None;
   /// A readable account of the error ("" when none).
   std::string message;

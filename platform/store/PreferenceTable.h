@@ -58,6 +58,7 @@ class PreferenceTable : public Subsystem {
   /// Seals an entry about to be kept under `key` (the secure store signs it).
   virtual void Seal(std::string_view /*key*/, PreferenceEntry& /*entry*/) const {}
 
+  /// Calls Load the first time it is called, never again.
   void EnsureLoaded();
 
   std::optional<std::string> dataDir_;

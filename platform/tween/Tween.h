@@ -41,6 +41,7 @@ class Tween {
   /// The engine-side record, or null when the tween is gone.
   TweenRecord* record() const;
 
+  /// The id of the tween this handle names (0: none).
   std::uint64_t id_ = 0;
 };
 
