@@ -84,6 +84,12 @@ struct Candidate {
   float halfWidth = 0;
 };
 
+// Where column `column` of `n` stands across the water's rectangle.
+float ColumnXIn(const Rect& area, int column, int n) {
+  if (n < 2) return area.center().x;
+  return area.xMin() + area.width * static_cast<float>(column) / static_cast<float>(n - 1);
+}
+
 }  // namespace
 
 Water2D::Water2D() = default;
@@ -122,12 +128,7 @@ float Water2D::restLevel() const { return area().yMax(); }
 
 int Water2D::ColumnCount() const { return surface_.columnCount(); }
 
-float Water2D::ColumnX(int column) const {
-  Rect a = area();
-  int n = surface_.columnCount();
-  if (n < 2) return a.center().x;
-  return a.xMin() + a.width * static_cast<float>(column) / static_cast<float>(n - 1);
-}
+float Water2D::ColumnX(int column) const { return ColumnXIn(area(), column, surface_.columnCount()); }
 
 float Water2D::SurfaceHeight(int column) const { return restLevel() + surface_.Height(column); }
 
@@ -142,9 +143,12 @@ float Water2D::SurfaceHeightAt(float x) const {
 }
 
 std::vector<Vec2> Water2D::SurfacePoints() const {
+  // The rectangle once for all columns (it walks the transform hierarchy).
+  const Rect a = area();
+  const int n = surface_.columnCount();
   std::vector<Vec2> points;
-  points.reserve(static_cast<std::size_t>(surface_.columnCount()));
-  for (int i = 0; i < surface_.columnCount(); ++i) points.push_back({ColumnX(i), SurfaceHeight(i)});
+  points.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) points.push_back({ColumnXIn(a, i, n), a.yMax() + surface_.Height(i)});
   return points;
 }
 
@@ -154,7 +158,7 @@ void Water2D::Splash(float x, float halfWidth, float speed) {
   if (n < 2 || a.width <= 0) return;
   float pushed = std::clamp(speed, -maxSplashSpeed, maxSplashSpeed);
   for (int i = 0; i < n; ++i) {
-    if (std::abs(ColumnX(i) - x) <= halfWidth) surface_.Push(i, pushed);
+    if (std::abs(ColumnXIn(a, i, n) - x) <= halfWidth) surface_.Push(i, pushed);
   }
 }
 
