@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "render/SoftDot.h"
+#include "render/SpriteStamp.h"
 
 namespace mt {
 
@@ -21,9 +22,7 @@ struct SoftwareRenderTarget::Texture {
 // Textures by sprite, remade when the sprite is gone or its pixel buffer was replaced.
 struct SoftwareRenderTarget::TextureCache {
   struct Entry {
-    std::weak_ptr<const Sprite> sprite;
-    const std::uint8_t* data = nullptr;
-    std::size_t bytes = 0;
+    SpriteStamp stamp;
     Texture texture;
   };
   std::unordered_map<const Sprite*, Entry> entries;
@@ -193,7 +192,7 @@ Color SoftwareRenderTarget::PixelAt(int x, int y) const {
 }
 
 void SoftwareRenderTarget::DropDeadTextures() {
-  std::erase_if(textures_->entries, [](const auto& entry) { return entry.second.sprite.expired(); });
+  std::erase_if(textures_->entries, [](const auto& entry) { return entry.second.stamp.expired(); });
 }
 
 const SoftwareRenderTarget::Texture* SoftwareRenderTarget::TextureOf(const std::shared_ptr<const Sprite>& sprite) {
@@ -201,9 +200,9 @@ const SoftwareRenderTarget::Texture* SoftwareRenderTarget::TextureOf(const std::
   auto found = entries.find(sprite.get());
   if (found != entries.end()) {
     const auto& e = found->second;
-    if (!e.sprite.expired() && e.data == sprite->pixels.data() && e.bytes == sprite->pixels.size()) return &e.texture;
+    if (e.stamp.Matches(*sprite)) return &e.texture;
   }
-  TextureCache::Entry entry{sprite, sprite->pixels.data(), sprite->pixels.size(), MakeTexture(*sprite)};
+  TextureCache::Entry entry{SpriteStamp(sprite), MakeTexture(*sprite)};
   ++texturesMade_;
   auto& stored = entries[sprite.get()] = std::move(entry);
   return &stored.texture;

@@ -46,7 +46,7 @@ void SdlRenderTarget::Present() { SDL_RenderPresent(renderer_); }
 
 void SdlRenderTarget::DropDeadTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.sprite.expired()) {
+    if (it->second.stamp.expired()) {
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -59,7 +59,7 @@ SDL_Texture* SdlRenderTarget::TextureOf(const std::shared_ptr<const Sprite>& spr
   auto found = textures_.find(sprite.get());
   if (found != textures_.end()) {
     Entry& e = found->second;
-    if (!e.sprite.expired() && e.data == sprite->pixels.data() && e.bytes == sprite->pixels.size()) return e.texture;
+    if (e.stamp.Matches(*sprite)) return e.texture;
     SDL_DestroyTexture(e.texture);
     textures_.erase(found);
   }
@@ -73,7 +73,7 @@ SDL_Texture* SdlRenderTarget::TextureOf(const std::shared_ptr<const Sprite>& spr
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++texturesMade_;
-  textures_[sprite.get()] = Entry{sprite, sprite->pixels.data(), sprite->pixels.size(), texture};
+  textures_[sprite.get()] = Entry{SpriteStamp(sprite), texture};
   return texture;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "render/RenderTarget.h"
+#include "render/SpriteStamp.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,9 +38,7 @@ class SdlRenderTarget : public RenderTarget {
 
  private:
   struct Entry {
-    std::weak_ptr<const Sprite> sprite;
-    const std::uint8_t* data = nullptr;
-    std::size_t bytes = 0;
+    SpriteStamp stamp;
     SDL_Texture* texture = nullptr;
   };
 
