@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kDegreesToRadians = 0.017453292519943295f;
+// Cycles one frame may run through: a cycle far shorter than the frame would otherwise
+// loop for ever (taking it from the frame's time can leave that time unchanged in float).
+constexpr int kMaxCyclesPerFrame = 1000;
 
 Vec3 RotateZ(Vec3 v, float degrees) {
   if (degrees == 0) return v;
@@ -91,7 +94,7 @@ void ParticleSystem::Simulate(float dt) {
   if (emitting_) {
     const float duration = std::max(settings.duration, 0.0f);
     float remaining = dt;
-    while (emitting_ && remaining > 0) {
+    for (int cycles = 0; emitting_ && remaining > 0 && cycles < kMaxCyclesPerFrame; ++cycles) {
       const float inCycle = std::min(remaining, std::max(duration - time_, 0.0f));
       time_ += inCycle;
       remaining -= inCycle;

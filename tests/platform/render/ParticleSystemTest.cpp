@@ -128,6 +128,19 @@ TEST_F(ParticleSystemTest, RateEmitsOverTheCycleAndLoopingBurstsEveryCycle) {
   EXPECT_TRUE(effect->isPlaying());
 }
 
+// A looping cycle far shorter than a frame used to spin for ever: subtracting it from
+// the frame's time left nothing changed in float.
+TEST_F(ParticleSystemTest, ALoopingCycleFarShorterThanAFrameStillEndsTheFrame) {
+  effect->settings.looping = true;
+  effect->settings.duration = 1e-10f;
+  effect->settings.burstCount = 1;
+  effect->settings.maxParticles = 50;
+  effect->Play();
+  app.RunFrames(2);
+  EXPECT_TRUE(effect->isPlaying());
+  EXPECT_EQ(effect->particleCount(), 50u);  // bursts every cycle, up to the cap
+}
+
 TEST_F(ParticleSystemTest, StopEndsPlayingButLetsParticlesPlayOut) {
   effect->settings.looping = true;
   effect->Play();
