@@ -249,6 +249,8 @@ mt::Routine GameManager::GameOverRoutine() {
     if (piece->rigid) piece->rigid->SetSimulated(false);
   }
   for (Dongle* piece : dongles) {
+    // A held piece cashed in goes back to the pool: it is no longer the player's to drop.
+    if (piece == lastDongle) lastDongle = nullptr;
     piece->Hide(Dongle::kVanishInPlace);
     co_await mt::Seconds(0.1);
   }
