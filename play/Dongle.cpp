@@ -87,7 +87,8 @@ void Dongle::FollowPointer() {
   float x = pointer.x < leftBorder ? leftBorder : pointer.x > rightBorder ? rightBorder : pointer.x;
 
   // 2. The piece closes a fifth of the way to the hanging point each frame.
-  mt::Vec3 hang{x, manager ? manager->dongleGroup->position().y : transform().position().y, 0};
+  const mt::Transform* group = manager ? manager->dongleGroup : nullptr;
+  mt::Vec3 hang{x, group ? group->position().y : transform().position().y, 0};
   mt::Vec3 piece = mt::Vec3::Lerp(transform().position(), hang, 0.2f);
   transform().SetPosition(piece);
 

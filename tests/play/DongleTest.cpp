@@ -184,6 +184,18 @@ TEST_F(DongleTest, TheCharacterFollowsTheHeldPieceAndHerChildLagsBehind) {
   EXPECT_NEAR(child->transform().position().x, piece->transform().position().x, 1e-3f);
 }
 
+TEST_F(DongleTest, WithoutAPiecesParentAHeldPieceHangsAtItsOwnHeight) {
+  StartAndWaitForFirstPiece();
+  Dongle* piece = manager->lastDongle;
+  manager->dongleGroup = nullptr;
+  const float y = piece->transform().position().y;
+  HoldAt(2);
+  Frames(60);
+  EXPECT_TRUE(piece->isDrag);
+  EXPECT_GT(piece->transform().position().x, 1.9f) << "it still follows the pointer";
+  EXPECT_FLOAT_EQ(piece->transform().position().y, y);
+}
+
 TEST_F(DongleTest, ADroppedPieceBlowsBubblesWhenItEntersTheWater) {
   manager->bottom->SetActive(true);
   StartAndWaitForFirstPiece();
