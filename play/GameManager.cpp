@@ -39,6 +39,13 @@ mt::SecurePreferenceStore& SecureStore() { return mt::Application::Current().Get
 mt::LeaderboardService& Leaderboard() { return mt::LeaderboardService::Current(); }
 const std::string kWorldRecords(LeaderboardId(LeaderboardName::WorldRecords));
 
+// A copy of `prefab` under `group` (at the scene's top without one), named `prefix` and `number`.
+mt::GameObject* MakeUnder(const mt::Prefab& prefab, mt::Transform* group, const char* prefix, std::size_t number) {
+  mt::GameObject* object = prefab.Instantiate(group ? &group->gameObject() : nullptr);
+  object->name = prefix + std::to_string(number);
+  return object;
+}
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -67,16 +74,14 @@ void GameManager::OnDisable() {
 }
 
 Dongle* GameManager::MakeDongle() {
-  mt::GameObject* effectObject = effectPrefeb.Instantiate(effectGroup ? &effectGroup->gameObject() : nullptr);
-  effectObject->name = "Effect " + std::to_string(effectPool.size());
+  // Each copy is numbered by the size of its pool, so a piece and its two effects share a number.
+  mt::GameObject* effectObject = MakeUnder(effectPrefeb, effectGroup, "Effect ", effectPool.size());
   effectPool.push_back(effectObject->GetComponent<mt::ParticleSystem>());
 
-  mt::GameObject* bubbleObject = airBubblesPrefeb.Instantiate(airBubblesGroup ? &airBubblesGroup->gameObject() : nullptr);
-  bubbleObject->name = "Airbubbles " + std::to_string(airBubblesPool.size());
+  mt::GameObject* bubbleObject = MakeUnder(airBubblesPrefeb, airBubblesGroup, "Airbubbles ", airBubblesPool.size());
   airBubblesPool.push_back(bubbleObject->GetComponent<mt::ParticleSystem>());
 
-  mt::GameObject* pieceObject = donglePrefeb.Instantiate(dongleGroup ? &dongleGroup->gameObject() : nullptr);
-  pieceObject->name = "Dongle " + std::to_string(donglePool.size());
+  mt::GameObject* pieceObject = MakeUnder(donglePrefeb, dongleGroup, "Dongle ", donglePool.size());
   if (auto* sprite = pieceObject->GetComponent<mt::SpriteRenderer>()) sprite->sortingLayerName = "Dongle";
   Dongle* piece = pieceObject->GetComponent<Dongle>();
   piece->manager = this;
