@@ -167,16 +167,18 @@ void GameManager::TouchUp() {
 }
 
 void GameManager::Update() {
+  const bool held = mt::Application::Current().Get<mt::Input>().pointerHeld();
+  // Pointer up and nothing tracked: nothing to do, over the UI or not, so no raycast.
+  if (!held && !isTouching) return;
   if (IsPointerOverUI()) return;
-  const mt::Input& input = mt::Application::Current().Get<mt::Input>();
-  if (input.pointerHeld()) {
+  if (held) {
     // The first held frame only arms tracking.
     if (isTouching) {
       TouchDown();
     } else {
       isTouching = true;
     }
-  } else if (isTouching) {
+  } else {
     TouchUp();
     isTouching = false;
   }
