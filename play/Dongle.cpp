@@ -169,12 +169,12 @@ void Dongle::Hide(mt::Vec3 target) {
   isMerge = true;
   if (rigid) rigid->SetSimulated(false);
   if (circleCollider) circleCollider->SetEnabled(false);
-  if (mt::Vec3::NearlyEqual(target, kVanishInPlace)) EffectPlay();
-  StartRoutine(HideRoutine(target));
+  const bool vanish = mt::Vec3::NearlyEqual(target, kVanishInPlace);
+  if (vanish) EffectPlay();
+  StartRoutine(HideRoutine(target, vanish));
 }
 
-mt::Routine Dongle::HideRoutine(mt::Vec3 target) {
-  const bool vanish = mt::Vec3::NearlyEqual(target, kVanishInPlace);
+mt::Routine Dongle::HideRoutine(mt::Vec3 target, bool vanish) {
   for (int frame = 0; frame < kHideFrames; ++frame) {
     if (!vanish) {
       transform().SetPosition(mt::Vec3::Lerp(transform().position(), target, 0.2f));
