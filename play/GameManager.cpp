@@ -37,7 +37,7 @@ const mt::Color kOfflineColor{0.75686276f, 0.2784314f, 0.2784314f, 1};
 
 mt::SecurePreferenceStore& SecureStore() { return mt::Application::Current().Get<mt::SecurePreferenceStore>(); }
 mt::LeaderboardService& Leaderboard() { return mt::LeaderboardService::Current(); }
-const std::string kWorldRecords(LeaderboardId(LeaderboardName::WorldRecords));
+constexpr std::string_view kWorldRecords = LeaderboardId(LeaderboardName::WorldRecords);
 
 // A copy of `prefab` under `group` (at the scene's top without one), named `prefix` and `number`.
 mt::GameObject* MakeUnder(const mt::Prefab& prefab, mt::Transform* group, const char* prefix, std::size_t number) {
