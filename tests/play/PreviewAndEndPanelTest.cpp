@@ -1,11 +1,11 @@
 #include "PlaySession.h"
-#include "RecordingLeaderboard.h"
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "play/EndGroup.h"
 #include "play/PreviewNextDongle.h"
 #include "services/LocalizedTextStore.h"
+#include "shell/RecordingLeaderboard.h"
 #include "ui/CanvasManager.h"
 
 namespace mergetide::testing {

@@ -10,17 +10,20 @@
 
 namespace mergetide::testing {
 
-/// A game service that is signed in or not as the test says, answers rank requests with
-/// `rank`, and records every submitted score and every opening of its board.
+/// A game service that is signed in or not as the test says (asking to sign in changes
+/// nothing), answers rank requests with `rank`, and records the sign-in requests, every
+/// submitted score and every opening of its board.
 class RecordingLeaderboard : public mt::LeaderboardService {
  public:
   bool loggedIn = false;
   long rank = 0;
+  int logIns = 0;
   std::vector<std::pair<long, std::string>> reports;
   int boardsShown = 0;
 
   bool IsLoggedIn() const override { return loggedIn; }
   void LogIn(std::function<void(bool)> onDone) override {
+    ++logIns;
     if (onDone) onDone(loggedIn);
   }
   void AuthenticateLocalUser(std::function<void(bool)> onDone) override { onDone(loggedIn); }
