@@ -152,6 +152,21 @@ TEST_F(DongleTest, LeavingTheEndLineAreaResetsTheTimerAndTheTint) {
   EXPECT_FALSE(manager->isGameOver);
 }
 
+// The piece never resets its own timer when freed: it relies on hiding (collider off)
+// counting as leaving the area, so that a reused piece starts afresh.
+TEST_F(DongleTest, APieceCashedInInsideTheEndLineAreaIsFreedWithAZeroTimerAndNoTint) {
+  manager->line->SetActive(true);
+  Dongle* piece = Place(2, {0, MainScene::lineY + 1.5f, 0});
+  piece->rigid->SetGravityScale(0);
+  Seconds(3);
+  ASSERT_EQ(piece->spriteRenderer->color, Dongle::kWarningTint);
+  piece->Hide(Dongle::kVanishInPlace);
+  Seconds(1);
+  ASSERT_FALSE(piece->gameObject().activeSelf());
+  EXPECT_EQ(piece->lineTimer, 0.0f);
+  EXPECT_EQ(piece->spriteRenderer->color, mt::Color::White());
+}
+
 TEST_F(DongleTest, AHeldPieceIsNotSimulatedAndCountsNoEndLineTime) {
   StartAndWaitForFirstPiece();
   Dongle* piece = manager->lastDongle;
