@@ -13,9 +13,9 @@ class GameManager;
 
 /// Plays the game through the pointer, as a person would: presses the start button,
 /// then for every piece handed out drags it to a chosen x and lets go, and after a game
-/// over presses retry. It aims at a
-/// resting piece of the same level now and then, else anywhere. It has its own random
-/// source, so the game's own draws are those of a human player's session.
+/// over presses retry. It aims at a resting piece of the same level now and then, else
+/// anywhere. It has its own random source, so the game's own draws are those of a human
+/// player's session.
 class AutoplayBot : public mt::Component {
  public:
   /// Seeds the bot's own choices.

@@ -62,6 +62,23 @@ std::string CommandLine::Usage() {
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine line;
   using Handler = std::function<bool(const std::string&)>;
+  // A value that must not be empty, kept as given.
+  auto path = [](std::string& into) -> Handler {
+    return [&into](const std::string& v) {
+      if (v.empty()) return false;
+      into = v;
+      return true;
+    };
+  };
+  // A finite number of seconds, above 0, or from 0 when `zeroToo`.
+  auto seconds = [](std::optional<double>& into, bool zeroToo) -> Handler {
+    return [&into, zeroToo](const std::string& v) {
+      double s;
+      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || (s == 0 && !zeroToo)) return false;
+      into = s;
+      return true;
+    };
+  };
   // Flags that take a value, with the check each value must pass.
   std::map<std::string, std::pair<std::string, Handler>> valued = {
       {"--seed", {"a whole number from 0", [&](const std::string& v) {
@@ -76,22 +93,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                       line.frames = n;
                       return true;
                     }}},
-      {"--seconds", {"a number of seconds above 0", [&](const std::string& v) {
-                       double s;
-                       if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0) return false;
-                       line.seconds = s;
-                       return true;
-                     }}},
-      {"--data-dir", {"a directory path", [&](const std::string& v) {
-                        if (v.empty()) return false;
-                        line.dataDir = v;
-                        return true;
-                      }}},
-      {"--trace", {"a file path", [&](const std::string& v) {
-                     if (v.empty()) return false;
-                     line.tracePath = v;
-                     return true;
-                   }}},
+      {"--seconds", {"a number of seconds above 0", seconds(line.seconds, false)}},
+      {"--data-dir", {"a directory path", path(line.dataDir)}},
+      {"--trace", {"a file path", path(line.tracePath)}},
       {"--size", {"WxH, two whole numbers from 1 to 8192 (e.g. 540x1200)", [&](const std::string& v) {
                     auto x = v.find('x');
                     if (x == std::string::npos) return false;
@@ -109,17 +113,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                                                               static_cast<float>(n[2]), static_cast<float>(n[3])};
                          return true;
                        }}},
-      {"--screenshot", {"a file path", [&](const std::string& v) {
-                          if (v.empty()) return false;
-                          line.screenshotPath = v;
-                          return true;
-                        }}},
-      {"--at", {"a number of seconds from 0", [&](const std::string& v) {
-                  double s;
-                  if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) return false;
-                  line.screenshotAt = s;
-                  return true;
-                }}},
+      {"--screenshot", {"a file path", path(line.screenshotPath)}},
+      {"--at", {"a number of seconds from 0", seconds(line.screenshotAt, true)}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
                                            {"-h", &line.help},

@@ -10,18 +10,29 @@ namespace mergetide {
 
 /// What the command line asked for.
 struct CommandLine {
+  /// --help / -h: print the usage and exit.
   bool help = false;
+  /// --version: print the version and exit.
   bool version = false;
+  /// --headless: no window and no sound device.
   bool headless = false;
+  /// --autoplay: the bot plays.
   bool autoplay = false;
+  /// --seed: the seed of every random draw (the run uses 1 without it).
   std::optional<std::uint64_t> seed;
+  /// --frames: stop after this many frames.
   std::optional<std::int64_t> frames;
+  /// --seconds: stop after this much game time.
   std::optional<double> seconds;
+  /// --data-dir: where preferences are kept ("" for the user's data directory).
   std::string dataDir;
+  /// --trace: the file the trace is written to ("" for none).
   std::string tracePath;
-  /// The screen size in pixels (--size WxH).
+  /// The screen width in pixels (--size WxH).
   int width = 540;
+  /// The screen height in pixels (--size WxH).
   int height = 1200;
+  /// --fullscreen: fill the display.
   bool fullscreen = false;
   /// The safe area in pixels (--safe-area X,Y,W,H), origin bottom-left.
   std::optional<std::array<float, 4>> safeArea;

@@ -87,7 +87,8 @@ void Dongle::FollowPointer() {
   float x = pointer.x < leftBorder ? leftBorder : pointer.x > rightBorder ? rightBorder : pointer.x;
 
   // 2. The piece closes a fifth of the way to the hanging point each frame.
-  mt::Vec3 hang{x, manager ? manager->dongleGroup->position().y : transform().position().y, 0};
+  const mt::Transform* group = manager ? manager->dongleGroup : nullptr;
+  mt::Vec3 hang{x, group ? group->position().y : transform().position().y, 0};
   mt::Vec3 piece = mt::Vec3::Lerp(transform().position(), hang, 0.2f);
   transform().SetPosition(piece);
 
@@ -168,12 +169,12 @@ void Dongle::Hide(mt::Vec3 target) {
   isMerge = true;
   if (rigid) rigid->SetSimulated(false);
   if (circleCollider) circleCollider->SetEnabled(false);
-  if (mt::Vec3::NearlyEqual(target, kVanishInPlace)) EffectPlay();
-  StartRoutine(HideRoutine(target));
+  const bool vanish = mt::Vec3::NearlyEqual(target, kVanishInPlace);
+  if (vanish) EffectPlay();
+  StartRoutine(HideRoutine(target, vanish));
 }
 
-mt::Routine Dongle::HideRoutine(mt::Vec3 target) {
-  const bool vanish = mt::Vec3::NearlyEqual(target, kVanishInPlace);
+mt::Routine Dongle::HideRoutine(mt::Vec3 target, bool vanish) {
   for (int frame = 0; frame < kHideFrames; ++frame) {
     if (!vanish) {
       transform().SetPosition(mt::Vec3::Lerp(transform().position(), target, 0.2f));

@@ -82,7 +82,7 @@ class Dongle : public mt::Component {
   void StartLevelUp();
   mt::Routine LevelUpRoutine();
   void EffectPlay();
-  mt::Routine HideRoutine(mt::Vec3 target);
+  mt::Routine HideRoutine(mt::Vec3 target, bool vanish);
   void OnWaterContact(mt::Water2D& water, mt::Collider2D& collider, bool entered);
   mt::Routine BubbleFollowRoutine();
   mt::Routine BubbleWindowRoutine();

@@ -49,7 +49,7 @@ void EndGroup::LoginCheck(bool showBoard) {
     return;
   }
   if (ErrorText) ErrorText->SetActive(false);
-  if (manager) leaderboard.SubmitScore(static_cast<int>(manager->score), std::string(LeaderboardId(LeaderboardName::WorldRecords)));
+  if (manager) leaderboard.SubmitScore(static_cast<int>(manager->score), LeaderboardId(LeaderboardName::WorldRecords));
   if (showBoard) leaderboard.ShowLeaderboardsUI();
   if (LoginText) {
     if (auto* label = LoginText->gameObject().GetComponent<mt::Text>()) {

@@ -37,7 +37,14 @@ const mt::Color kOfflineColor{0.75686276f, 0.2784314f, 0.2784314f, 1};
 
 mt::SecurePreferenceStore& SecureStore() { return mt::Application::Current().Get<mt::SecurePreferenceStore>(); }
 mt::LeaderboardService& Leaderboard() { return mt::LeaderboardService::Current(); }
-const std::string kWorldRecords(LeaderboardId(LeaderboardName::WorldRecords));
+constexpr std::string_view kWorldRecords = LeaderboardId(LeaderboardName::WorldRecords);
+
+// A copy of `prefab` under `group` (at the scene's top without one), named `prefix` and `number`.
+mt::GameObject* MakeUnder(const mt::Prefab& prefab, mt::Transform* group, const char* prefix, std::size_t number) {
+  mt::GameObject* object = prefab.Instantiate(group ? &group->gameObject() : nullptr);
+  object->name = prefix + std::to_string(number);
+  return object;
+}
 
 }  // namespace
 
@@ -67,16 +74,14 @@ void GameManager::OnDisable() {
 }
 
 Dongle* GameManager::MakeDongle() {
-  mt::GameObject* effectObject = effectPrefeb.Instantiate(effectGroup ? &effectGroup->gameObject() : nullptr);
-  effectObject->name = "Effect " + std::to_string(effectPool.size());
+  // Each copy is numbered by the size of its pool, so a piece and its two effects share a number.
+  mt::GameObject* effectObject = MakeUnder(effectPrefeb, effectGroup, "Effect ", effectPool.size());
   effectPool.push_back(effectObject->GetComponent<mt::ParticleSystem>());
 
-  mt::GameObject* bubbleObject = airBubblesPrefeb.Instantiate(airBubblesGroup ? &airBubblesGroup->gameObject() : nullptr);
-  bubbleObject->name = "Airbubbles " + std::to_string(airBubblesPool.size());
+  mt::GameObject* bubbleObject = MakeUnder(airBubblesPrefeb, airBubblesGroup, "Airbubbles ", airBubblesPool.size());
   airBubblesPool.push_back(bubbleObject->GetComponent<mt::ParticleSystem>());
 
-  mt::GameObject* pieceObject = donglePrefeb.Instantiate(dongleGroup ? &dongleGroup->gameObject() : nullptr);
-  pieceObject->name = "Dongle " + std::to_string(donglePool.size());
+  mt::GameObject* pieceObject = MakeUnder(donglePrefeb, dongleGroup, "Dongle ", donglePool.size());
   if (auto* sprite = pieceObject->GetComponent<mt::SpriteRenderer>()) sprite->sortingLayerName = "Dongle";
   Dongle* piece = pieceObject->GetComponent<Dongle>();
   piece->manager = this;
@@ -162,16 +167,18 @@ void GameManager::TouchUp() {
 }
 
 void GameManager::Update() {
+  const bool held = mt::Application::Current().Get<mt::Input>().pointerHeld();
+  // Pointer up and nothing tracked: nothing to do, over the UI or not, so no raycast.
+  if (!held && !isTouching) return;
   if (IsPointerOverUI()) return;
-  const mt::Input& input = mt::Application::Current().Get<mt::Input>();
-  if (input.pointerHeld()) {
+  if (held) {
     // The first held frame only arms tracking.
     if (isTouching) {
       TouchDown();
     } else {
       isTouching = true;
     }
-  } else if (isTouching) {
+  } else {
     TouchUp();
     isTouching = false;
   }
@@ -249,6 +256,8 @@ mt::Routine GameManager::GameOverRoutine() {
     if (piece->rigid) piece->rigid->SetSimulated(false);
   }
   for (Dongle* piece : dongles) {
+    // A held piece cashed in goes back to the pool: it is no longer the player's to drop.
+    if (piece == lastDongle) lastDongle = nullptr;
     piece->Hide(Dongle::kVanishInPlace);
     co_await mt::Seconds(0.1);
   }

@@ -19,11 +19,17 @@ class MainScene {
   static void Build(mt::Scene& scene);
 
   // Where things stand, in world units (the camera shows x in [-4.5, 4.5] on a 9:20 screen).
+  /// Half the inner width of the container, from its middle at x 0 to a wall.
   static constexpr float containerHalfWidth = 4.2f;
+  /// The height of the floor's upper face.
   static constexpr float floorTop = -7.0f;
+  /// The height of the end line; its area reaches up from there.
   static constexpr float lineY = 3.4f;
+  /// The height at which a held piece hangs (the pieces' parent).
   static constexpr float hangY = 5.2f;
+  /// The height of the water's surface.
   static constexpr float waterTop = 1.0f;
+  /// The camera's orthographic size: half the height it shows.
   static constexpr float cameraSize = 10.0f;
 };
 

@@ -35,11 +35,13 @@ class LoadingSceneManager : public mt::Component, public mt::SingleInstance<Load
   std::vector<std::shared_ptr<mt::Sprite>> fruitImgList;
   /// The percentage readout (editor).
   mt::Text* lodaingText = nullptr;
-  /// The two halves of the transition cover (editor).
+  /// The upper half of the transition cover (editor).
   mt::GameObject* squreTop = nullptr;
+  /// The lower half of the transition cover (editor); its movement's end is the cover's.
   mt::GameObject* squreBottom = nullptr;
-  /// Their rectangles, looked up before the first frame.
+  /// The rectangle of squreTop, looked up before the first frame.
   mt::RectTransform* squreTopRect = nullptr;
+  /// The rectangle of squreBottom, looked up before the first frame.
   mt::RectTransform* squreBottomRect = nullptr;
   /// False while a cover movement runs, true once it has finished.
   bool squreTransitionComplete = false;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::array<int, 7> kMajorScale = {0, 2, 4, 5, 7, 9, 11};
 
-float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (static_cast<float>(midi) - 69.0f) / 12.0f); }
-
 // The MIDI note of a scale step (steps may run past an octave either way).
 int ScaleNote(int root, int step) {
   int octave = step >= 0 ? step / 7 : -((-step + 6) / 7);
@@ -34,6 +32,8 @@ struct MelodyDice {
 };
 
 }  // namespace
+
+float MusicTrack::NoteHz(int midi) { return 440.0f * std::pow(2.0f, (static_cast<float>(midi) - 69.0f) / 12.0f); }
 
 std::shared_ptr<mt::AudioClip> MusicTrack::Render(int sampleRate) const {
   const float beat = 60.0f / tempo;

@@ -14,6 +14,7 @@ namespace mergetide {
 /// A short piece of music described by numbers: tempo, key, chords and a seed that grows
 /// the melody. Rendered by code into a mono clip: melody, bass, a soft pad and light hats.
 struct MusicTrack {
+  /// The clip's name.
   std::string name;
   /// Beats per minute.
   float tempo = 100;
@@ -32,6 +33,8 @@ struct MusicTrack {
 
   /// Renders the track at `sampleRate`.
   std::shared_ptr<mt::AudioClip> Render(int sampleRate) const;
+  /// The frequency of a MIDI note in Hz (69 is the A at 440 Hz; one step is a semitone).
+  static float NoteHz(int midi);
 };
 
 }  // namespace mergetide

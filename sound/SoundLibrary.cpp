@@ -1,6 +1,5 @@
 #include "sound/SoundLibrary.h"
 
-#include <cmath>
 #include <future>
 
 #include "audio/AudioClip.h"
@@ -13,17 +12,17 @@ namespace {
 
 constexpr int kRate = SoundLibrary::effectSampleRate;
 
-float Hz(int midi) { return 440.0f * std::pow(2.0f, (static_cast<float>(midi) - 69.0f) / 12.0f); }
-
 // A bright bell-like blip: a sine with a quiet octave above it.
 void Bell(std::vector<float>& into, float at, int midi, float seconds, float loudness) {
   auto offset = static_cast<std::size_t>(at * kRate);
   mt::AudioSynth::AddTone(into, offset,
-                          {.startHz = Hz(midi), .seconds = seconds, .amplitude = loudness,
+                          {.startHz = MusicTrack::NoteHz(midi), .seconds = seconds, .amplitude = loudness,
                            .envelope = {0.003f, 0.12f, 0.3f, seconds * 0.6f}},
                           kRate);
   mt::AudioSynth::AddTone(into, offset,
-                          {.startHz = Hz(midi + 12), .seconds = seconds * 0.6f, .amplitude = loudness * 0.3f,
+                          {.startHz = MusicTrack::NoteHz(midi + 12),
+                           .seconds = seconds * 0.6f,
+                           .amplitude = loudness * 0.3f,
                            .envelope = {0.002f, 0.06f, 0.2f, seconds * 0.3f}},
                           kRate);
 }
@@ -37,7 +36,10 @@ std::shared_ptr<mt::AudioClip> Finish(const char* name, std::vector<float> sampl
 std::shared_ptr<mt::AudioClip> LevelUp(const char* name, int base) {
   std::vector<float> s;
   mt::AudioSynth::AddTone(s, 0,
-                          {.startHz = Hz(base), .endHz = Hz(base + 12), .seconds = 0.16f, .amplitude = 0.5f,
+                          {.startHz = MusicTrack::NoteHz(base),
+                           .endHz = MusicTrack::NoteHz(base + 12),
+                           .seconds = 0.16f,
+                           .amplitude = 0.5f,
                            .envelope = {0.004f, 0.05f, 0.6f, 0.08f}},
                           kRate);
   Bell(s, 0.09f, base + 19, 0.22f, 0.35f);

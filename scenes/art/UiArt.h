@@ -28,9 +28,9 @@ class UiArt {
   /// The offline badge: a red globe struck through.
   static std::shared_ptr<mt::Sprite> BadgeOffline();
 
-  /// Paints a fresh panel (not cached; sizes as given).
+  /// Paints a fresh panel (not cached; sizes clamped to 16..2048, a negative corner radius taken as 0).
   static std::shared_ptr<mt::Sprite> MakePanel(int width, int height, int cornerRadius);
-  /// Paints a fresh button (not cached; sizes as given).
+  /// Paints a fresh button (not cached; sizes clamped to 16..2048).
   static std::shared_ptr<mt::Sprite> MakeButton(int width, int height);
   /// Paints a fresh badge, online or offline (not cached).
   static std::shared_ptr<mt::Sprite> MakeBadge(bool online);

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--bogus"}, false, "--bogus"}, ParseCase{{"--seed"}, false, "--seed"},
                       ParseCase{{"--seed", "-3"}, false, "--seed"}, ParseCase{{"--seed", "12abc"}, false, "12abc"},
                       ParseCase{{"--frames", "0"}, false, "--frames"}, ParseCase{{"--seconds", "nan"}, false, "nan"},
-                      ParseCase{{"--seconds", "-1"}, false, "--seconds"}, ParseCase{{"--headless=yes"}, false, "no value"},
+                      ParseCase{{"--seconds", "-1"}, false, "--seconds"}, ParseCase{{"--seconds", "0"}, false, "--seconds"},
+                      ParseCase{{"--trace="}, false, "--trace"}, ParseCase{{"--data-dir="}, false, "--data-dir"},
+                      ParseCase{{"--headless=yes"}, false, "no value"},
                       ParseCase{{"stray"}, false, "stray"},
                       ParseCase{{"--size", "1080x2400", "--fullscreen", "--safe-area", "0,80,1080,2200"}, true, ""},
                       ParseCase{{"--size", "0x1200"}, false, "--size"}, ParseCase{{"--size", "540"}, false, "540"},
@@ -48,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--safe-area", "0,0,-5,10"}, false, "--safe-area"},
                       ParseCase{{"--screenshot", "a.png", "--at", "2"}, true, ""},
                       ParseCase{{"--screenshot", "a.png"}, false, "--at"}, ParseCase{{"--at", "2"}, false, "--screenshot"},
-                      ParseCase{{"--screenshot", "a.png", "--at", "-1"}, false, "--at"}),
+                      ParseCase{{"--screenshot", "a.png", "--at", "-1"}, false, "--at"},
+                      ParseCase{{"--screenshot", "a.png", "--at", "0"}, true, ""},
+                      ParseCase{{"--screenshot=", "--at", "1"}, false, "--screenshot"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLineTest, ParsedValuesArriveAsGiven) {

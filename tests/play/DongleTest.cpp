@@ -152,6 +152,21 @@ TEST_F(DongleTest, LeavingTheEndLineAreaResetsTheTimerAndTheTint) {
   EXPECT_FALSE(manager->isGameOver);
 }
 
+// The piece never resets its own timer when freed: it relies on hiding (collider off)
+// counting as leaving the area, so that a reused piece starts afresh.
+TEST_F(DongleTest, APieceCashedInInsideTheEndLineAreaIsFreedWithAZeroTimerAndNoTint) {
+  manager->line->SetActive(true);
+  Dongle* piece = Place(2, {0, MainScene::lineY + 1.5f, 0});
+  piece->rigid->SetGravityScale(0);
+  Seconds(3);
+  ASSERT_EQ(piece->spriteRenderer->color, Dongle::kWarningTint);
+  piece->Hide(Dongle::kVanishInPlace);
+  Seconds(1);
+  ASSERT_FALSE(piece->gameObject().activeSelf());
+  EXPECT_EQ(piece->lineTimer, 0.0f);
+  EXPECT_EQ(piece->spriteRenderer->color, mt::Color::White());
+}
+
 TEST_F(DongleTest, AHeldPieceIsNotSimulatedAndCountsNoEndLineTime) {
   StartAndWaitForFirstPiece();
   Dongle* piece = manager->lastDongle;
@@ -182,6 +197,18 @@ TEST_F(DongleTest, TheCharacterFollowsTheHeldPieceAndHerChildLagsBehind) {
   EXPECT_NEAR(girl->transform().position().x, piece->transform().position().x + s * 2 / 3, 1e-3f);
   EXPECT_FLOAT_EQ(girl->transform().position().y, girlY) << "only x changes";
   EXPECT_NEAR(child->transform().position().x, piece->transform().position().x, 1e-3f);
+}
+
+TEST_F(DongleTest, WithoutAPiecesParentAHeldPieceHangsAtItsOwnHeight) {
+  StartAndWaitForFirstPiece();
+  Dongle* piece = manager->lastDongle;
+  manager->dongleGroup = nullptr;
+  const float y = piece->transform().position().y;
+  HoldAt(2);
+  Frames(60);
+  EXPECT_TRUE(piece->isDrag);
+  EXPECT_GT(piece->transform().position().x, 1.9f) << "it still follows the pointer";
+  EXPECT_FLOAT_EQ(piece->transform().position().y, y);
 }
 
 TEST_F(DongleTest, ADroppedPieceBlowsBubblesWhenItEntersTheWater) {

@@ -86,5 +86,23 @@ TEST_F(GameOverTest, NoPieceIsHandedOutAfterTheGameOver) {
   EXPECT_EQ(TraceCount("piece_handed_out"), handedOut);
 }
 
+TEST_F(GameOverTest, AReleaseAfterTheHeldPieceIsCashedInLeavesThatFreePieceAlone) {
+  StartAndWaitForFirstPiece();
+  Dongle* held = manager->lastDongle;
+  HoldAt(0);
+  Frames(5);
+  ASSERT_TRUE(held->isDrag);
+  mt::Log::Clear();
+  manager->GameOver();
+  Seconds(0.5);
+  ASSERT_FALSE(held->gameObject().activeSelf()) << "cashed in and back in the pool";
+  EXPECT_EQ(manager->lastDongle, nullptr);
+
+  Release();
+  Frames(2);
+  EXPECT_FALSE(mt::Log::Contains(mt::LogLevel::Error, "inactive")) << "no routine started on the free piece";
+  EXPECT_FALSE(held->rigid->simulated()) << "a free piece stays switched off";
+}
+
 }  // namespace
 }  // namespace mergetide::testing

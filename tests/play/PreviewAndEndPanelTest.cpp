@@ -4,6 +4,8 @@
 #include "gui/Text.h"
 #include "play/EndGroup.h"
 #include "play/PreviewNextDongle.h"
+#include "services/LocalizedTextStore.h"
+#include "shell/RecordingLeaderboard.h"
 #include "ui/CanvasManager.h"
 
 namespace mergetide::testing {
@@ -39,7 +41,20 @@ TEST_F(PreviewTest, EveryChangeRestartsThePopInFromNothing) {
   EXPECT_EQ(preview->image->transform().localScale, mt::Vec3::One());
 }
 
-using EndPanelTest = PlaySession;
+/// The play scene with a recording game service, signed in when `signedIn` is set before the load.
+class EndPanelTest : public PlaySession {
+ protected:
+  void BeforeLoad() override {
+    auto service = std::make_unique<RecordingLeaderboard>();
+    service->loggedIn = signedIn;
+    service->rank = 42;
+    leaderboard = service.get();
+    app->Install<mt::LeaderboardService>(std::move(service));
+  }
+
+  bool signedIn = false;
+  RecordingLeaderboard* leaderboard = nullptr;
+};
 
 TEST_F(EndPanelTest, SignedOutTheErrorShowsAndNothingIsSubmitted) {
   manager->GameOver();
@@ -49,6 +64,42 @@ TEST_F(EndPanelTest, SignedOutTheErrorShowsAndNothingIsSubmitted) {
   EXPECT_TRUE(panel->ErrorText->activeSelf());
   panel->LoginCheck(true);
   EXPECT_TRUE(panel->ErrorText->activeSelf());
+  EXPECT_TRUE(leaderboard->reports.empty());
+  EXPECT_EQ(leaderboard->boardsShown, 0);
+}
+
+class SignedInSessionTest : public EndPanelTest {
+  void BeforeLoad() override {
+    signedIn = true;
+    EndPanelTest::BeforeLoad();
+  }
+};
+
+TEST_F(SignedInSessionTest, ThePanelSubmitsTheScoreAndItsButtonAlsoOpensTheBoard) {
+  Place(4, {0, -6, 0}, false);
+  manager->GameOver();
+  Seconds(2);
+  auto* panel = manager->endGroup->GetComponent<EndGroup>();
+  ASSERT_TRUE(manager->endGroup->activeSelf());
+  EXPECT_FALSE(panel->ErrorText->activeSelf());
+  using Report = std::pair<long, std::string>;
+  EXPECT_EQ(leaderboard->reports, (std::vector<Report>{{16, "WorldRecords"}})) << "shown once: submitted once";
+  EXPECT_EQ(leaderboard->boardsShown, 0);
+  const std::string label = app->Get<mt::LocalizedTextStore>().GetText("LeaderBoardText");
+  ASSERT_FALSE(label.empty());
+  EXPECT_EQ(panel->LoginText->gameObject().GetComponent<mt::Text>()->text(), label);
+
+  panel->LoginCheck(true);
+  EXPECT_EQ(leaderboard->reports.size(), 2u);
+  EXPECT_EQ(leaderboard->boardsShown, 1);
+}
+
+TEST_F(SignedInSessionTest, AtTheStartTheStatusLineShowsOnlineInGreenWithTheWorldRank) {
+  manager->GameStart();
+  EXPECT_EQ(manager->leaderBoardText->text(), "Leaderboard : Online");
+  EXPECT_EQ(manager->leaderBoardText->color(), (mt::Color{0, 0.4117647f, 0.078431375f, 1}));
+  EXPECT_EQ(manager->leaderBoardStatus->sprite(), manager->leaderBoardSprites[0]);
+  EXPECT_EQ(manager->WorldRankText->text(), "42");
 }
 
 TEST_F(EndPanelTest, TabletsGetTheRoomierLayoutWhenThePanelFirstShows) {

@@ -20,37 +20,16 @@
 #include "services/AdService.h"
 #include "services/HapticPlayer.h"
 #include "services/LeaderboardService.h"
+#include "shell/RecordingLeaderboard.h"
 #include "store/PreferenceStore.h"
 #include "store/SecurePreferenceStore.h"
 
 namespace mergetide {
 namespace {
 
-/// A game service that signs in when asked and counts the requests.
-class CountingLeaderboard : public mt::LeaderboardService {
- public:
-  int logIns = 0;
-  bool loggedIn = false;
+using mergetide::testing::RecordingLeaderboard;
 
-  bool IsLoggedIn() const override { return loggedIn; }
-  void LogIn(std::function<void(bool)> onDone) override {
-    ++logIns;
-    if (onDone) onDone(true);
-  }
-  void AuthenticateLocalUser(std::function<void(bool)> onDone) override { onDone(loggedIn); }
-  std::string localUserId() const override { return {}; }
-  std::string localUserName() const override { return {}; }
-  void ReportScore(long, std::string_view, std::function<void(const mt::LeaderboardStatus&)>) override {}
-  void GetPlayerRank(std::string_view, std::function<void(long)>,
-                     std::function<void(const mt::LeaderboardStatus&)>) override {}
-  void GetPlayerScore(std::string_view, std::function<void(long)>,
-                      std::function<void(const mt::LeaderboardStatus&)>) override {}
-  void LoadScores(std::string_view, const mt::LeaderboardQuery&, std::function<void(const mt::LeaderboardPage&)>) override {}
-  void LoadUsers(std::vector<std::string>, std::function<void(const std::vector<mt::UserProfile>&)>) override {}
-  void ShowLeaderboardsUI() override {}
-};
-
-/// An application on a fresh data dir with a counting game service; scenes hold just a system manager.
+/// An application on a fresh data dir with a recording game service; scenes hold just a system manager.
 class SystemManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { Restart(); }
@@ -64,7 +43,7 @@ class SystemManagerTest : public ::testing::Test {
     config.seed = 3;
     config.dataDir = dir->path();
     app.emplace(config);
-    auto service = std::make_unique<CountingLeaderboard>();
+    auto service = std::make_unique<RecordingLeaderboard>();
     leaderboard = service.get();
     app->Install<mt::LeaderboardService>(std::move(service));
     mt::Log::Clear();
@@ -87,7 +66,7 @@ class SystemManagerTest : public ::testing::Test {
 
   std::optional<mt::testing::TempDir> dir;  // outlives the application, which writes its stores on the way out
   std::optional<mt::Application> app;
-  CountingLeaderboard* leaderboard = nullptr;
+  RecordingLeaderboard* leaderboard = nullptr;
   SystemManager* lastMade = nullptr;
 };
 
