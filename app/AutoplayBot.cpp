@@ -71,7 +71,7 @@ void AutoplayBot::Update() {
 
 void AutoplayBot::PlanClick(const char* objectName) {
   mt::GameObject* target = mt::GameObject::Find(objectName);
-  auto* rect = target ? dynamic_cast<mt::RectTransform*>(&target->transform()) : nullptr;
+  mt::RectTransform* rect = mt::RectTransform::Of(target);
   if (!rect) return;
   auto corners = rect->GetWorldCorners();
   mt::Vec2 center{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};

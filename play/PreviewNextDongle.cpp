@@ -26,7 +26,7 @@ void PreviewNextDongle::OnDestroy() {
 void PreviewNextDongle::FitToBackground() {
   if (!NextDongleBG) return;
   float h = NextDongleBG->rect().height;
-  if (auto* own = dynamic_cast<mt::RectTransform*>(&transform())) own->SetSizeDelta({0.3f * h, 0.3f * h});
+  if (auto* own = mt::RectTransform::Of(&gameObject())) own->SetSizeDelta({0.3f * h, 0.3f * h});
 }
 
 void PreviewNextDongle::ChangeImage(int level) {

@@ -23,10 +23,6 @@ namespace {
 
 constexpr float kCoverSeconds = 0.6f;
 
-mt::RectTransform* RectOf(mt::GameObject* object) {
-  return object ? dynamic_cast<mt::RectTransform*>(&object->transform()) : nullptr;
-}
-
 }  // namespace
 
 void LoadingSceneManager::Awake() { Claim(this); }
@@ -38,8 +34,8 @@ void LoadingSceneManager::Start() {
   }
   sceneLoadedListener_ =
       mt::Application::Current().scenes().sceneLoaded.AddListener([this](mt::Scene& scene) { OnSceneLoaded(scene); });
-  squreTopRect = RectOf(squreTop);
-  squreBottomRect = RectOf(squreBottom);
+  squreTopRect = mt::RectTransform::Of(squreTop);
+  squreBottomRect = mt::RectTransform::Of(squreBottom);
   StartRoutine(SizeCover());
 }
 

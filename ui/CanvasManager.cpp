@@ -8,15 +8,6 @@
 #include "input/Input.h"
 
 namespace mergetide {
-namespace {
-
-mt::RectTransform* RectNamed(const char* name) {
-  mt::GameObject* object = mt::GameObject::Find(name);
-  return object ? dynamic_cast<mt::RectTransform*>(&object->transform()) : nullptr;
-}
-
-}  // namespace
-
 void CanvasManager::Awake() { Claim(this); }
 
 void CanvasManager::OnDestroy() { Release(this); }
@@ -34,8 +25,8 @@ void CanvasManager::SetCanvas() {
 }
 
 void CanvasManager::FindCanvasObjects() {
-  canvasRect = RectNamed("Canvas");
-  SafeArea = RectNamed("SafeArea");
+  canvasRect = mt::RectTransform::Of(mt::GameObject::Find("Canvas"));
+  SafeArea = mt::RectTransform::Of(mt::GameObject::Find("SafeArea"));
 }
 
 void CanvasManager::ApplySafeArea() {

@@ -149,4 +149,8 @@ void RectTransform::RefreshLayout() {
 
 void RectTransform::Changed() { RefreshLayout(); }
 
+RectTransform* RectTransform::Of(GameObject* object) {
+  return object ? dynamic_cast<RectTransform*>(&object->transform()) : nullptr;
+}
+
 }  // namespace mt

@@ -15,6 +15,9 @@ namespace mt {
 /// anchoredPosition instead). Attach with object->UseTransform<RectTransform>().
 class RectTransform : public Transform {
  public:
+  /// The RectTransform of `object`, or null when it has none (or there is no object).
+  static RectTransform* Of(GameObject* object);
+
   /// The two axes of a rectangle.
   enum class Axis { Horizontal, Vertical };
 
