@@ -52,9 +52,10 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n"
          "  --autoplay         let a bot play (starts the play scene and presses start)\n"
          "  --trace FILE       write one JSON object a line for each notable happening\n"
-         "  --size WxH         the screen size in pixels (default 540x1200)\n"
+         "  --size WxH         the window size in pixels (default 540x1200); wider than 3:4, the game\n"
+         "                     is a centred portrait screen of its full height and 3/4 of it wide\n"
          "  --safe-area X,Y,W,H  the part of the screen free of notches, in pixels from the bottom-left\n"
-         "  --fullscreen       fill the display (the screen size is then the display's)\n"
+         "  --fullscreen       fill the display (the window size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n";
 }

@@ -14,6 +14,7 @@
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "input/Input.h"
+#include "input/PortraitScreen.h"
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
@@ -26,10 +27,24 @@ namespace {
 // How far past --at a run without --frames or --seconds may go before giving up on the picture.
 constexpr double kScreenshotGrace = 30.0;
 
+// The game is portrait: a display wider than 3:4 shows it in a centred area of its full
+// height and three quarters of that in width.
+constexpr float kWidestAspect = 0.75f;
+
+// The safe area in display pixels (--safe-area is given on the whole --size).
 mt::Rect SafeAreaOf(const CommandLine& line) {
   if (!line.safeArea) return {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)};
   const auto& a = *line.safeArea;
   return {a[0], a[1], a[2], a[3]};
+}
+
+// Gives the scripted input the game's screen on a display of --size pixels.
+void SetScreen(mt::ScriptedInput& input, const CommandLine& line) {
+  const mt::Rect screen = mt::PortraitScreen::Within(
+      {static_cast<float>(line.width), static_cast<float>(line.height)}, kWidestAspect);
+  input.SetScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
+  input.SetDisplaySize(line.width, line.height);
+  input.SetSafeArea(mt::PortraitScreen::SafeAreaWithin(SafeAreaOf(line), screen));
 }
 
 void RunHeadless(mt::Application& app, const CommandLine& line) {
@@ -51,6 +66,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   options.width = line.width;
   options.height = line.height;
   options.fullscreen = line.fullscreen;
+  options.widestAspect = kWidestAspect;
   if (line.safeArea) options.safeArea = SafeAreaOf(line);
   std::string error;
   std::unique_ptr<mt::Window> window = mt::Window::Open(options, error);
@@ -78,6 +94,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     if (scripted) {
       const mt::InputFrame& screen = window->state();
       scripted->SetScreenSize(screen.screenWidth, screen.screenHeight);
+      scripted->SetDisplaySize(screen.displayWidth, screen.displayHeight);
       scripted->SetSafeArea(screen.safeArea);
       for (const std::string& button : window->TakePresses()) scripted->PressButton(button);
     }
@@ -125,9 +142,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.version = MERGETIDE_VERSION;
   mt::Application app(config);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
-  mt::ScriptedInput& scripted = app.Get<mt::Input>().UseScriptedInput();
-  scripted.SetScreenSize(line.width, line.height);
-  scripted.SetSafeArea(SafeAreaOf(line));
+  SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   RegisterScenes();
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });

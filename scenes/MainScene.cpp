@@ -26,6 +26,7 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
+#include "scenes/MainTopBar.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
@@ -33,6 +34,8 @@
 #include "scenes/art/UiArt.h"
 #include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
+#include "ui/BackdropFit.h"
+#include "ui/CameraPositionAdjustment.h"
 #include "ui/IntroCoverOpener.h"
 #include "ui/PausePanel.h"
 
@@ -45,7 +48,7 @@ using mt::Vec2;
 using mt::Vec3;
 
 constexpr float kWallThickness = 1.0f;
-constexpr float kWallTop = 8.0f;
+constexpr float kWallTop = MainScene::wallTop;
 
 mt::SpriteRenderer* AddSprite(GameObject* object, std::shared_ptr<mt::Sprite> sprite, const char* layer, int order,
                               Color color = Color::White()) {
@@ -128,6 +131,8 @@ struct World {
   mt::Transform* bubbleGroup;
   GameObject* line;
   GameObject* bottom;
+  GameObject* field;
+  CameraPositionAdjustment* cameraFit;
 };
 
 World BuildWorld(mt::Scene& scene) {
@@ -143,8 +148,25 @@ World BuildWorld(mt::Scene& scene) {
   cameraObject->tag = "MainCamera";
   cameraObject->transform().localPosition = {0, 0, -10};
   cameraObject->AddComponent<mt::Camera>()->orthographicSize = MainScene::cameraSize;
+  auto* cameraFit = cameraObject->AddComponent<CameraPositionAdjustment>();
 
-  AddSprite(scene.CreateObject("Background"), ContainerArt::Background(), "Background", 0);
+  // The backdrop covers whatever the camera shows, its horizon on the water's surface.
+  GameObject* backdrop = scene.CreateObject("Background");
+  AddSprite(backdrop, ContainerArt::Background(), "Background", 0);
+  auto* backdropFit = backdrop->AddComponent<BackdropFit>();
+  backdropFit->anchorLocalY = ContainerArt::backgroundHorizonY;
+  backdropFit->anchorWorldY = MainScene::waterTop;
+
+  // The play field the camera frames: the container from under its floor to just above the
+  // end line. The camera leaves room above it for the walls' tops, the held piece and the
+  // character under the top bar, on every screen class. Drawn clear.
+  GameObject* field = scene.CreateObject("PlayField");
+  const float fieldBottom = MainScene::floorTop - kWallThickness;
+  field->transform().localPosition = {0, (fieldBottom + MainScene::fieldTop) / 2, 0};
+  field->transform().localScale = {2 * (MainScene::containerHalfWidth + kWallThickness),
+                                   MainScene::fieldTop - fieldBottom, 1};
+  AddSprite(field, mt::Sprite::Create("PlayField", 100, 100, 100), "Background", 0, Color{1, 1, 1, 0});
+  cameraFit->targetObject = field;
 
   // The container: walls always there, the floor and the end line once the game starts.
   GameObject* container = scene.CreateObject("Container");
@@ -189,7 +211,8 @@ World BuildWorld(mt::Scene& scene) {
   dongleGroup->transform().localPosition = {0, MainScene::hangY, 0};
   GameObject* effectGroup = scene.CreateObject("effectGroup");
   GameObject* bubbleGroup = scene.CreateObject("airBubblesGroup");
-  return {&dongleGroup->transform(), &effectGroup->transform(), &bubbleGroup->transform(), line, bottom};
+  return {&dongleGroup->transform(), &effectGroup->transform(), &bubbleGroup->transform(), line, bottom, field,
+          cameraFit};
 }
 
 }  // namespace
@@ -213,47 +236,22 @@ void MainScene::Build(mt::Scene& scene) {
   manager->line = world.line;
   manager->bottom = world.bottom;
 
-  // The UI: top bar, start panel, end panel.
+  // The UI: the advert area at the bottom, then everything else inside the safe area.
   const Color ink{0.18f, 0.22f, 0.32f, 1};
   const Color panel{1, 1, 1, 0.92f};
   GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
+  mt::RectTransform& adArea = UiBuilder::Rect(canvas, "ADArea", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120});
+  mt::RectTransform& adBlank = UiBuilder::Rect(&adArea.gameObject(), "ADBlankImg", {0, 0}, {1, 1}, {0.5f, 1},
+                                               {0, 0}, {0, 0});
+  UiBuilder::AddImage(adBlank, Color{1, 1, 1, 0}, false);
+  world.cameraFit->adObjRT = &adArea;
+  world.cameraFit->adImgRT = &adBlank;
   GameObject* safeArea = &UiBuilder::Fill(canvas, "SafeArea").gameObject();
-
-  mt::RectTransform& top = UiBuilder::Rect(safeArea, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
-  mt::RectTransform& score = UiBuilder::Rect(&top.gameObject(), "ScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                             {0, -40}, {400, 110}, false);
-  manager->scoreText = UiBuilder::AddText(score, "0", 84, ink);
-  mt::RectTransform& best = UiBuilder::Rect(&top.gameObject(), "MaxScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                            {0, -150}, {400, 60}, false);
-  manager->maxScoreText = UiBuilder::AddText(best, "Best : 0", 40, ink);
-
-  mt::RectTransform& badge = UiBuilder::Rect(&top.gameObject(), "LeaderBoardStatus", {0, 1}, {0, 1}, {0, 1},
-                                             {40, -40}, {56, 56});
-  manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
-  manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
-  mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {110, -40}, {300, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 30, ink);
-  mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
-                                            {40, -110}, {370, 56});
-  manager->WorldRankText = UiBuilder::AddText(rank, "-", 30, ink);
-
-  mt::RectTransform& nextBg = UiBuilder::Rect(&top.gameObject(), "NextDongleBG", {1, 1}, {1, 1}, {1, 1},
-                                              {-40, -30}, {200, 200});
-  UiBuilder::AddImage(nextBg, panel, false)->SetSprite(UiArt::Panel(200, 200, 44));
-  mt::RectTransform& previewRect = UiBuilder::Rect(&nextBg.gameObject(), "PreviewNextDongle", {0.5f, 0.5f},
-                                                   {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-  auto* preview = previewRect.gameObject().AddComponent<PreviewNextDongle>();
-  mt::RectTransform& previewImage = UiBuilder::Fill(&previewRect.gameObject(), "NextDongleImage", false);
-  UiBuilder::AddImage(previewImage, Color::White(), false);
-  preview->imgObj = &previewImage.gameObject();
-  preview->NextDongleBG = &nextBg;
-  preview->fruitSpriteList = PieceLooks::PreviewSprites();
-  manager->previewNextDongle = preview;
+  MainTopBar::Parts topBar = MainTopBar::AddTo(*safeArea, *manager);
 
   // Start panel: a dim veil and the start button.
-  mt::RectTransform& start = UiBuilder::Fill(canvas, "StartGroup");
-  UiBuilder::AddImage(start, Color{0, 0, 0, 0.25f});
+  mt::RectTransform& start = UiBuilder::Fill(safeArea, "StartGroup");
+  UiBuilder::Veil(&start.gameObject(), Color{0, 0, 0, 0.25f});
   mt::RectTransform& startButton = UiBuilder::Rect(&start.gameObject(), "StartButton", {0.5f, 0.5f}, {0.5f, 0.5f},
                                                    {0.5f, 0.5f}, {0, -200}, {560, 170});
   UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, "Start", 64)->onClick.AddListener([manager] {
@@ -261,47 +259,57 @@ void MainScene::Build(mt::Scene& scene) {
   });
   manager->startGroup = &start.gameObject();
 
-  // End panel: the result, the score lines, sign-in and retry.
-  mt::RectTransform& end = UiBuilder::Fill(canvas, "EndGroup", false);
-  UiBuilder::AddImage(end, Color{0, 0, 0, 0.45f});
+  // End panel: the result, the score lines, sign-in and retry. The buttons stand on the
+  // floor of their own box, so the tablet layout's heights above it keep them in order.
+  mt::RectTransform& end = UiBuilder::Fill(safeArea, "EndGroup", false);
+  UiBuilder::Veil(&end.gameObject(), Color{0, 0, 0, 0.45f});
   auto* endGroup = end.gameObject().AddComponent<EndGroup>();
   endGroup->manager = manager;
+  endGroup->tabletUnit = 130.0f / 40.0f;
   GameObject* endObject = &end.gameObject();
   auto middle = Vec2{0.5f, 0.5f};
-  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 420}, {640, 160});
-  UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White());
-  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 120}, {760, 340});
+  auto above = Vec2{0.5f, 0};
+  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 560}, {640, 160});
+  UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White())->SetBestFit(true, 24);
+  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, above, {0, 125}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
   mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
-                                                {1, 0.5f}, middle, {0, 60}, {0, 90});
+                                                {1, 0.5f}, middle, {0, 60}, {-80, 90});
   manager->subScoreText = UiBuilder::AddText(subScore, "", 52, ink);
+  manager->subScoreText->SetBestFit(true, 24);
   mt::RectTransform& bestScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "BestScoreText", {0, 0.5f},
-                                                 {1, 0.5f}, middle, {0, -60}, {0, 90});
+                                                 {1, 0.5f}, middle, {0, -60}, {-80, 90});
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
+  manager->bestScoreText->SetBestFit(true, 24);
 
-  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -180}, {560, 130});
+  mt::RectTransform& buttons = UiBuilder::Rect(endObject, "EndButtons", middle, middle, {0.5f, 1}, {0, 165}, {560, 420});
+  GameObject* buttonsObject = &buttons.gameObject();
+  // A label 25/40 of its button's height, as the tablet layout has it.
+  auto labelOf = [](mt::RectTransform& button) -> mt::RectTransform& {
+    auto& label = button.gameObject().children().back()->UseTransform<mt::RectTransform>();
+    label.SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {button.sizeDelta().x - 40, 130 * 25.0f / 40});
+    label.gameObject().GetComponent<mt::Text>()->SetBestFit(true, 20);
+    return label;
+  };
+  endGroup->LoginBtn = &UiBuilder::Rect(buttonsObject, "LoginBtn", above, above, above, {0, 190}, {560, 130});
   mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 44);
-  endGroup->LoginText = &endGroup->LoginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
+  endGroup->LoginText = &labelOf(*endGroup->LoginBtn);
   login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
-  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -350}, {560, 130});
+  endGroup->TryAginBtn = &UiBuilder::Rect(buttonsObject, "TryAginBtn", above, above, above, {0, 20}, {560, 130});
   mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "Retry", 44);
-  endGroup->TryAginText = &endGroup->TryAginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
+  endGroup->TryAginText = &labelOf(*endGroup->TryAginBtn);
   retry->onClick.AddListener([manager] { manager->Reset(); });
-  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -480}, {800, 70}, false);
-  UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1});
+  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -300}, {800, 70}, false);
+  UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1})->SetBestFit(true, 16);
   endGroup->ErrorText = &error.gameObject();
   manager->endGroup = endObject;
 
-  // Pause: a button in the top bar and a small panel with a resume button.
+  // Pause: the top bar's button and a small panel with a resume button.
   auto* pause = canvas->AddComponent<PausePanel>();
   pause->manager = manager;
-  mt::RectTransform& pauseButton = UiBuilder::Rect(&top.gameObject(), "PauseBtn", {0, 1}, {0, 1}, {0, 1},
-                                                   {40, -175}, {110, 80});
-  UiBuilder::AddButton(pauseButton, Color{0.27f, 0.62f, 0.9f, 1}, "II", 40)->onClick.AddListener([pause] {
-    pause->Pause();
-  });
-  mt::RectTransform& pausePanel = UiBuilder::Fill(canvas, "PauseGroup", false);
-  UiBuilder::AddImage(pausePanel, Color{0, 0, 0, 0.35f});
+  topBar.pauseButton->onClick.AddListener([pause] { pause->Pause(); });
+  mt::RectTransform& pausePanel = UiBuilder::Fill(safeArea, "PauseGroup", false);
+  UiBuilder::Veil(&pausePanel.gameObject(), Color{0, 0, 0, 0.35f});
   mt::RectTransform& resumeButton = UiBuilder::Rect(&pausePanel.gameObject(), "ResumeBtn", middle, middle, middle,
                                                     {0, 0}, {560, 150});
   UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1},

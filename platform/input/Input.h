@@ -52,6 +52,10 @@ class Input : public Subsystem {
   int screenHeight() const { return now_.screenHeight; }
   /// The safe area in pixels.
   Rect safeArea() const { return now_.safeArea; }
+  /// Width in pixels of the display the screen is shown on (centred, of its full height).
+  int displayWidth() const { return now_.displayWidth; }
+  /// Height in pixels of the display the screen is shown on.
+  int displayHeight() const { return now_.displayHeight; }
 
  private:
   std::unique_ptr<InputSource> source_;

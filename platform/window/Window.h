@@ -32,7 +32,8 @@ class Window {
   Vec2 pixelSize() const;
   /// What the frame is drawn into; it presents to the window.
   RenderTarget& target();
-  /// The pointer, buttons and screen as of the last PollEvents, pixels with origin bottom-left.
+  /// The pointer, buttons and screen as of the last PollEvents: pixels of the game screen
+  /// (which a landscape window holds as a centred portrait area), origin bottom-left.
   const InputFrame& state() const;
   /// The buttons pressed since the last call, oldest first (each reported once).
   std::vector<std::string> TakePresses();

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace mt {
+class Button;
+class GameObject;
+}  // namespace mt
+
+namespace mergetide {
+
+class GameManager;
+class TopUIGroup;
+
+/// The play scene's top bar: the next piece, the scores with the leaderboard status, the
+/// world rank and the pause button, in three square groups laid out by TopUIGroup.
+class MainTopBar {
+ public:
+  /// What the builder made that the scene wires further.
+  struct Parts {
+    TopUIGroup* group = nullptr;
+    mt::Button* pauseButton = nullptr;
+  };
+
+  /// Builds the bar at the top of `safeArea` and hands its texts and preview to `manager`.
+  static Parts AddTo(mt::GameObject& safeArea, GameManager& manager);
+};
+
+}  // namespace mergetide
