@@ -27,10 +27,6 @@ namespace {
 // How far past --at a run without --frames or --seconds may go before giving up on the picture.
 constexpr double kScreenshotGrace = 30.0;
 
-// The game is portrait: a display wider than 3:4 shows it in a centred area of its full
-// height and three quarters of that in width.
-constexpr float kWidestAspect = 0.75f;
-
 // The safe area in display pixels (--safe-area is given on the whole --size).
 mt::Rect SafeAreaOf(const CommandLine& line) {
   if (!line.safeArea) return {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)};
@@ -41,7 +37,7 @@ mt::Rect SafeAreaOf(const CommandLine& line) {
 // Gives the scripted input the game's screen on a display of --size pixels.
 void SetScreen(mt::ScriptedInput& input, const CommandLine& line) {
   const mt::Rect screen = mt::PortraitScreen::Within(
-      {static_cast<float>(line.width), static_cast<float>(line.height)}, kWidestAspect);
+      {static_cast<float>(line.width), static_cast<float>(line.height)}, Game::widestAspect);
   input.SetScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
   input.SetDisplaySize(line.width, line.height);
   input.SetSafeArea(mt::PortraitScreen::SafeAreaWithin(SafeAreaOf(line), screen));
@@ -66,7 +62,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   options.width = line.width;
   options.height = line.height;
   options.fullscreen = line.fullscreen;
-  options.widestAspect = kWidestAspect;
+  options.widestAspect = Game::widestAspect;
   if (line.safeArea) options.safeArea = SafeAreaOf(line);
   std::string error;
   std::unique_ptr<mt::Window> window = mt::Window::Open(options, error);

@@ -37,6 +37,7 @@
 #include "ui/BackdropFit.h"
 #include "ui/CameraPositionAdjustment.h"
 #include "ui/IntroCoverOpener.h"
+#include "ui/StayBelow.h"
 #include "ui/PausePanel.h"
 
 namespace mergetide {
@@ -259,14 +260,18 @@ void MainScene::Build(mt::Scene& scene) {
   });
   manager->startGroup = &start.gameObject();
 
-  // End panel: the result, the score lines, sign-in and retry. The buttons stand on the
-  // floor of their own box, so the tablet layout's heights above it keep them in order.
+  // End panel: the result, the score lines, sign-in and retry, centred in the room under
+  // the top bar. The buttons stand on the floor of their own box, so the tablet layout's
+  // heights above it keep them in order.
   mt::RectTransform& end = UiBuilder::Fill(safeArea, "EndGroup", false);
   UiBuilder::Veil(&end.gameObject(), Color{0, 0, 0, 0.45f});
   auto* endGroup = end.gameObject().AddComponent<EndGroup>();
   endGroup->manager = manager;
   endGroup->tabletUnit = 130.0f / 40.0f;
-  GameObject* endObject = &end.gameObject();
+  mt::RectTransform& endRoom = UiBuilder::Fill(&end.gameObject(), "EndRoom");
+  endRoom.gameObject().AddComponent<StayBelow>()->above = topBar.extent;
+  GameObject* endObject = &UiBuilder::Rect(&endRoom.gameObject(), "EndContent", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {0, -180}, {800, 1060}).gameObject();
   auto middle = Vec2{0.5f, 0.5f};
   auto above = Vec2{0.5f, 0};
   endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 560}, {640, 160});
@@ -302,7 +307,7 @@ void MainScene::Build(mt::Scene& scene) {
   mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -300}, {800, 70}, false);
   UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1})->SetBestFit(true, 16);
   endGroup->ErrorText = &error.gameObject();
-  manager->endGroup = endObject;
+  manager->endGroup = &end.gameObject();
 
   // Pause: the top bar's button and a small panel with a resume button.
   auto* pause = canvas->AddComponent<PausePanel>();

@@ -135,7 +135,7 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   group->WorldRankTitleTextRT = &rankTitle;
   group->WorldRankTextRT = &rank;
   group->PauseButtonRT = &pause;
-  return {group, pauseButton};
+  return {group, pauseButton, {&bar, &next, &scoreGroup, &rankGroup}};
 }
 
 }  // namespace mergetide

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace mt {
 class Button;
 class GameObject;
+class RectTransform;
 }  // namespace mt
 
 namespace mergetide {
@@ -18,6 +21,8 @@ class MainTopBar {
   struct Parts {
     TopUIGroup* group = nullptr;
     mt::Button* pauseButton = nullptr;
+    /// The bar and its groups: what panels below it stay clear of.
+    std::vector<mt::RectTransform*> extent;
   };
 
   /// Builds the bar at the top of `safeArea` and hands its texts and preview to `manager`.

@@ -284,13 +284,24 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
         entry.minSize = minSize;
         entry.alignment = label->alignment();
         entry.picture = text_.Render(entry.text, pixelSize, wrapWidth, entry.alignment);
-        // Best fit: smaller sizes until the picture fits the box, but never below the least size.
-        for (int size = pixelSize, tries = 0; minSize > 0 && entry.picture && size > minSize && tries < 12; ++tries) {
-          const float over = std::max(static_cast<float>(entry.picture->width) / std::max(1, wrapWidth),
-                                      static_cast<float>(entry.picture->height) / std::max(1, boxHeight));
-          if (over <= 1) break;
-          size = std::max(minSize, std::min(size - 1, static_cast<int>(std::floor(size / over))));
-          entry.picture = text_.Render(entry.text, size, wrapWidth, entry.alignment);
+        // Best fit: the largest size from the least one up whose picture fits the box (wrapped
+        // lines included), found by halving; the least size when none fits.
+        auto fits = [&](const std::shared_ptr<Sprite>& picture) {
+          return !picture || (picture->width <= std::max(1, wrapWidth) && picture->height <= std::max(1, boxHeight));
+        };
+        if (minSize > 0 && minSize < pixelSize && !fits(entry.picture)) {
+          int low = minSize, high = pixelSize - 1;
+          std::shared_ptr<Sprite> best = text_.Render(entry.text, low, wrapWidth, entry.alignment);
+          while (low < high) {
+            const int size = (low + high + 1) / 2;
+            auto picture = text_.Render(entry.text, size, wrapWidth, entry.alignment);
+            if (fits(picture)) {
+              low = size, best = std::move(picture);
+            } else {
+              high = size - 1;
+            }
+          }
+          entry.picture = std::move(best);
         }
         entry.ink = entry.picture ? InkedArea(*entry.picture) : Rect{};
       }
