@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   xvfb xauth
+  # the layout: a real pointer in a virtual display, for the window tests
+  xdotool
 )
 
 missing=()
