@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../play/PlaySession.h"
-#include "ContactSheet.h"
+#include "ScreenSheet.h"
 #include "app/Game.h"
 #include "gui/Button.h"
 #include "gui/Canvas.h"
@@ -156,7 +156,7 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
         << error;
     char key[64];
     std::snprintf(key, sizeof key, "%05d_%05d_%d", GetParam().width, GetParam().height, GetParam().insets ? 1 : 0);
-    ContactSheet sheet(folder / ("sheet-" + scenario));
+    ScreenSheet sheet(folder / ("sheet-" + scenario));
     sheet.Add(key, GetParam().name(), picture);
     sheet.Write("contact-" + scenario, Renderer().text());
   }

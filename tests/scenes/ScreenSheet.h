@@ -21,12 +21,12 @@ namespace mergetide::testing {
 /// Pictures of one kind from many test processes gathered into one PNG: each process adds
 /// its thumbnails (raw RGBA files in the sheet's folder) and then lays out every thumbnail
 /// found there again, by file name, writing the sheet through a temporary file and a rename.
-class ContactSheet {
+class ScreenSheet {
  public:
   static constexpr int kCellHeight = 320;
   static constexpr int kColumns = 7;
 
-  explicit ContactSheet(std::filesystem::path folder) : folder_(std::move(folder)) {
+  explicit ScreenSheet(std::filesystem::path folder) : folder_(std::move(folder)) {
     std::filesystem::create_directories(folder_);
   }
 
