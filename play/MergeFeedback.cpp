@@ -63,11 +63,13 @@ void Show(const MergeFeedback::PopLabel& pop, bool shown) {
 
 void MergeFeedback::OnEnable() {
   live_.assign(pops.size(), LivePop{});
+  subscribed_ = manager;
   if (manager) mergedListener_ = manager->merged.AddListener([this](Dongle& survivor) { OnMerged(survivor); });
 }
 
 void MergeFeedback::OnDisable() {
-  if (manager && mergedListener_.valid()) manager->merged.RemoveListener(mergedListener_);
+  // The scene may be going down with the controller already gone.
+  if (GameManager* owner = subscribed_.get(); owner && mergedListener_.valid()) owner->merged.RemoveListener(mergedListener_);
   mergedListener_ = {};
   if (mt::Camera* camera = mt::Camera::main()) camera->drawOffset = {};
   for (Squash& squash : squashes_) {

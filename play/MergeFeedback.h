@@ -87,6 +87,7 @@ class MergeFeedback : public mt::Component {
   void StepSquashes(float dt);
   void StepShake(float dt);
 
+  mt::WeakRef<GameManager> subscribed_;
   mt::ListenerHandle mergedListener_;
   std::vector<LivePop> live_;
   std::vector<Squash> squashes_;
