@@ -73,8 +73,7 @@ TEST(ContactWatchTest, AContactThatOutlastsTheLimitIsCountedOnce) {
   BotSession session(1);
   session.Play(0.5);
   GameManager* manager = mt::GameObject::FindObjectsOfType<GameManager>().front();
-  manager->bottom->SetActive(true);
-  // Two level-2 pieces side by side on the floor that cannot merge: one has lost its tag.
+  // Two level-2 pieces resting one on the other, weightless, that cannot merge: one has lost its tag.
   Dongle* a = manager->donglePool[3];
   Dongle* b = manager->donglePool[4];
   for (Dongle* piece : {a, b}) {
@@ -82,8 +81,10 @@ TEST(ContactWatchTest, AContactThatOutlastsTheLimitIsCountedOnce) {
     piece->gameObject().SetActive(true);
   }
   b->gameObject().tag = "Untagged";
-  a->transform().SetPosition({-0.6f, -6.4f, 0});
-  b->transform().SetPosition({0.6f, -6.4f, 0});
+  a->transform().SetPosition({0, -3, 0});
+  b->transform().SetPosition({0, -3 + 1.227f, 0});
+  a->rigid->SetGravityScale(0);
+  b->rigid->SetGravityScale(0);
   session.Play(0.3);
   a->rigid->SetSimulated(true);
   b->rigid->SetSimulated(true);
