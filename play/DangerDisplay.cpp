@@ -35,6 +35,7 @@ void DangerDisplay::LateUpdate() {
       // The ring shows the time left until the game is over.
       mt::SpriteRenderer* ring = rings[used];
       mt::SpriteRenderer* face = used < faces.size() ? faces[used] : nullptr;
+      mt::SpriteRenderer* glow = used < glows.size() ? glows[used] : nullptr;
       ++used;
       const float left = std::clamp((gameOverAt - piece->lineTimer) / (gameOverAt - ringFrom), 0.0f, 1.0f);
       if (!ringFrames.empty()) {
@@ -44,6 +45,13 @@ void DangerDisplay::LateUpdate() {
       Place(*ring, piece->transform());
       ring->transform().localRotation = 0;
       ring->SetEnabled(true);
+      if (glow && piece->spriteRenderer) {
+        glow->sprite = piece->spriteRenderer->sprite;
+        glow->color = mt::Color{1, 1, 1, glowAlpha};
+        Place(*glow, piece->transform());
+        glow->drawScale = piece->spriteRenderer->drawScale;
+        glow->SetEnabled(true);
+      }
       if (face && !faceSprites.empty()) {
         const std::size_t index = piece->level >= 0 && piece->level <= Dongle::kTopLevel
                                       ? static_cast<std::size_t>(piece->level)
@@ -57,6 +65,7 @@ void DangerDisplay::LateUpdate() {
   }
   for (std::size_t i = used; i < rings.size(); ++i) rings[i]->SetEnabled(false);
   for (std::size_t i = used; i < faces.size(); ++i) faces[i]->SetEnabled(false);
+  for (std::size_t i = used; i < glows.size(); ++i) glows[i]->SetEnabled(false);
 
   // The line warms up over the first second a piece counts, so a piece that only falls
   // through barely tints it, and beats faster as the time runs out.

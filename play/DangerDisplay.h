@@ -42,6 +42,11 @@ class DangerDisplay : public mt::Component {
   std::vector<mt::SpriteRenderer*> rings;
   /// Face renderers, one per ring (editor).
   std::vector<mt::SpriteRenderer*> faces;
+  /// Renderers that lay the piece's own untinted look faintly over the tinted one, one per
+  /// ring, so the tint reads as a red glow rather than a dark stain (editor).
+  std::vector<mt::SpriteRenderer*> glows;
+  /// How much of the untinted look shows through the tint (editor).
+  float glowAlpha = 0.5f;
 
   /// How strongly the line is red now, 0 to 1.
   float lineHeat() const { return heat_; }

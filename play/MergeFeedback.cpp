@@ -36,13 +36,10 @@ float PopScale(float age) {
   return 0.6f + 0.4f * t + 0.3f * std::sin(t * std::numbers::pi_v<float>);
 }
 
-// The screen point of a world point, in units of the label's canvas.
-mt::Vec2 CanvasPointOf(mt::Vec3 world, const mt::Text& label) {
-  mt::Camera* camera = mt::Camera::main();
+// The screen point of a world point, in canvas units of `scale` screen pixels each.
+mt::Vec2 CanvasPointOf(const mt::Camera* camera, mt::Vec3 world, float scale) {
   if (!camera) return {};
   mt::Vec2 screen = camera->WorldToScreenPoint(world);
-  const mt::Canvas* canvas = label.canvas();
-  const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
   return {screen.x / scale, screen.y / scale};
 }
 
@@ -149,13 +146,19 @@ void MergeFeedback::Update() {
   for (LivePop& pop : live_) {
     if (pop.live) pop.age += dt;
   }
-  PlacePops();
-  PlaceChain();
+  // The camera is looked up again only when it went away: finding it walks the scene.
+  if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = mt::Camera::main();
+  mt::Camera* camera = camera_.get();
+  const mt::Text* any = chain.label ? chain.label : nullptr;
+  const mt::Canvas* canvas = any ? any->canvas() : nullptr;
+  scale_ = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+  PlacePops(camera);
+  PlaceChain(camera);
   StepSquashes(dt);
-  StepShake(dt);
+  StepShake(camera, dt);
 }
 
-void MergeFeedback::PlacePops() {
+void MergeFeedback::PlacePops(const mt::Camera* camera) {
   for (std::size_t i = 0; i < live_.size(); ++i) {
     LivePop& pop = live_[i];
     const PopLabel& label = pops[i];
@@ -168,7 +171,7 @@ void MergeFeedback::PlacePops() {
     // Rises fast then slows; fully there for half its life, then fades.
     const float t = pop.age / popSeconds;
     const float rise = kPopRise * (1 - (1 - t) * (1 - t));
-    const mt::Vec2 at = CanvasPointOf(pop.at + mt::Vec3{0, rise, 0}, *label.label);
+    const mt::Vec2 at = CanvasPointOf(camera, pop.at + mt::Vec3{0, rise, 0}, scale_);
     label.rect->SetAnchoredPosition(at);
     const float scale = PopScale(pop.age);
     label.rect->localScale = {scale, scale, 1};
@@ -178,11 +181,11 @@ void MergeFeedback::PlacePops() {
   }
 }
 
-void MergeFeedback::PlaceChain() {
+void MergeFeedback::PlaceChain(const mt::Camera* camera) {
   const bool shown = chainCount_ >= 2 && chainAge_ < kChainShown;
   Show(chain, shown);
   if (!shown || !chain.rect || !chain.label) return;
-  chain.rect->SetAnchoredPosition(CanvasPointOf(chainAnchor, *chain.label));
+  chain.rect->SetAnchoredPosition(CanvasPointOf(camera, chainAnchor, scale_));
   const float scale = PopScale(chainAge_) * (1 + 0.04f * static_cast<float>(std::min(chainCount_, 6)));
   chain.rect->localScale = {scale, scale, 1};
   const float fadeFrom = kChainShown - 0.35f;
@@ -210,11 +213,10 @@ void MergeFeedback::StepSquashes(float dt) {
   }
 }
 
-void MergeFeedback::StepShake(float dt) {
+void MergeFeedback::StepShake(mt::Camera* camera, float dt) {
   const bool shaking = shakeAge_ < shakeSeconds;
   shakeAge_ += dt;
-  if (!shaking) return;
-  if (mt::Camera* camera = mt::Camera::main()) camera->drawOffset = shakeOffset();
+  if (shaking && camera) camera->drawOffset = shakeOffset();
 }
 
 }  // namespace mergetide

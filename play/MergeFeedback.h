@@ -9,6 +9,7 @@
 #include "core/Vec3.h"
 
 namespace mt {
+class Camera;
 class ParticleSystem;
 class RectTransform;
 class Text;
@@ -82,12 +83,14 @@ class MergeFeedback : public mt::Component {
 
   void OnMerged(Dongle& survivor);
   void ShowPop(int points, mt::Vec3 at, int level);
-  void PlacePops();
-  void PlaceChain();
+  void PlacePops(const mt::Camera* camera);
+  void PlaceChain(const mt::Camera* camera);
   void StepSquashes(float dt);
-  void StepShake(float dt);
+  void StepShake(mt::Camera* camera, float dt);
 
   mt::WeakRef<GameManager> subscribed_;
+  mt::WeakRef<mt::Camera> camera_;
+  float scale_ = 1;
   mt::ListenerHandle mergedListener_;
   std::vector<LivePop> live_;
   std::vector<Squash> squashes_;

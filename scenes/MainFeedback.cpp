@@ -91,10 +91,10 @@ void AddMergeFeedback(mt::Scene& scene, GameObject& root, GameObject* overlay, G
   auto* burst = burstObject->AddComponent<mt::ParticleSystem>();
   mt::ParticleSystemSettings& s = burst->settings;
   s.duration = 1.0f;
-  s.burstCount = 64;
+  s.burstCount = 48;
   s.startLifetime = {0.5f, 1.1f};
   s.startSpeed = {1.0f, 2.8f};
-  s.startSize = {0.05f, 0.13f};
+  s.startSize = {0.04f, 0.1f};
   s.startColor = Color{1.0f, 0.86f, 0.42f, 1};
   s.gravityModifier = 0.12f;
   s.shape = mt::ParticleSystemShape::Circle;
@@ -118,6 +118,8 @@ void AddDanger(mt::Scene& scene, GameManager& manager) {
   for (int i = 0; i < kRings; ++i) {
     danger->rings.push_back(
         WorldSprite(scene, "DangerRing " + std::to_string(i), nullptr, "Effect", 5, Color::White()));
+    danger->glows.push_back(WorldSprite(scene, "DangerGlow " + std::to_string(i), nullptr, "Dongle", 4,
+                                        Color::White()));
     danger->faces.push_back(WorldSprite(scene, "DangerFace " + std::to_string(i), nullptr, "Dongle", 5,
                                         Color::White()));
   }
@@ -155,7 +157,7 @@ void AddNewBest(GameObject& root, GameManager& manager) {
   const Color sparkColors[] = {Color{1, 0.86f, 0.35f, 1}, Color::White(), Color{1, 0.6f, 0.72f, 1}};
   for (int i = 0; i < kSparks; ++i) {
     mt::RectTransform& spark = UiBuilder::Rect(&burst.gameObject(), "Spark " + std::to_string(i), middle, middle,
-                                               middle, {0, 0}, {54, 54});
+                                               middle, {0, 0}, {78, 78});
     UiBuilder::AddImage(spark, sparkColors[i % 3], false)->SetSprite(FeedbackArt::Spark());
     celebration->sparks.push_back(&spark);
   }
@@ -167,7 +169,7 @@ void AddNewBest(GameObject& root, GameManager& manager) {
   celebration->ribbon = &ribbon;
   mt::RectTransform& previous = UiBuilder::Rect(&group.gameObject(), "PreviousBest", {0, 0}, {1, 0}, middle,
                                                 {0, 40}, {0, 56});
-  celebration->previousText = UiBuilder::AddText(previous, "", 34, Color{0.42f, 0.46f, 0.56f, 1});
+  celebration->previousText = UiBuilder::AddText(previous, "", 38, Color{0.3f, 0.36f, 0.5f, 1});
   LooksOnly(group.gameObject());
 }
 
