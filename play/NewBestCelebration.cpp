@@ -50,7 +50,7 @@ void NewBestCelebration::Animate() {
     const float breathe = age_ > 0.25f ? 1 + 0.035f * std::sin((age_ - 0.25f) * 4.0f) : 1;
     ribbon->localScale = {pop * breathe, pop * breathe, 1};
   }
-  // The sparks fly out in a ring, slowing and fading, each a little apart.
+  // The sparks fly out, slowing and fading, each a little apart.
   const std::size_t n = sparks.size();
   for (std::size_t i = 0; i < n; ++i) {
     mt::RectTransform* spark = sparks[i];
@@ -59,7 +59,9 @@ void NewBestCelebration::Animate() {
     const bool flying = t < 1;
     if (spark->gameObject().activeSelf() != flying) spark->gameObject().SetActive(flying);
     if (!flying) continue;
-    const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+    // A fan over the ribbon, from a little below one side to a little below the other,
+    // so the sparks never cross the score lines.
+    const float angle = std::numbers::pi_v<float> * (-0.08f + 1.16f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n));
     const float reach = sparkReach * (i % 2 == 0 ? 1.0f : 0.7f);
     const float out = reach * (1 - (1 - t) * (1 - t));
     spark->SetAnchoredPosition({std::cos(angle) * out, std::sin(angle) * out * 0.55f});

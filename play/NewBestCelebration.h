@@ -32,7 +32,7 @@ class NewBestCelebration : public mt::Component {
   mt::RectTransform* ribbon = nullptr;
   /// The line with the previous best and the new one (editor).
   mt::Text* previousText = nullptr;
-  /// The sparks, flying out from the ribbon's middle (editor).
+  /// The sparks, fanning out upwards from the ribbon's middle (editor).
   std::vector<mt::RectTransform*> sparks;
   /// How far the sparks fly, in canvas units (editor).
   float sparkReach = 340;
