@@ -63,7 +63,8 @@ struct BotSession {
 // neither merging, stays in contact for more than 0.1 s.
 TEST(ContactWatchTest, NoSameLevelPairStaysInContactThroughAWholeGame) {
   BotSession session(2);
-  session.Play(400);
+  // Until the first game over (about six minutes of play with this seed), at most 900 s.
+  for (int chunk = 0; chunk < 90 && session.watch->gameOvers() == 0; ++chunk) session.Play(10);
   EXPECT_GE(session.watch->gameOvers(), 1);
   EXPECT_EQ(session.watch->pairsOverLimit(), 0);
   EXPECT_LE(session.watch->longest(), session.watch->limit);
