@@ -26,6 +26,7 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
+#include "scenes/MainFeedback.h"
 #include "scenes/MainTopBar.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
@@ -142,6 +143,7 @@ World BuildWorld(mt::Scene& scene) {
   mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
   mt::SortingLayers::Add("Dongle");
+  mt::SortingLayers::Add("WaterFront");
   mt::SortingLayers::Add("Character");
   mt::SortingLayers::Add("Effect");
 
@@ -271,10 +273,11 @@ void MainScene::Build(mt::Scene& scene) {
   mt::RectTransform& endRoom = UiBuilder::Fill(&end.gameObject(), "EndRoom");
   endRoom.gameObject().AddComponent<StayBelow>()->above = topBar.extent;
   GameObject* endObject = &UiBuilder::Rect(&endRoom.gameObject(), "EndContent", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                           {0.5f, 0.5f}, {0, -180}, {800, 1060}).gameObject();
+                                           {0.5f, 0.5f}, {0, -200}, {800, 1100}).gameObject();
   auto middle = Vec2{0.5f, 0.5f};
   auto above = Vec2{0.5f, 0};
-  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 560}, {640, 160});
+  // The title stands clear of the score window's top edge, where a new best hangs its ribbon.
+  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 610}, {640, 160});
   UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White())->SetBestFit(true, 24);
   endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, above, {0, 125}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
@@ -321,6 +324,8 @@ void MainScene::Build(mt::Scene& scene) {
                        mt::Application::Current().Get<mt::LocalizedTextStore>().GetText("ResumeText"), 52)
       ->onClick.AddListener([pause] { pause->Resume(); });
   pause->panel = &pausePanel.gameObject();
+
+  MainFeedback::AddTo(scene, *manager, *pause);
 }
 
 }  // namespace mergetide

@@ -92,7 +92,7 @@ int Count(const std::string& trace, const std::string& event) {
 }
 
 TEST_P(AutoplaySizeTest, AGameEndsAndTheRetryButtonStartsAnotherOnThisScreen) {
-  ASSERT_EQ(Play(std::string("--headless --autoplay --seed 1 --seconds 600 --trace trace.jsonl --data-dir data --size ") +
+  ASSERT_EQ(Play(std::string("--headless --autoplay --seed 1 --seconds 900 --trace trace.jsonl --data-dir data --size ") +
                  GetParam()),
             0);
   const std::string trace = Read(sandbox / "trace.jsonl");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "scenes/PieceLooks.h"
 #include "services/LocalizedTextStore.h"
 #include "ui/CanvasManager.h"
+#include "ui/FullScreenRect.h"
 #include "ui/PausePanel.h"
 
 namespace mergetide::testing {
@@ -207,6 +209,23 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
         if (IsBelow(a.object, b.object) || IsBelow(b.object, a.object)) continue;
         EXPECT_FALSE(Overlap(a.rect, b.rect, 1)) << a.what << " " << Describe(a.rect) << " overlaps " << b.what << " "
                                                  << Describe(b.rect);
+      }
+    }
+
+    // Nor is a text covered by a picture drawn over it (the veils, meant to dim, aside).
+    std::map<const mt::Graphic*, std::size_t> drawOrder;
+    for (mt::Canvas* canvas : mt::Canvas::RootCanvasesInDrawOrder()) {
+      for (mt::Graphic* graphic : canvas->GraphicsInDrawOrder()) drawOrder.emplace(graphic, drawOrder.size());
+    }
+    for (const mt::DrawnText& drawn : Renderer().drawnTexts()) {
+      if (drawn.ink.width <= 0 || !drawOrder.count(drawn.label)) continue;
+      for (const auto& [graphic, order] : drawOrder) {
+        const auto* image = dynamic_cast<const mt::Image*>(graphic);
+        if (!image || order < drawOrder[drawn.label] || image->color().a < 0.5f) continue;
+        if (image->GetComponent<FullScreenRect>() || IsBelow(&drawn.label->gameObject(), &image->gameObject())) continue;
+        const mt::Rect r = toDisplay(*mt::RectTransform::Of(&image->gameObject()));
+        EXPECT_FALSE(Overlap(drawn.ink, r, 1)) << "'" << drawn.label->text() << "' " << Describe(drawn.ink)
+                                               << " is covered by " << image->gameObject().name << " " << Describe(r);
       }
     }
 
