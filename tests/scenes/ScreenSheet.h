@@ -23,7 +23,7 @@ namespace mergetide::testing {
 /// found there again, by file name, writing the sheet through a temporary file and a rename.
 class ScreenSheet {
  public:
-  static constexpr int kCellHeight = 320;
+  static constexpr int kCellHeight = 300;
   static constexpr int kColumns = 7;
 
   explicit ScreenSheet(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -39,15 +39,29 @@ class ScreenSheet {
 
   /// Stores a thumbnail of `picture` under `key` (the sheet is ordered by key) with a caption.
   void Add(const std::string& key, const std::string& caption, const mt::SoftwareRenderTarget& picture) {
-    const float scale = static_cast<float>(kCellHeight) / picture.height();
-    const int width = std::max(1, static_cast<int>(picture.width() * scale));
-    mt::SoftwareRenderTarget thumb(width, kCellHeight);
-    thumb.Clear(mt::Color::Black());
-    thumb.DrawImage(SpriteOf(picture), {0, 0}, {static_cast<float>(width), 0}, {0, static_cast<float>(kCellHeight)},
-                    mt::Color::White());
+    // Each thumbnail pixel averages the block of picture pixels under it.
+    const int height = kCellHeight;
+    const int width = std::max(1, picture.width() * height / picture.height());
+    std::vector<std::uint8_t> thumb(static_cast<std::size_t>(width) * height * 4);
+    const std::vector<std::uint8_t>& source = picture.pixels();
+    for (int y = 0; y < height; ++y) {
+      const int y0 = y * picture.height() / height, y1 = std::max(y0 + 1, (y + 1) * picture.height() / height);
+      for (int x = 0; x < width; ++x) {
+        const int x0 = x * picture.width() / width, x1 = std::max(x0 + 1, (x + 1) * picture.width() / width);
+        unsigned sum[4] = {0, 0, 0, 0}, n = 0;
+        for (int sy = y0; sy < y1; sy += 2) {
+          for (int sx = x0; sx < x1; sx += 2, ++n) {
+            const std::uint8_t* p = source.data() + (static_cast<std::size_t>(sy) * picture.width() + sx) * 4;
+            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+          }
+        }
+        std::uint8_t* to = thumb.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        for (int c = 0; c < 4; ++c) to[c] = static_cast<std::uint8_t>(sum[c] / n);
+      }
+    }
     std::ofstream out(folder_ / (key + ".rgba"), std::ios::binary | std::ios::trunc);
-    out << width << ' ' << kCellHeight << ' ' << caption << '\n';
-    out.write(reinterpret_cast<const char*>(thumb.pixels().data()), static_cast<std::streamsize>(thumb.pixels().size()));
+    out << width << ' ' << height << ' ' << caption << '\n';
+    out.write(reinterpret_cast<const char*>(thumb.data()), static_cast<std::streamsize>(thumb.size()));
   }
 
   /// Lays out every stored thumbnail into `name`.png beside the folder; returns its path.
