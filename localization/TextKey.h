@@ -22,6 +22,17 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // options
+  StartText = 16,             ///< the play scene's start button
+  GameOverText = 17,          ///< the end panel's title
+  PausedText = 18,            ///< the pause panel's title
+  OptionsText = 19,           ///< the options window's title
+  LanguageText = 20,          ///< the options window's language caption
+  CloseText = 21,             ///< close buttons (options window, leaderboard view)
+  CreditsGameText = 22,       ///< credits: who made the game
+  CreditsLibrariesText = 23,  ///< credits: the heading of the libraries
+  CreditsFontsText = 24,      ///< credits: the heading of the fonts
+  PublicDomainText = 25,      ///< credits: a licence-free library's terms
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).
