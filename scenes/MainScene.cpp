@@ -224,10 +224,10 @@ void MainScene::Build(mt::Scene& scene) {
 
   mt::RectTransform& top = UiBuilder::Rect(safeArea, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
   mt::RectTransform& score = UiBuilder::Rect(&top.gameObject(), "ScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                             {0, -40}, {400, 110}, false);
+                                             {0, -36}, {400, 128}, false);
   manager->scoreText = UiBuilder::AddText(score, "0", 84, ink);
   mt::RectTransform& best = UiBuilder::Rect(&top.gameObject(), "MaxScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                            {0, -150}, {400, 60}, false);
+                                            {0, -150}, {400, 64}, false);
   manager->maxScoreText = UiBuilder::AddText(best, "Best : 0", 40, ink);
 
   mt::RectTransform& badge = UiBuilder::Rect(&top.gameObject(), "LeaderBoardStatus", {0, 1}, {0, 1}, {0, 1},
@@ -235,8 +235,8 @@ void MainScene::Build(mt::Scene& scene) {
   manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
   manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {110, -40}, {300, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 30, ink);
+                                              {110, -40}, {360, 56});
+  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 26, ink);
   mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
                                             {40, -110}, {370, 56});
   manager->WorldRankText = UiBuilder::AddText(rank, "-", 30, ink);
@@ -272,7 +272,7 @@ void MainScene::Build(mt::Scene& scene) {
   endGroup->manager = manager;
   GameObject* endObject = &end.gameObject();
   auto middle = Vec2{0.5f, 0.5f};
-  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 470}, {640, 160});
+  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 470}, {900, 160});
   UiBuilder::AddText(*endGroup->ResultTextImg, GameTexts::Get(TextKey::GameOverText), 96, Color::White());
   endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 170}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
@@ -283,11 +283,11 @@ void MainScene::Build(mt::Scene& scene) {
                                                  {1, 0.5f}, middle, {0, -60}, {0, 90});
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
 
-  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -160}, {560, 130});
+  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -160}, {640, 130});
   mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 36);
   endGroup->LoginText = &endGroup->LoginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
   login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
-  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -320}, {560, 130});
+  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -320}, {640, 130});
   mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "", 44);
   endGroup->TryAginText = &endGroup->TryAginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
   retry->onClick.AddListener([manager] { manager->Reset(); });
@@ -295,7 +295,7 @@ void MainScene::Build(mt::Scene& scene) {
   mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
   endGroup->ErrorText = &error.gameObject();
   mt::RectTransform& endReturn = UiBuilder::Rect(endObject, "ReturnTitleBtn", middle, middle, middle, {0, -480},
-                                                 {560, 130});
+                                                 {640, 130});
   UiBuilder::AddButton(endReturn, Color{0.93f, 0.5f, 0.42f, 1}, GameTexts::Get(TextKey::BackToTitleText), 44);
   endReturn.gameObject().AddComponent<ReturnTitleButton>();
   manager->endGroup = endObject;

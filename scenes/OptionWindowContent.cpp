@@ -76,8 +76,8 @@ mt::Text* LeftLabel(RectTransform& rect, const std::string& text, int fontSize, 
 
 // A caption the window rewrites at each language change.
 mt::Text* Caption(OptionWindowController& controller, GameObject* box, const std::string& name, float top,
-                  TextKey key, int fontSize, Color color = PanelBuilder::ink) {
-  mt::Text* label = LeftLabel(PanelBuilder::FromTop(box, name, top, {kContentWidth, 64}), GameTexts::Get(key),
+                  float height, TextKey key, int fontSize, Color color = PanelBuilder::ink) {
+  mt::Text* label = LeftLabel(PanelBuilder::FromTop(box, name, top, {kContentWidth, height}), GameTexts::Get(key),
                               fontSize, color);
   controller.labels.push_back({label, key});
   return label;
@@ -119,11 +119,11 @@ mt::Slider* VolumeSlider(GameObject* box, const std::string& name, float top) {
 }
 
 void BuildOptions(OptionWindowController& controller, SoundVolumeSlider& volumes, GameObject* box) {
-  Caption(controller, box, "OptionTitle", 44, TextKey::OptionsText, 68)->SetAlignment(mt::TextAnchor::MiddleCenter);
+  Caption(controller, box, "OptionTitle", 44, 110, TextKey::OptionsText, 68)->SetAlignment(mt::TextAnchor::MiddleCenter);
 
-  volumes.bgmVolumeText = LeftLabel(PanelBuilder::FromTop(box, "BgmVolumeText", 176, {kContentWidth, 64}), "", 44);
+  volumes.bgmVolumeText = LeftLabel(PanelBuilder::FromTop(box, "BgmVolumeText", 172, {kContentWidth, 72}), "", 44);
   volumes.bgmSlider = VolumeSlider(box, "BgmSlider", 244);
-  volumes.sfxVolumeText = LeftLabel(PanelBuilder::FromTop(box, "SfxVolumeText", 344, {kContentWidth, 64}), "", 44);
+  volumes.sfxVolumeText = LeftLabel(PanelBuilder::FromTop(box, "SfxVolumeText", 340, {kContentWidth, 72}), "", 44);
   volumes.sfxSlider = VolumeSlider(box, "SfxSlider", 412);
 
   // Vibration: the caption and a switch; the whole row takes the press.
@@ -143,7 +143,7 @@ void BuildOptions(OptionWindowController& controller, SoundVolumeSlider& volumes
   controller.vibrationKnob = &knob;
 
   // The languages, four to a row.
-  Caption(controller, box, "LanguageText", 650, TextKey::LanguageText, 44);
+  Caption(controller, box, "LanguageText", 646, 72, TextKey::LanguageText, 44);
   constexpr Vec2 kLanguageButton{178, 104};
   for (int i = 0; i < 8; ++i) {
     const LanguageEntry& entry = kLanguages[i];
@@ -182,10 +182,10 @@ void CreditRow(OptionWindowController& controller, GameObject* box, const Credit
   if (band) {
     UiBuilder::AddImage(row, kRowBand, false)->SetSprite(UiArt::Pill(static_cast<int>(kContentWidth), 52));
   }
-  RectTransform& name = UiBuilder::Rect(&row.gameObject(), "Name", {0, 0}, {0, 1}, {0, 0.5f}, {24, 0}, {300, 0});
+  RectTransform& name = UiBuilder::Rect(&row.gameObject(), "Name", {0, 0}, {0, 1}, {0, 0.5f}, {24, 0}, {260, 0});
   LeftLabel(name, entry.name, 32);
   RectTransform& licenceRect =
-      UiBuilder::Rect(&row.gameObject(), "Licence", {1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {400, 0});
+      UiBuilder::Rect(&row.gameObject(), "Licence", {1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {450, 0});
   const std::string words = entry.licence ? entry.licence : GameTexts::Get(entry.licenceWords);
   mt::Text* licence = UiBuilder::AddText(licenceRect, words, 32, PanelBuilder::ink);
   licence->SetAlignment(mt::TextAnchor::MiddleRight);
@@ -193,13 +193,13 @@ void CreditRow(OptionWindowController& controller, GameObject* box, const Credit
 }
 
 void BuildCredits(OptionWindowController& controller, GameObject* box) {
-  Caption(controller, box, "CreditTitle", 44, TextKey::CreditText, 68)->SetAlignment(mt::TextAnchor::MiddleCenter);
+  Caption(controller, box, "CreditTitle", 44, 110, TextKey::CreditText, 68)->SetAlignment(mt::TextAnchor::MiddleCenter);
   PanelBuilder::Label(box, "CreditGameName", 164, {kContentWidth, 80}, "Mergetide " + mt::Application::version(), 54,
                       kHeadingInk);
-  Caption(controller, box, "CreditsGameText", 244, TextKey::CreditsGameText, 38)
+  Caption(controller, box, "CreditsGameText", 244, 64, TextKey::CreditsGameText, 38)
       ->SetAlignment(mt::TextAnchor::MiddleCenter);
 
-  Caption(controller, box, "CreditsLibrariesText", 330, TextKey::CreditsLibrariesText, 42, kHeadingInk);
+  Caption(controller, box, "CreditsLibrariesText", 326, 72, TextKey::CreditsLibrariesText, 42, kHeadingInk);
   float top = 400;
   bool band = true;
   for (const CreditEntry& entry : kLibraries) {
@@ -207,7 +207,7 @@ void BuildCredits(OptionWindowController& controller, GameObject* box) {
     top += 52;
     band = !band;
   }
-  Caption(controller, box, "CreditsFontsText", top + 16, TextKey::CreditsFontsText, 42, kHeadingInk);
+  Caption(controller, box, "CreditsFontsText", top + 12, 72, TextKey::CreditsFontsText, 42, kHeadingInk);
   top += 86;
   for (const CreditEntry& entry : kFonts) {
     CreditRow(controller, box, entry, top, true);

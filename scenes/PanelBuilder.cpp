@@ -12,8 +12,6 @@ namespace mergetide {
 namespace {
 // Far enough past any safe area's edge to reach the screen's.
 constexpr float kVeilReach = 4000;
-// How much narrower and lower a button's label is than the button.
-constexpr mt::Vec2 kLabelInset{56, 20};
 }  // namespace
 
 mt::RectTransform& PanelBuilder::Veil(mt::GameObject* parent, const std::string& name, float alpha) {
@@ -45,10 +43,7 @@ mt::Button* PanelBuilder::Button(mt::GameObject* parent, const std::string& name
                                  mt::Color color, const std::string& text, int fontSize, mt::Text** label) {
   mt::RectTransform& rect = FromTop(parent, name, top, size);
   mt::Button* button = UiBuilder::AddButton(rect, color, text, fontSize);
-  // The words keep clear of the rounded ends and the shadow.
-  mt::GameObject* labelObject = rect.gameObject().children().back().get();
-  mt::RectTransform::Of(labelObject)->SetSizeDelta({-kLabelInset.x, -kLabelInset.y});
-  if (label) *label = labelObject->GetComponent<mt::Text>();
+  if (label) *label = rect.gameObject().children().back()->GetComponent<mt::Text>();
   return button;
 }
 
