@@ -96,7 +96,9 @@ class PanelScreensTest : public ::testing::TestWithParam<Language> {
           << name << ": " << extent.x << " x " << extent.y << " of words in a " << box.width << " x " << box.height
           << " box";
       EXPECT_TRUE(renderer->text().Covers(label->text())) << name << ": a glyph is missing from the font";
-      EXPECT_EQ(label->text().find("Text"), std::string::npos) << name << ": shows a key";
+      for (int key = 0; TextKeyName(static_cast<TextKey>(key)) != "Unknown"; ++key) {
+        EXPECT_EQ(label->text().find(TextKeyName(static_cast<TextKey>(key))), std::string::npos) << name << ": shows a key";
+      }
     }
     EXPECT_GT(drawn, 3) << where;
     shots.push_back({where, SpriteOf(*target)});
