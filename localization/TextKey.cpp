@@ -20,6 +20,9 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::LeaderBoardText: return "LeaderBoardText";
     case TextKey::LeaderBoardErrorText: return "LeaderBoardErrorText";
     case TextKey::ReLoginLeaderboard: return "ReLoginLeaderboard";
+    // playfeel
+    case TextKey::NewBestText: return "NewBestText";
+    case TextKey::ChainText: return "ChainText";
     // options
     case TextKey::StartText: return "StartText";
     case TextKey::GameOverText: return "GameOverText";

@@ -22,17 +22,20 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // playfeel
+  NewBestText = 16,
+  ChainText = 17,
   // options
-  StartText = 16,             ///< the play scene's start button
-  GameOverText = 17,          ///< the end panel's title
-  PausedText = 18,            ///< the pause panel's title
-  OptionsText = 19,           ///< the options window's title
-  LanguageText = 20,          ///< the options window's language caption
-  CloseText = 21,             ///< close buttons (options window, leaderboard view)
-  CreditsGameText = 22,       ///< credits: who made the game
-  CreditsLibrariesText = 23,  ///< credits: the heading of the libraries
-  CreditsFontsText = 24,      ///< credits: the heading of the fonts
-  PublicDomainText = 25,      ///< credits: a licence-free library's terms
+  StartText = 18,             ///< the play scene's start button
+  GameOverText = 19,          ///< the end panel's title
+  PausedText = 20,            ///< the pause panel's title
+  OptionsText = 21,           ///< the options window's title
+  LanguageText = 22,          ///< the options window's language caption
+  CloseText = 23,             ///< close buttons (options window, leaderboard view)
+  CreditsGameText = 24,       ///< credits: who made the game
+  CreditsLibrariesText = 25,  ///< credits: the heading of the libraries
+  CreditsFontsText = 26,      ///< credits: the heading of the fonts
+  PublicDomainText = 27,      ///< credits: a licence-free library's terms
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

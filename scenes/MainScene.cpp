@@ -29,6 +29,7 @@
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
 #include "scenes/MainAdArea.h"
+#include "scenes/MainFeedback.h"
 #include "scenes/MainPausePanel.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
@@ -139,6 +140,7 @@ World BuildWorld(mt::Scene& scene) {
   mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
   mt::SortingLayers::Add("Dongle");
+  mt::SortingLayers::Add("WaterFront");
   mt::SortingLayers::Add("Character");
   mt::SortingLayers::Add("Effect");
 
@@ -313,6 +315,8 @@ void MainScene::Build(mt::Scene& scene) {
   words->restartText = labelOf(endGroup->TryAginBtn);
   words->ReLoginLeaderboardText = labelOf(endGroup->LoginBtn);
   words->leaderBoardText = manager->leaderBoardText;
+
+  MainFeedback::AddTo(scene, *manager, *pause.pause);
 }
 
 }  // namespace mergetide
