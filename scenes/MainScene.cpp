@@ -11,6 +11,8 @@
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
+#include "localization/GameTexts.h"
+#include "localization/LanguageManager.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
@@ -26,20 +28,22 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
+#include "scenes/MainAdArea.h"
 #include "scenes/MainFeedback.h"
+#include "scenes/MainPausePanel.h"
 #include "scenes/MainTopBar.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/UiArt.h"
-#include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
 #include "ui/BackdropFit.h"
 #include "ui/CameraPositionAdjustment.h"
 #include "ui/IntroCoverOpener.h"
+#include "shell/ADManager.h"
+#include "shell/ReturnTitleButton.h"
 #include "ui/StayBelow.h"
-#include "ui/PausePanel.h"
 
 namespace mergetide {
 namespace {
@@ -224,7 +228,13 @@ void MainScene::Build(mt::Scene& scene) {
   ContentWarmer::MakeAll();
   AppSingletons::AddTo(scene);
   scene.CreateObject("IntroCoverOpener")->AddComponent<IntroCoverOpener>();
+  // The UI canvas comes first with the advert area, so that the area is collapsed when the
+  // camera frames the field above it.
+  GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
+  ADManager& adverts = MainAdArea::AddTo(*canvas);
   World world = BuildWorld(scene);
+  world.cameraFit->adObjRT = adverts.adParentRT;
+  world.cameraFit->adImgRT = adverts.adBlankImgRT;
 
   GameObject* managerObject = scene.CreateObject("GameManager");
   auto* manager = managerObject->AddComponent<GameManager>();
@@ -239,16 +249,9 @@ void MainScene::Build(mt::Scene& scene) {
   manager->line = world.line;
   manager->bottom = world.bottom;
 
-  // The UI: the advert area at the bottom, then everything else inside the safe area.
+  // The UI: everything but the advert area inside the safe area.
   const Color ink{0.18f, 0.22f, 0.32f, 1};
   const Color panel{1, 1, 1, 0.92f};
-  GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
-  mt::RectTransform& adArea = UiBuilder::Rect(canvas, "ADArea", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120});
-  mt::RectTransform& adBlank = UiBuilder::Rect(&adArea.gameObject(), "ADBlankImg", {0, 0}, {1, 1}, {0.5f, 1},
-                                               {0, 0}, {0, 0});
-  UiBuilder::AddImage(adBlank, Color{1, 1, 1, 0}, false);
-  world.cameraFit->adObjRT = &adArea;
-  world.cameraFit->adImgRT = &adBlank;
   GameObject* safeArea = &UiBuilder::Fill(canvas, "SafeArea").gameObject();
   MainTopBar::Parts topBar = MainTopBar::AddTo(*safeArea, *manager);
 
@@ -257,7 +260,8 @@ void MainScene::Build(mt::Scene& scene) {
   UiBuilder::Veil(&start.gameObject(), Color{0, 0, 0, 0.25f});
   mt::RectTransform& startButton = UiBuilder::Rect(&start.gameObject(), "StartButton", {0.5f, 0.5f}, {0.5f, 0.5f},
                                                    {0.5f, 0.5f}, {0, -200}, {560, 170});
-  UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, "Start", 64)->onClick.AddListener([manager] {
+  UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, GameTexts::Get(TextKey::StartText), 64)
+      ->onClick.AddListener([manager] {
     manager->GameStart();
   });
   manager->startGroup = &start.gameObject();
@@ -278,7 +282,8 @@ void MainScene::Build(mt::Scene& scene) {
   auto above = Vec2{0.5f, 0};
   // The title stands clear of the score window's top edge, where a new best hangs its ribbon.
   endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 610}, {640, 160});
-  UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White())->SetBestFit(true, 24);
+  UiBuilder::AddText(*endGroup->ResultTextImg, GameTexts::Get(TextKey::GameOverText), 96, Color::White())
+      ->SetBestFit(true, 24);
   endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, above, {0, 125}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
   mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
@@ -290,42 +295,52 @@ void MainScene::Build(mt::Scene& scene) {
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
   manager->bestScoreText->SetBestFit(true, 24);
 
-  mt::RectTransform& buttons = UiBuilder::Rect(endObject, "EndButtons", middle, middle, {0.5f, 1}, {0, 165}, {560, 420});
+  mt::RectTransform& buttons =
+      UiBuilder::Rect(endObject, "EndButtons", middle, middle, {0.5f, 1}, {0, 165}, {640, 420});
   GameObject* buttonsObject = &buttons.gameObject();
   // A label 25/40 of its button's height, as the tablet layout has it.
   auto labelOf = [](mt::RectTransform& button) -> mt::RectTransform& {
     auto& label = button.gameObject().children().back()->UseTransform<mt::RectTransform>();
-    label.SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {button.sizeDelta().x - 40, 130 * 25.0f / 40});
+    label.SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {button.sizeDelta().x - 60, 130 * 25.0f / 40});
     label.gameObject().GetComponent<mt::Text>()->SetBestFit(true, 20);
     return label;
   };
-  endGroup->LoginBtn = &UiBuilder::Rect(buttonsObject, "LoginBtn", above, above, above, {0, 190}, {560, 130});
-  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 44);
+  endGroup->LoginBtn = &UiBuilder::Rect(buttonsObject, "LoginBtn", above, above, above, {0, 190}, {640, 130});
+  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 36);
   endGroup->LoginText = &labelOf(*endGroup->LoginBtn);
   login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
-  endGroup->TryAginBtn = &UiBuilder::Rect(buttonsObject, "TryAginBtn", above, above, above, {0, 20}, {560, 130});
-  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "Retry", 44);
+  endGroup->TryAginBtn = &UiBuilder::Rect(buttonsObject, "TryAginBtn", above, above, above, {0, 20}, {640, 130});
+  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "", 44);
   endGroup->TryAginText = &labelOf(*endGroup->TryAginBtn);
   retry->onClick.AddListener([manager] { manager->Reset(); });
-  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -300}, {800, 70}, false);
-  UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1})->SetBestFit(true, 16);
+  // The way back to the title hangs under the retry button and follows it where tablets move it.
+  mt::RectTransform& endReturn = UiBuilder::Rect(&endGroup->TryAginBtn->gameObject(), "ReturnTitleBtn", {0.5f, 0},
+                                                 {0.5f, 0}, {0.5f, 1}, {0, -24}, {640, 120});
+  UiBuilder::AddButton(endReturn, Color{0.93f, 0.5f, 0.42f, 1}, GameTexts::Get(TextKey::BackToTitleText), 44);
+  labelOf(endReturn);
+  endReturn.gameObject().AddComponent<ReturnTitleButton>();
+  // Just above the sign-in button, which it follows where tablets move it.
+  mt::RectTransform& error = UiBuilder::Rect(&endGroup->LoginBtn->gameObject(), "ErrorText", {0.5f, 1}, {0.5f, 1},
+                                             above, {0, 2}, {800, 56}, false);
+  mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
+  errorLabel->SetBestFit(true, 16);
   endGroup->ErrorText = &error.gameObject();
   manager->endGroup = &end.gameObject();
 
-  // Pause: the top bar's button and a small panel with a resume button.
-  auto* pause = canvas->AddComponent<PausePanel>();
-  pause->manager = manager;
-  topBar.pauseButton->onClick.AddListener([pause] { pause->Pause(); });
-  mt::RectTransform& pausePanel = UiBuilder::Fill(safeArea, "PauseGroup", false);
-  UiBuilder::Veil(&pausePanel.gameObject(), Color{0, 0, 0, 0.35f});
-  mt::RectTransform& resumeButton = UiBuilder::Rect(&pausePanel.gameObject(), "ResumeBtn", middle, middle, middle,
-                                                    {0, 0}, {560, 150});
-  UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1},
-                       mt::Application::Current().Get<mt::LocalizedTextStore>().GetText("ResumeText"), 52)
-      ->onClick.AddListener([pause] { pause->Resume(); });
-  pause->panel = &pausePanel.gameObject();
+  // Pause, the leaderboard view and the advert area.
+  MainPausePanel::Made pause = MainPausePanel::AddTo(*safeArea, *topBar.pauseButton, topBar.extent, *manager);
 
-  MainFeedback::AddTo(scene, *manager, *pause);
+  // The words of the scene's fixed labels, in the language current when it starts.
+  auto* words = scene.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
+  auto textOf = [](mt::RectTransform* label) { return label->gameObject().GetComponent<mt::Text>(); };
+  words->continueText = pause.resumeLabel;
+  words->returnTitleText = pause.returnTitleLabel;
+  words->leaderBoardErrorText = errorLabel;
+  words->restartText = textOf(endGroup->TryAginText);
+  words->ReLoginLeaderboardText = textOf(endGroup->LoginText);
+  words->leaderBoardText = manager->leaderBoardText;
+
+  MainFeedback::AddTo(scene, *manager, *pause.pause);
 }
 
 }  // namespace mergetide

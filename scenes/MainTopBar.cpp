@@ -1,17 +1,15 @@
 #include "scenes/MainTopBar.h"
 
-#include "core/Application.h"
 #include "core/GameObject.h"
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
-#include "localization/TextKey.h"
+#include "localization/GameTexts.h"
 #include "play/GameManager.h"
 #include "play/PreviewNextDongle.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/UiArt.h"
-#include "services/LocalizedTextStore.h"
 #include "ui/TopUIGroup.h"
 
 namespace mergetide {
@@ -31,10 +29,6 @@ constexpr float kLeastFit = 0.45f;
 
 const Color kInk{0.18f, 0.22f, 0.32f, 1};
 const Color kPanel{1, 1, 1, 0.92f};
-
-std::string Localized(TextKey key) {
-  return mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(TextKeyName(key));
-}
 
 // A label that shrinks to stay inside its rectangle (long languages, long scores).
 mt::Text* Label(RectTransform& rect, const std::string& text, int fontSize, Color color = kInk) {
@@ -86,7 +80,7 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   window.SetOffsetMax({-kInset, -kInset});
   UiBuilder::AddImage(window, kPanel, false)->SetSprite(UiArt::Panel(264, 190, 40));
   RectTransform& title = UiBuilder::Rect(&window.gameObject(), "MyScoreTitleText", top, top, top, {0, -15}, {400, 60});
-  Label(title, Localized(TextKey::MyScoreText), 40);
+  Label(title, GameTexts::Get(TextKey::MyScoreText), 40);
   RectTransform& score = UiBuilder::Rect(&window.gameObject(), "CurrentScoreText", {0.5f, 0.56f}, {0.5f, 0.56f},
                                          middle, {0, 0}, {300, 100});
   manager.scoreText = Label(score, "0", 70);
@@ -102,7 +96,7 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   manager.leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   RectTransform& statusText = UiBuilder::Rect(&status.gameObject(), "LeaderBoardText", {0, 0}, {1, 1}, middle,
                                               {31, 0}, {-62, 0});
-  manager.leaderBoardText = Label(statusText, Localized(TextKey::LeaderBoardText), 30);
+  manager.leaderBoardText = Label(statusText, GameTexts::Get(TextKey::LeaderBoardText), 30);
 
   // World rank: the rank window over the pause button.
   RectTransform& rankGroup = UiBuilder::Rect(barObject, "WorldRankGroup", {1, 1}, {1, 1}, {1, 1}, {-40, 0},
@@ -112,13 +106,16 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   PanelInside(rankWindow, kInset, "WorldRankPanel");
   RectTransform& rankTitle = UiBuilder::Rect(&rankWindow.gameObject(), "WorldRankTitleText", top, top, top,
                                              {0, -kInset - 10}, {400, 60});
-  Label(rankTitle, Localized(TextKey::WorldRankText), 40);
+  Label(rankTitle, GameTexts::Get(TextKey::WorldRankText), 40);
   RectTransform& rank = UiBuilder::Rect(&rankWindow.gameObject(), "WorldRankText", {0, 0.36f}, {1, 0.36f}, middle,
                                         {0, 0}, {-2 * kInset - 24, 60});
   manager.WorldRankText = Label(rank, "-", 44);
   RectTransform& pause = UiBuilder::Rect(&rankGroup.gameObject(), "PauseBtn", {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
                                          {0, kInset}, {86, 86});
-  mt::Button* pauseButton = UiBuilder::AddButton(pause, Color{0.27f, 0.62f, 0.9f, 1}, "II", 40);
+  mt::Button* pauseButton = UiBuilder::AddButton(pause, Color{0.27f, 0.62f, 0.9f, 1}, "", 40);
+  RectTransform& sign = UiBuilder::Rect(&pause.gameObject(), "PauseSign", {0.2f, 0.22f}, {0.8f, 0.82f}, middle,
+                                        {0, 0}, {0, 0});
+  UiBuilder::AddImage(sign, Color::White(), false)->SetSprite(UiArt::PauseIcon(56));
 
   auto* group = barObject->AddComponent<TopUIGroup>();
   group->NextDongleGroup = &next;

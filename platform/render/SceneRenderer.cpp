@@ -34,7 +34,8 @@ struct SceneRenderer::TextCache {
     int minSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     std::shared_ptr<Sprite> picture;
-    Rect ink;  // the inked pixels of the picture (rows from the top)
+    Rect ink;     // the inked pixels of the picture (rows from the top)
+    Vec2 extent;  // the inked width and the picture's height, in the label rectangle's units
     std::uint64_t lastFrame = 0;
   };
   std::unordered_map<const Text*, Entry> entries;
@@ -125,7 +126,8 @@ void DrawParticles(RenderTarget& target, const WorldView& view, const ParticleSy
   }
 }
 
-// The smallest rectangle holding every pixel of the picture that is not clear (rows from the top).
+// The smallest rectangle holding every pixel of the picture that is not clear (rows from the top):
+// a wrapped picture may be as wide as its wrapping width whatever its words.
 Rect InkedArea(const Sprite& picture) {
   if (picture.pixels.empty()) return {};
   int left = picture.width, right = -1, top = picture.height, bottom = -1;
@@ -198,6 +200,12 @@ SceneRenderer::SceneRenderer() : texts_(std::make_unique<TextCache>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 std::size_t SceneRenderer::textsCached() const { return texts_->entries.size(); }
+
+Vec2 SceneRenderer::LabelExtent(const Text& label) const {
+  auto found = texts_->entries.find(&label);
+  if (found == texts_->entries.end() || found->second.lastFrame != frame_ || !found->second.picture) return {0, 0};
+  return found->second.extent;
+}
 
 void SceneRenderer::Render(RenderTarget& target) {
   ++frame_;
@@ -288,7 +296,8 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
       const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize() * rasterScale)));
       const int wrapWidth = std::max(0, static_cast<int>(std::lround(local.width * rasterScale)));
       const int boxHeight = std::max(0, static_cast<int>(std::lround(local.height * rasterScale)));
-      const int minSize = label->bestFit() ? std::max(1, static_cast<int>(std::lround(label->bestFitMinSize() * rasterScale))) : 0;
+      const int minSize =
+          label->bestFit() ? std::max(1, static_cast<int>(std::lround(label->bestFitMinSize() * rasterScale))) : 0;
       TextCache::Entry& entry = texts_->entries[label];
       if (!entry.picture || entry.text != label->text() || entry.pixelSize != pixelSize ||
           entry.wrapWidth != wrapWidth || entry.alignment != label->alignment() || entry.minSize != minSize ||
@@ -326,6 +335,7 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
 
       // Place the picture in the rectangle by the alignment, in the rectangle's own units.
       const float width = entry.picture->width / rasterScale, height = entry.picture->height / rasterScale;
+      entry.extent = {entry.ink.width / rasterScale, height};
       const int column = static_cast<int>(label->alignment()) % 3, row = static_cast<int>(label->alignment()) / 3;
       float x = column == 0 ? local.xMin() : column == 1 ? local.x + (local.width - width) / 2 : local.xMax() - width;
       float y = row == 0 ? local.yMax() - height : row == 1 ? local.y + (local.height - height) / 2 : local.yMin();

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Color.h"
 #include "core/Rect.h"
-#include <vector>
+#include "core/Vec2.h"
 #include "render/TextRasterizer.h"
 
 namespace mt {
@@ -67,6 +68,10 @@ class SceneRenderer {
   std::size_t textsCached() const;
   /// The labels the last Render drew, in draw order.
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+  /// The size of the words `label` showed in the last Render, in its rectangle's units: the
+  /// width of their ink and the height of their lines (zero when it showed none). Compare it
+  /// with the rectangle to see whether they fit.
+  Vec2 LabelExtent(const Text& label) const;
 
  private:
   struct TextCache;

@@ -46,7 +46,8 @@ void PrintTo(const Screen& s, std::ostream* out) { *out << s.name(); }
 
 // A rectangle in display pixels.
 struct Box {
-  mt::Rect rect;
+  mt::Rect rect;  // a text's ink, a button's rectangle
+  mt::Rect frame;  // a text's box, a button's rectangle
   const mt::GameObject* object;
   std::string what;
 };
@@ -186,7 +187,7 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
                                                       << Describe(drawn.box);
       EXPECT_TRUE(Inside(drawn.ink, safe, 1)) << what << " drawn " << Describe(drawn.ink) << " outside the safe area "
                                               << Describe(safe);
-      items.push_back({drawn.ink, &drawn.label->gameObject(), what});
+      items.push_back({drawn.ink, drawn.box, &drawn.label->gameObject(), what});
     }
     EXPECT_GT(texts, 3);
 
@@ -198,15 +199,20 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
       const std::string what = "button " + button->gameObject().name;
       EXPECT_GE(std::min(r.width, r.height), 40) << what << " " << Describe(r);
       EXPECT_TRUE(Inside(r, safe, 1)) << what << " " << Describe(r) << " outside the safe area " << Describe(safe);
-      items.push_back({r, &button->gameObject(), what});
+      items.push_back({r, r, &button->gameObject(), what});
     }
 
-    // No two overlap (a button and its own label aside), an open panel's with the bar's under its veil neither.
+    // No two overlap (a label in its own button aside), an open panel's with the bar's under its veil neither.
     for (std::size_t i = 0; i < items.size(); ++i) {
       for (std::size_t j = i + 1; j < items.size(); ++j) {
         const Box& a = items[i];
         const Box& b = items[j];
-        if (IsBelow(a.object, b.object) || IsBelow(b.object, a.object)) continue;
+        // A button's own label: a text right under it, its box inside the button.
+        auto ownLabel = [](const Box& text, const Box& button) {
+          return text.object->GetComponent<mt::Text>() && text.object->parent() == button.object &&
+                 Inside(text.frame, button.frame, 1);
+        };
+        if (ownLabel(a, b) || ownLabel(b, a)) continue;
         EXPECT_FALSE(Overlap(a.rect, b.rect, 1)) << a.what << " " << Describe(a.rect) << " overlaps " << b.what << " "
                                                  << Describe(b.rect);
       }
