@@ -66,9 +66,9 @@ class Store {
       std::span<const WindowKey> windows,
       const std::function<void(const WindowKey&, const ScoreEntry&)>& visit) = 0;
 
-  /// Forgets the bests of every Week and Day window that ended at or before `second`
-  /// (seconds since the epoch); returns how many rows went.
-  virtual StoreResult<std::uint64_t> DropWindowsBefore(std::int64_t second) = 0;
+  /// Forgets the bests of every Week and Day window of `board` that ended at or before
+  /// `second` (seconds since the epoch); returns how many rows went.
+  virtual StoreResult<std::uint64_t> DropWindowsBefore(std::string_view board, std::int64_t second) = 0;
 
   /// Writes many players at once (in large transactions) and returns their new ids in the
   /// order given. For benchmarks and imports, not for live traffic.
