@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Ids.h"
-#include "model/ScoreEntry.h"
-#include "model/WindowKey.h"
-#include "store/StoreRecords.h"
-#include "store/StoreResult.h"
+#include "server/model/Ids.h"
+#include "server/model/ScoreEntry.h"
+#include "server/model/WindowKey.h"
+#include "server/store/StoreRecords.h"
+#include "server/store/StoreResult.h"
 
 namespace mtserver {
 
@@ -66,9 +66,9 @@ class Store {
       std::span<const WindowKey> windows,
       const std::function<void(const WindowKey&, const ScoreEntry&)>& visit) = 0;
 
-  /// Forgets the bests of every Week and Day window that ended at or before `second`
-  /// (seconds since the epoch); returns how many rows went.
-  virtual StoreResult<std::uint64_t> DropWindowsBefore(std::int64_t second) = 0;
+  /// Forgets the bests of every Week and Day window of `board` that ended at or before
+  /// `second` (seconds since the epoch); returns how many rows went.
+  virtual StoreResult<std::uint64_t> DropWindowsBefore(std::string_view board, std::int64_t second) = 0;
 
   /// Writes many players at once (in large transactions) and returns their new ids in the
   /// order given. For benchmarks and imports, not for live traffic.
