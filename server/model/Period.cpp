@@ -1,4 +1,4 @@
-#include "model/Period.h"
+#include "server/model/Period.h"
 
 namespace mtserver {
 

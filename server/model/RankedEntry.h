@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/ScoreEntry.h"
+#include "server/model/ScoreEntry.h"
 
 namespace mtserver {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Ids.h"
+#include "server/model/Ids.h"
 
 namespace mtserver {
 

@@ -1,4 +1,4 @@
-#include "model/WindowKey.h"
+#include "server/model/WindowKey.h"
 
 #include <limits>
 

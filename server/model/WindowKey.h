@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "model/Ids.h"
-#include "model/Period.h"
+#include "server/model/Ids.h"
+#include "server/model/Period.h"
 
 namespace mtserver {
 

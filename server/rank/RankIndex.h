@@ -26,10 +26,10 @@
 #include <span>
 #include <vector>
 
-#include "model/Ids.h"
-#include "model/RankedEntry.h"
-#include "model/ScoreEntry.h"
-#include "model/WindowKey.h"
+#include "server/model/Ids.h"
+#include "server/model/RankedEntry.h"
+#include "server/model/ScoreEntry.h"
+#include "server/model/WindowKey.h"
 
 namespace mtserver {
 

@@ -1,4 +1,4 @@
-#include "rank/RedisAddress.h"
+#include "server/rank/RedisAddress.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "rank/RedisConnection.h"
+#include "server/rank/RedisConnection.h"
 
 #include <hiredis/hiredis.h>
 #include <openssl/sha.h>

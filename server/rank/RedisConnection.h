@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rank/RedisAddress.h"
+#include "server/rank/RedisAddress.h"
 
 struct redisContext;
 struct redisReply;

@@ -1,4 +1,4 @@
-#include "rank/RedisPool.h"
+#include "server/rank/RedisPool.h"
 
 namespace mtserver {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "rank/RedisAddress.h"
-#include "rank/RedisConnection.h"
+#include "server/rank/RedisAddress.h"
+#include "server/rank/RedisConnection.h"
 
 namespace mtserver {
 

@@ -1,7 +1,6 @@
-#include "rank/RedisRankIndex.h"
+#include "server/rank/RedisRankIndex.h"
 
 #include <hiredis/hiredis.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +8,8 @@
 #include <iostream>
 #include <unordered_map>
 
-#include "rank/RedisScripts.h"
+#include "server/auth/SecureRandom.h"
+#include "server/rank/RedisScripts.h"
 
 namespace mtserver {
 namespace {
@@ -82,13 +82,9 @@ std::string WindowId(const WindowKey& window) {
 bool IsError(const RedisReplyPtr& reply) { return reply && reply->type == REDIS_REPLY_ERROR; }
 
 std::string RandomHex() {
-  unsigned char bytes[8];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
-    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(std::rand());
-  }
   static constexpr char Digits[] = "0123456789abcdef";
   std::string hex;
-  for (unsigned char byte : bytes) {
+  for (unsigned char byte : SecureRandom::Bytes(8)) {
     hex += Digits[byte >> 4];
     hex += Digits[byte & 15];
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "rank/RankIndex.h"
-#include "rank/RedisPool.h"
+#include "server/rank/RankIndex.h"
+#include "server/rank/RedisPool.h"
 
 namespace mtserver {
 

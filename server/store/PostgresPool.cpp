@@ -1,4 +1,4 @@
-#include "store/PostgresPool.h"
+#include "server/store/PostgresPool.h"
 
 #include <pqxx/except>
 

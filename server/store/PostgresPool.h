@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/PostgresSession.h"
-#include "store/StoreError.h"
+#include "server/store/PostgresSession.h"
+#include "server/store/StoreError.h"
 
 namespace mtserver {
 

@@ -1,4 +1,4 @@
-#include "store/PostgresSchema.h"
+#include "server/store/PostgresSchema.h"
 
 #include <pqxx/pqxx>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <pqxx/connection>
 
-#include "store/StoreError.h"
+#include "server/store/StoreError.h"
 
 namespace mtserver {
 

@@ -1,4 +1,4 @@
-#include "store/PostgresSession.h"
+#include "server/store/PostgresSession.h"
 
 #include <pqxx/nontransaction>
 
@@ -12,7 +12,7 @@ PostgresSession::PostgresSession(const std::string& url) : connection(url) {
   setup.exec("SET client_encoding TO 'UTF8'");
 }
 
-const std::string& PostgresSession::Prepared(const std::string& name, const std::string& sql) {
+std::string PostgresSession::Prepared(const std::string& name, const std::string& sql) {
   if (prepared.insert(name).second) {
     try {
       connection.prepare(name, sql);

@@ -18,7 +18,7 @@ class PostgresSession {
   /// The connection itself.
   pqxx::connection& Connection() { return connection; }
   /// Prepares `sql` under `name` unless this connection already has; returns `name`.
-  const std::string& Prepared(const std::string& name, const std::string& sql);
+  std::string Prepared(const std::string& name, const std::string& sql);
   /// True while the connection is usable.
   bool Open() const;
 

@@ -1,13 +1,12 @@
-#include "store/PostgresStore.h"
-
-#include <openssl/rand.h>
+#include "server/store/PostgresStore.h"
 
 #include <algorithm>
 #include <pqxx/pqxx>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "store/PostgresSchema.h"
+#include "server/auth/SecureRandom.h"
+#include "server/store/PostgresSchema.h"
 
 namespace mtserver {
 namespace {
@@ -118,10 +117,7 @@ StoreResult<std::string> PostgresStore::DeviceSalt() {
     std::lock_guard guard(saltLock);
     if (!salt.empty()) return salt;
   }
-  std::string fresh(32, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), static_cast<int>(fresh.size())) != 1) {
-    return Failed(StoreError::Internal, "no random bytes for the device salt");
-  }
+  const std::string fresh = SecureRandom::Bytes(32);
   StoreResult<std::string> stored = WithSession<std::string>("the device salt", [&](PostgresSession& session) -> StoreResult<std::string> {
     pqxx::nontransaction work(session.Connection());
     // Whoever inserts first wins; everyone then reads the winner's salt.
@@ -143,7 +139,7 @@ StoreResult<std::string> PostgresStore::DeviceSalt() {
 StoreResult<DeviceSignIn> PostgresStore::SignInDevice(std::string_view deviceHash, std::string_view name) {
   return WithSession<DeviceSignIn>("signing in a device", [&](PostgresSession& session) -> StoreResult<DeviceSignIn> {
     pqxx::nontransaction work(session.Connection());
-    const std::string& find =
+    const std::string find =
         session.Prepared("find_device", "SELECT id, name FROM players WHERE device_hash = $1");
     const pqxx::binarystring hash = Bytes(deviceHash);
     // Most sign-ins are of players who exist: answered without a write.
@@ -263,7 +259,7 @@ StoreResult<std::uint64_t> PostgresStore::ScanWindows(
   return WithSession<std::uint64_t>("scanning the bests", [&](PostgresSession& session) -> StoreResult<std::uint64_t> {
     // One snapshot for the whole scan, read page by page so memory stays flat at any size.
     pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(session.Connection());
-    const std::string& scan = session.Prepared("scan", ScanSql);
+    const std::string scan = session.Prepared("scan", ScanSql);
     std::uint64_t rows = 0;
     for (const WindowKey& window : windows) {
       const std::string period(PeriodName(window.period));

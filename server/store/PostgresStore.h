@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "store/PostgresPool.h"
-#include "store/Store.h"
+#include "server/store/PostgresPool.h"
+#include "server/store/Store.h"
 
 namespace mtserver {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Ids.h"
-#include "model/ScoreEntry.h"
-#include "model/WindowKey.h"
-#include "store/StoreRecords.h"
-#include "store/StoreResult.h"
+#include "server/model/Ids.h"
+#include "server/model/ScoreEntry.h"
+#include "server/model/WindowKey.h"
+#include "server/store/StoreRecords.h"
+#include "server/store/StoreResult.h"
 
 namespace mtserver {
 

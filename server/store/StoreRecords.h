@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "model/Ids.h"
-#include "model/ScoreEntry.h"
-#include "model/WindowKey.h"
+#include "server/model/Ids.h"
+#include "server/model/ScoreEntry.h"
+#include "server/model/WindowKey.h"
 
 namespace mtserver {
 

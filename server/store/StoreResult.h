@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "store/StoreError.h"
+#include "server/store/StoreError.h"
 
 namespace mtserver {
 

@@ -1,0 +1,128 @@
+#include "server/http/Gate.h"
+
+#include <charconv>
+
+#include "server/core/Leaderboards.h"
+#include "server/http/ErrorReply.h"
+#include "server/http/RouteTable.h"
+
+namespace mtserver {
+namespace {
+
+using HandlerResponse = httplib::Server::HandlerResponse;
+
+bool ExpectsBody(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
+}
+
+// The bearer token of the Authorization header, empty when there is none.
+std::string_view BearerToken(const httplib::Request& request) {
+  auto found = request.headers.find("Authorization");
+  if (found == request.headers.end()) return {};
+  std::string_view value = found->second;
+  constexpr std::string_view Scheme = "Bearer ";
+  if (value.size() <= Scheme.size()) return {};
+  for (std::size_t i = 0; i < Scheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(value[i])) != std::tolower(static_cast<unsigned char>(Scheme[i]))) {
+      return {};
+    }
+  }
+  return value.substr(Scheme.size());
+}
+
+void RateLimited(httplib::Response& response, std::int64_t seconds) {
+  ErrorReply::Send(response, CoreFailure{CoreError::RateLimited, "too many requests; try again later", seconds, {}});
+}
+
+}  // namespace
+
+Gate::Gate(LeaderboardApi& api, const TokenSigner& tokens, const AbuseLimits& limits, const Clock& clock,
+           std::size_t bodyLimit)
+    : api(api), tokens(tokens), limits(limits), clock(clock), bodyLimit(bodyLimit) {}
+
+HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Response& response) {
+  // 1. Size.
+  const bool hasBody = ExpectsBody(request.method);
+  if (hasBody) {
+    if (request.has_header("Transfer-Encoding") || !request.has_header("Content-Length")) {
+      ErrorReply::Send(response, 411, "length_required", "a body needs a Content-Length");
+      return HandlerResponse::Handled;
+    }
+    const std::string& text = request.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+      ErrorReply::Send(response, 400, "bad_request", "Content-Length is not a number");
+      return HandlerResponse::Handled;
+    }
+    // httplib skips a body over the limit and answers 413 (see HttpServer), keeping the
+    // connection in step; nothing else looks at it.
+    if (length > bodyLimit) return HandlerResponse::Unhandled;
+  }
+  RouteMatch match;
+  PlayerId caller = 0;
+  if (!Admit(request, response, match, caller)) return HandlerResponse::Handled;
+  // 4. Limit, looked at only.
+  const Micros now = clock.Now();
+  if (match.route->limit == LimitKind::Submit) {
+    if (auto wait = limits.SubmitBlocked(caller, now)) {
+      RateLimited(response, *wait);
+      return HandlerResponse::Handled;
+    }
+  } else if (match.route->limit == LimitKind::SignIn) {
+    if (auto wait = limits.SignInBlocked(request.remote_addr, now)) {
+      RateLimited(response, *wait);
+      return HandlerResponse::Handled;
+    }
+  }
+  if (match.route->hasBody != hasBody) {
+    ErrorReply::Send(response, 400, "bad_request", "this route takes no body");
+    return HandlerResponse::Handled;
+  }
+  if (hasBody) return HandlerResponse::Unhandled;  // httplib reads the body, then AfterBody
+  // 5. The handler.
+  api.Answer(match, caller, request, response);
+  return HandlerResponse::Handled;
+}
+
+void Gate::AfterBody(const httplib::Request& request, httplib::Response& response) {
+  RouteMatch match;
+  PlayerId caller = 0;
+  if (!Admit(request, response, match, caller)) return;
+  if (!match.route->hasBody) {
+    ErrorReply::Send(response, 400, "bad_request", "this route takes no body");
+    return;
+  }
+  api.Answer(match, caller, request, response);
+}
+
+bool Gate::Admit(const httplib::Request& request, httplib::Response& response, RouteMatch& match, PlayerId& caller) {
+  // 2. Route.
+  match = RouteTable::Find(request.method, request.path);
+  if (match.route == nullptr) {
+    if (match.pathKnown) {
+      ErrorReply::Send(response, 405, "method_not_allowed", "this path does not take that method");
+      response.set_header("Allow", RouteTable::AllowedOn(request.path));
+    } else {
+      ErrorReply::Send(response, 404, "not_found", "no such path");
+    }
+    return false;
+  }
+  if (!match.board.empty() && !Leaderboards::KnownBoard(match.board)) {
+    ErrorReply::Send(response, 404, "not_found", "no such board");
+    return false;
+  }
+  // 3. Token.
+  if (match.route->access == Access::Player) {
+    auto player = tokens.Check(BearerToken(request), clock.Now());
+    if (!player) {
+      ErrorReply::Send(response, 401, "unauthorized", "a valid bearer token is needed; sign in again");
+      response.set_header("WWW-Authenticate", "Bearer");
+      return false;
+    }
+    caller = *player;
+  }
+  return true;
+}
+
+}  // namespace mtserver
