@@ -4,8 +4,9 @@
 
 namespace mtserver {
 
-PostgresPool::PostgresPool(std::string url, std::size_t capacity, std::chrono::milliseconds wait)
-    : url(std::move(url)), capacity(capacity == 0 ? 1 : capacity), wait(wait) {}
+PostgresPool::PostgresPool(std::string url, std::size_t capacity, std::chrono::milliseconds wait,
+                           std::vector<PostgresSession::Statement> statements)
+    : url(std::move(url)), capacity(capacity == 0 ? 1 : capacity), wait(wait), statements(std::move(statements)) {}
 
 PostgresPool::~PostgresPool() {
   // Every lease must be back: the store waits for its calls before it goes.
@@ -29,7 +30,7 @@ PostgresPool::Lease PostgresPool::Borrow(StoreFailure& failure) {
     ++open;  // a place for the connection made below, outside the lock
   }
   try {
-    return Lease(this, std::make_unique<PostgresSession>(url));
+    return Lease(this, std::make_unique<PostgresSession>(url, statements));
   } catch (const std::exception& error) {
     {
       std::lock_guard guard(lock);

@@ -21,8 +21,10 @@ class PostgresPool {
  public:
   class Lease;
 
-  /// A pool for `url` of at most `capacity` sessions. Connects lazily, on first borrow.
-  PostgresPool(std::string url, std::size_t capacity, std::chrono::milliseconds wait);
+  /// A pool for `url` of at most `capacity` sessions, each preparing `statements` when it
+  /// connects. Connects lazily, on first borrow.
+  PostgresPool(std::string url, std::size_t capacity, std::chrono::milliseconds wait,
+               std::vector<PostgresSession::Statement> statements);
   ~PostgresPool();
 
   /// A session for the caller alone; nothing (and `failure` set to Unavailable) when none
@@ -62,6 +64,7 @@ class PostgresPool {
   const std::string url;
   const std::size_t capacity;
   const std::chrono::milliseconds wait;
+  const std::vector<PostgresSession::Statement> statements;
   std::mutex lock;
   std::condition_variable freed;
   std::vector<std::unique_ptr<PostgresSession>> idle;

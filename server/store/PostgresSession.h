@@ -4,6 +4,8 @@
 #include <pqxx/connection>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace mtserver {
 
@@ -11,9 +13,13 @@ namespace mtserver {
 /// It remembers which statements it has prepared, so each is parsed once per connection.
 class PostgresSession {
  public:
-  /// Connects to `url` (a libpq connection URI); throws pqxx::broken_connection when it cannot.
-  /// Every session commits synchronously and talks UTF-8, whatever the server's defaults are.
-  explicit PostgresSession(const std::string& url);
+  /// A statement a session prepares as soon as it connects: name and SQL.
+  using Statement = std::pair<std::string, std::string>;
+
+  /// Connects to `url` (a libpq connection URI) and prepares `statements`; throws
+  /// pqxx::broken_connection when it cannot. Every session commits synchronously and talks
+  /// UTF-8, whatever the server's defaults are.
+  PostgresSession(const std::string& url, const std::vector<Statement>& statements);
 
   /// The connection itself.
   pqxx::connection& Connection() { return connection; }

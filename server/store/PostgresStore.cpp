@@ -29,14 +29,38 @@ std::string OfferSql(std::size_t windows) {
   return sql;
 }
 
-constexpr const char* ReadBestSql =
-    "SELECT score, reached_at FROM bests WHERE board = $1 AND period = $2 AND window_start = $3 AND player_id = $4";
-
+// The statements every session prepares, by name.
+const PostgresSession::Statement FindDevice{"find_device", "SELECT id, name FROM players WHERE device_hash = $1"};
+const PostgresSession::Statement AddDevice{
+    "add_device", "INSERT INTO players(device_hash, name) VALUES($1, $2) ON CONFLICT(device_hash) DO NOTHING RETURNING id"};
+const PostgresSession::Statement RenamePlayer{"rename", "UPDATE players SET name = $2 WHERE id = $1"};
+const PostgresSession::Statement ReadNames{"names", "SELECT id, name FROM players WHERE id = ANY($1::bigint[])"};
+const PostgresSession::Statement PlayerExists{"player", "SELECT 1 FROM players WHERE id = $1"};
+const PostgresSession::Statement ReadBest{
+    "read_best",
+    "SELECT score, reached_at FROM bests WHERE board = $1 AND period = $2 AND window_start = $3 AND player_id = $4"};
 // One page of a window for the scan, in player order after the last one read.
-constexpr const char* ScanSql =
+const PostgresSession::Statement ScanPage{
+    "scan",
     "SELECT player_id, score, reached_at FROM bests WHERE board = $1 AND period = $2 AND window_start = $3 "
-    "AND player_id > $4 ORDER BY player_id LIMIT $5";
-constexpr long long ScanPage = 20'000;
+    "AND player_id > $4 ORDER BY player_id LIMIT $5"};
+// A window ended at or before `second` when start + its length <= second.
+const PostgresSession::Statement DropEnded{
+    "drop_windows",
+    "DELETE FROM bests WHERE board = $1 AND ((period = 'day' AND window_start <= $2) OR "
+    "(period = 'week' AND window_start <= $3))"};
+
+PostgresSession::Statement Offer(std::size_t windows) { return {"offer" + std::to_string(windows), OfferSql(windows)}; }
+
+std::vector<PostgresSession::Statement> EveryStatement() {
+  // A submit counts in three windows (all, week, day); other counts are prepared when met.
+  return {FindDevice, AddDevice, RenamePlayer, ReadNames, PlayerExists, ReadBest, ScanPage, DropEnded,
+          Offer(1), Offer(2), Offer(3)};
+}
+
+std::string Use(PostgresSession& session, const PostgresSession::Statement& statement) {
+  return session.Prepared(statement.first, statement.second);
+}
 
 // Players written per Import transaction.
 constexpr std::size_t ImportPerTransaction = 100'000;
@@ -75,18 +99,26 @@ std::string ByteaText(std::string_view bytes) {
 }  // namespace
 
 std::unique_ptr<PostgresStore> PostgresStore::Open(const Settings& settings, StoreFailure& failure) {
-  std::unique_ptr<PostgresStore> store(new PostgresStore(settings));
-  PostgresPool::Lease session = store->pool.Borrow(failure);
-  if (!session) return nullptr;
-  if (auto migrated = PostgresSchema::Migrate(session->Connection())) {
-    session.Broken();
-    failure = *migrated;
+  // The schema first, on a connection of its own: the pool's sessions prepare statements
+  // over its tables as they connect.
+  try {
+    pqxx::connection connection(settings.url);
+    if (auto migrated = PostgresSchema::Migrate(connection)) {
+      failure = *migrated;
+      return nullptr;
+    }
+  } catch (const std::exception& error) {
+    failure = Failed(StoreError::Unavailable, std::string("cannot connect to PostgreSQL: ") + error.what());
     return nullptr;
   }
+  std::unique_ptr<PostgresStore> store(new PostgresStore(settings));
+  // One session now, so a server that cannot work with the database says so at start.
+  if (!store->pool.Borrow(failure)) return nullptr;
   return store;
 }
 
-PostgresStore::PostgresStore(const Settings& settings) : pool(settings.url, settings.connections, settings.wait) {}
+PostgresStore::PostgresStore(const Settings& settings)
+    : pool(settings.url, settings.connections, settings.wait, EveryStatement()), scanPage(std::max<std::size_t>(1, settings.scanPage)) {}
 
 template <class T>
 StoreResult<T> PostgresStore::WithSession(const char* what,
@@ -139,17 +171,13 @@ StoreResult<std::string> PostgresStore::DeviceSalt() {
 StoreResult<DeviceSignIn> PostgresStore::SignInDevice(std::string_view deviceHash, std::string_view name) {
   return WithSession<DeviceSignIn>("signing in a device", [&](PostgresSession& session) -> StoreResult<DeviceSignIn> {
     pqxx::nontransaction work(session.Connection());
-    const std::string find =
-        session.Prepared("find_device", "SELECT id, name FROM players WHERE device_hash = $1");
+    const std::string find = Use(session, FindDevice);
     const pqxx::binarystring hash = Bytes(deviceHash);
     // Most sign-ins are of players who exist: answered without a write.
     pqxx::result found = work.exec_prepared(find, hash);
     if (!found.empty()) return DeviceSignIn{found[0][0].as<PlayerId>(), found[0][1].as<std::string>(), false};
     pqxx::result made = work.exec_prepared(
-        session.Prepared("add_device",
-                         "INSERT INTO players(device_hash, name) VALUES($1, $2) "
-                         "ON CONFLICT(device_hash) DO NOTHING RETURNING id"),
-        hash, std::string(name));
+Use(session, AddDevice), hash, std::string(name));
     if (!made.empty()) return DeviceSignIn{made[0][0].as<PlayerId>(), std::string(name), true};
     // Another sign-in of the same device made the player a moment ago.
     found = work.exec_prepared(find, hash);
@@ -162,7 +190,7 @@ StoreResult<Done> PostgresStore::Rename(PlayerId playerId, std::string_view name
   return WithSession<Done>("renaming a player", [&](PostgresSession& session) -> StoreResult<Done> {
     pqxx::nontransaction work(session.Connection());
     pqxx::result renamed = work.exec_prepared(
-        session.Prepared("rename", "UPDATE players SET name = $2 WHERE id = $1"), playerId, std::string(name));
+Use(session, RenamePlayer), playerId, std::string(name));
     if (renamed.affected_rows() == 0) return Failed(StoreError::NotFound, "no player " + std::to_string(playerId));
     return Done{};
   });
@@ -185,7 +213,7 @@ StoreResult<std::vector<PlayerName>> PostgresStore::Names(std::span<const Player
     array += "}";
     pqxx::nontransaction work(session.Connection());
     pqxx::result rows = work.exec_prepared(
-        session.Prepared("names", "SELECT id, name FROM players WHERE id = ANY($1::bigint[])"), array);
+Use(session, ReadNames), array);
     std::unordered_map<PlayerId, std::string> names;
     for (const auto& row : rows) names.emplace(row[0].as<PlayerId>(), row[1].as<std::string>());
     std::vector<PlayerName> out;
@@ -209,8 +237,7 @@ StoreResult<std::vector<WindowBest>> PostgresStore::SubmitBest(const ScoreSubmit
     const ScoreEntry offered{submit.playerId, submit.score, submit.at};
     std::vector<bool> improved(windows.size(), false);
     if (windows.empty()) {
-      pqxx::result player = work.exec_prepared(session.Prepared("player", "SELECT 1 FROM players WHERE id = $1"),
-                                               submit.playerId);
+      pqxx::result player = work.exec_prepared(Use(session, PlayerExists), submit.playerId);
       if (player.empty()) return Failed(StoreError::NotFound, "no player " + std::to_string(submit.playerId));
     } else {
       std::vector<std::string> values{std::to_string(submit.playerId), std::to_string(submit.score),
@@ -223,7 +250,7 @@ StoreResult<std::vector<WindowBest>> PostgresStore::SubmitBest(const ScoreSubmit
       pqxx::result written;
       try {
         written = work.exec_prepared(
-            session.Prepared("offer" + std::to_string(windows.size()), OfferSql(windows.size())),
+            Use(session, Offer(windows.size())),
             pqxx::prepare::make_dynamic_params(values));
       } catch (const pqxx::foreign_key_violation&) {
         return Failed(StoreError::NotFound, "no player " + std::to_string(submit.playerId));
@@ -238,7 +265,7 @@ StoreResult<std::vector<WindowBest>> PostgresStore::SubmitBest(const ScoreSubmit
     std::unordered_map<std::size_t, ScoreEntry> standing;  // the kept best of each window not improved
     for (std::size_t i = 0; i < windows.size(); ++i) {
       if (improved[i]) continue;
-      pqxx::result row = work.exec_prepared(session.Prepared("read_best", ReadBestSql), windows[i].board,
+      pqxx::result row = work.exec_prepared(Use(session, ReadBest), windows[i].board,
                                             std::string(PeriodName(windows[i].period)), windows[i].start,
                                             submit.playerId);
       if (row.empty()) return Failed(StoreError::Internal, "a best vanished in " + WindowName(windows[i]));
@@ -259,13 +286,14 @@ StoreResult<std::uint64_t> PostgresStore::ScanWindows(
   return WithSession<std::uint64_t>("scanning the bests", [&](PostgresSession& session) -> StoreResult<std::uint64_t> {
     // One snapshot for the whole scan, read page by page so memory stays flat at any size.
     pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> work(session.Connection());
-    const std::string scan = session.Prepared("scan", ScanSql);
+    const std::string scan = Use(session, ScanPage);
     std::uint64_t rows = 0;
     for (const WindowKey& window : windows) {
       const std::string period(PeriodName(window.period));
       PlayerId last = 0;
       for (;;) {
-        pqxx::result page = work.exec_prepared(scan, window.board, period, window.start, last, ScanPage);
+        pqxx::result page = work.exec_prepared(scan, window.board, period, window.start, last,
+                                                 static_cast<long long>(scanPage));
         for (const auto& row : page) {
           const ScoreEntry entry{row[0].as<PlayerId>(), row[1].as<Score>(), row[2].as<Micros>()};
           if (entry.playerId <= 0 || entry.score < 0 || entry.score > MaxScore) {
@@ -276,7 +304,7 @@ StoreResult<std::uint64_t> PostgresStore::ScanWindows(
           last = entry.playerId;
           ++rows;
         }
-        if (page.size() < static_cast<std::size_t>(ScanPage)) break;
+        if (page.size() < scanPage) break;
       }
     }
     work.commit();
@@ -287,11 +315,8 @@ StoreResult<std::uint64_t> PostgresStore::ScanWindows(
 StoreResult<std::uint64_t> PostgresStore::DropWindowsBefore(std::string_view board, std::int64_t second) {
   return WithSession<std::uint64_t>("dropping ended windows", [&](PostgresSession& session) -> StoreResult<std::uint64_t> {
     pqxx::nontransaction work(session.Connection());
-    // A window ended at or before `second` when start + its length <= second.
     pqxx::result dropped = work.exec_prepared(
-        session.Prepared("drop_windows",
-                         "DELETE FROM bests WHERE board = $1 AND ((period = 'day' AND window_start <= $2) OR "
-                         "(period = 'week' AND window_start <= $3))"),
+        Use(session, DropEnded),
         std::string(board), second - 86'400, second - 7 * 86'400);
     return static_cast<std::uint64_t>(dropped.affected_rows());
   });

@@ -30,6 +30,8 @@ class PostgresStore final : public Store {
     std::size_t connections = 16;
     /// How long a call waits for a free connection before failing with Unavailable.
     std::chrono::milliseconds wait{5000};
+    /// Rows ScanWindows reads per round trip (its memory stays this flat at any size).
+    std::size_t scanPage = 20'000;
   };
 
   /// Connects, brings the schema up to date and returns the store; nothing and a failure in
@@ -56,6 +58,7 @@ class PostgresStore final : public Store {
   StoreResult<T> WithSession(const char* what, const std::function<StoreResult<T>(PostgresSession&)>& work);
 
   PostgresPool pool;
+  const std::size_t scanPage;
   std::mutex saltLock;
   std::string salt;
 };

@@ -57,8 +57,11 @@ class PostgresScratch {
 
   /// The URL of the test database with this schema alone on the search path.
   std::string Url() const {
-    return baseUrl + (baseUrl.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    return baseUrl + (baseUrl.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema +
+           "&application_name=" + schema;
   }
+  /// The schema's name, which is also the application name of every connection to Url().
+  const std::string& Name() const { return schema; }
   /// Runs `sql` in this schema, for a test to look at or damage the tables underneath.
   pqxx::result Exec(const std::string& sql) {
     pqxx::connection connection(Url());
