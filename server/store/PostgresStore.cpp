@@ -18,8 +18,13 @@ std::string OfferSql(std::size_t windows) {
   std::string sql = "INSERT INTO bests AS b(board, period, window_start, player_id, score, reached_at) VALUES ";
   for (std::size_t i = 0; i < windows; ++i) {
     const std::size_t p = 4 + 3 * i;
-    sql += (i == 0 ? "(" : ", (") + ("$" + std::to_string(p)) + "::text, $" + std::to_string(p + 1) + "::text, $" +
-           std::to_string(p + 2) + "::bigint, $1::bigint, $2::bigint, $3::bigint)";
+    sql += i == 0 ? "($" : ", ($";
+    sql += std::to_string(p);
+    sql += "::text, $";
+    sql += std::to_string(p + 1);
+    sql += "::text, $";
+    sql += std::to_string(p + 2);
+    sql += "::bigint, $1::bigint, $2::bigint, $3::bigint)";
   }
   sql +=
       " ON CONFLICT(board, period, window_start, player_id) DO UPDATE SET score = EXCLUDED.score, "
@@ -209,7 +214,10 @@ StoreResult<std::vector<PlayerName>> PostgresStore::Names(std::span<const Player
   return WithSession<std::vector<PlayerName>>("reading names", [&](PostgresSession& session) -> StoreResult<std::vector<PlayerName>> {
     // The ids travel as one bound array value, "{1,2,3}", made of integers only.
     std::string array = "{";
-    for (std::size_t i = 0; i < unique.size(); ++i) array += (i ? "," : "") + std::to_string(unique[i]);
+    for (std::size_t i = 0; i < unique.size(); ++i) {
+      if (i > 0) array += ',';
+      array += std::to_string(unique[i]);
+    }
     array += "}";
     pqxx::nontransaction work(session.Connection());
     pqxx::result rows = work.exec_prepared(

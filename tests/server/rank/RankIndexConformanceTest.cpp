@@ -219,7 +219,9 @@ TEST_P(RankIndexConformanceTest, AgreesWithASortedListUnderRandomOffers) {
   std::mt19937 random(20261230);
   SortedList model;
   std::vector<ScoreEntry> loaded;
-  for (PlayerId id = 1; id <= 60; ++id) loaded.push_back({id, static_cast<Score>(random() % 30), random() % 50});
+  for (PlayerId id = 1; id <= 60; ++id) {
+    loaded.push_back({id, static_cast<Score>(random() % 30), static_cast<Micros>(random() % 50)});
+  }
   index->Load(All, loaded);
   for (const ScoreEntry& entry : loaded) model.Offer(entry);
   for (int round = 0; round < 12; ++round) {
