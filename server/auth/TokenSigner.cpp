@@ -13,6 +13,9 @@ constexpr std::string_view Version = "v1";
 // A positive decimal number with no sign, no leading zero and at most 18 digits.
 std::optional<std::int64_t> CanonicalNumber(std::string_view text) {
   if (text.empty() || text.size() > 18 || text[0] == '0') return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
   std::int64_t value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;

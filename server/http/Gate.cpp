@@ -42,10 +42,11 @@ Gate::Gate(LeaderboardApi& api, const TokenSigner& tokens, const AbuseLimits& li
 
 HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Response& response) {
   // 1. Size.
-  const bool hasBody = ExpectsBody(request.method);
-  if (hasBody) {
+  if (ExpectsBody(request.method)) {
     if (request.has_header("Transfer-Encoding") || !request.has_header("Content-Length")) {
       ErrorReply::Send(response, 411, "length_required", "a body needs a Content-Length");
+      // The unread body would be taken for the next request: the client is told to close.
+      response.set_header("Connection", "close");
       return HandlerResponse::Handled;
     }
     const std::string& text = request.get_header_value("Content-Length");
@@ -53,34 +54,21 @@ HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Respons
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
       ErrorReply::Send(response, 400, "bad_request", "Content-Length is not a number");
+      response.set_header("Connection", "close");
       return HandlerResponse::Handled;
     }
-    // httplib skips a body over the limit and answers 413 (see HttpServer), keeping the
-    // connection in step; nothing else looks at it.
-    if (length > bodyLimit) return HandlerResponse::Unhandled;
+    // Over the limit, httplib skips the body and answers 413 (HttpServer sets the same
+    // limit); within it, httplib reads the body and the gate goes on in AfterBody. Either
+    // way the connection stays in step for its next request.
+    return HandlerResponse::Unhandled;
   }
   RouteMatch match;
   PlayerId caller = 0;
   if (!Admit(request, response, match, caller)) return HandlerResponse::Handled;
-  // 4. Limit, looked at only.
-  const Micros now = clock.Now();
-  if (match.route->limit == LimitKind::Submit) {
-    if (auto wait = limits.SubmitBlocked(caller, now)) {
-      RateLimited(response, *wait);
-      return HandlerResponse::Handled;
-    }
-  } else if (match.route->limit == LimitKind::SignIn) {
-    if (auto wait = limits.SignInBlocked(request.remote_addr, now)) {
-      RateLimited(response, *wait);
-      return HandlerResponse::Handled;
-    }
-  }
-  if (match.route->hasBody != hasBody) {
-    ErrorReply::Send(response, 400, "bad_request", "this route takes no body");
+  if (match.route->hasBody) {
+    ErrorReply::Send(response, 411, "length_required", "this route needs a JSON body");
     return HandlerResponse::Handled;
   }
-  if (hasBody) return HandlerResponse::Unhandled;  // httplib reads the body, then AfterBody
-  // 5. The handler.
   api.Answer(match, caller, request, response);
   return HandlerResponse::Handled;
 }
@@ -121,6 +109,15 @@ bool Gate::Admit(const httplib::Request& request, httplib::Response& response, R
       return false;
     }
     caller = *player;
+  }
+  // 4. Limit, looked at only.
+  const Micros now = clock.Now();
+  std::optional<std::int64_t> wait;
+  if (match.route->limit == LimitKind::Submit) wait = limits.SubmitBlocked(caller, now);
+  if (match.route->limit == LimitKind::SignIn) wait = limits.SignInBlocked(request.remote_addr, now);
+  if (wait) {
+    RateLimited(response, *wait);
+    return false;
   }
   return true;
 }
