@@ -54,6 +54,7 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
     auto address = RedisAddress::Parse(config.redis, error);
     if (!address) return nullptr;
     settings.address = *address;
+    if (!address->keyPrefix.empty()) settings.keyPrefix = address->keyPrefix;
     settings.log = [&log](std::string_view line) { log.Line("redis: " + std::string(line)); };
     auto redis = RedisRankIndex::Open(std::move(settings), error);
     if (!redis) {

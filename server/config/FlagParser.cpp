@@ -31,7 +31,8 @@ std::string FlagParser::Usage() {
          "  --db postgresql://...   keep players and scores in this PostgreSQL database instead of\n"
          "                          SQLite in the data dir (several servers may share it)\n"
          "  --redis redis://...     keep ranks in Redis sorted sets instead of memory (several\n"
-         "                          servers may share them; redis://[[user]:password@]host[:port][/db])\n"
+         "                          servers may share them;\n"
+         "                          redis://[[user]:password@]host[:port][/db][?prefix=KEYPREFIX])\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }

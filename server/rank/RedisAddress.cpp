@@ -49,6 +49,21 @@ std::optional<RedisAddress> RedisAddress::Parse(std::string_view url, std::strin
   }
   std::string_view rest = url.substr(Scheme.size());
   RedisAddress address;
+  const std::size_t question = rest.find('?');
+  if (question != std::string_view::npos) {
+    constexpr std::string_view Prefix = "prefix=";
+    std::string_view query = rest.substr(question + 1);
+    rest = rest.substr(0, question);
+    std::optional<std::string> prefix;
+    if (query.substr(0, Prefix.size()) == Prefix && query.find('&') == std::string_view::npos) {
+      prefix = PercentDecoded(query.substr(Prefix.size()));
+    }
+    if (!prefix || prefix->empty()) {
+      error = "the only Redis URL option is prefix=KEYPREFIX";
+      return std::nullopt;
+    }
+    address.keyPrefix = *prefix;
+  }
   const std::size_t slash = rest.find('/');
   std::string_view authority = rest.substr(0, slash);
   if (slash != std::string_view::npos) {

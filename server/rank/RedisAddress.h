@@ -7,14 +7,17 @@
 namespace mtserver {
 
 /// Where a Redis server is and how to sign in to it, read from a "redis://" URL:
-/// redis://[[user]:password@]host[:port][/database]. Percent escapes in the user and the
-/// password are decoded. The password is never logged: Describe() leaves it out.
+/// redis://[[user]:password@]host[:port][/database][?prefix=KEYPREFIX]. Percent escapes in
+/// the user, the password and the prefix are decoded. The password is never logged:
+/// Describe() leaves it out.
 struct RedisAddress {
   std::string host = "127.0.0.1";
   int port = 6379;
   std::string user;
   std::string password;
   int database = 0;
+  /// What every key starts with; empty: the index's own default.
+  std::string keyPrefix;
 
   /// The address in `url`; nothing and the reason in `error` when it is not a redis:// URL
   /// this client can use.
