@@ -1,6 +1,5 @@
 #include "server/app/ServerApp.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -73,18 +72,15 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
       std::make_unique<Leaderboards>(*app->store, *app->index, clock, *app->limits, *app->tokens, *app->devices);
   // A Redis index other servers already keep up to date is not rebuilt: a rebuild would
   // replace it with a snapshot missing the submits made meanwhile.
-  bool rebuild = true;
-  if (sharedIndex) {
-    const auto live = Leaderboards::LiveWindows(Leaderboards::WorldRecords, clock.Now());
-    rebuild = !std::all_of(live.begin(), live.end(), [&](const WindowKey& w) { return sharedIndex->Holds(w); });
-    if (!rebuild) log.Line("the rank index in Redis holds every live window already: not rebuilt");
-  }
+  const bool rebuild = !sharedIndex || !sharedIndex->Built();
+  if (!rebuild) log.Line("the rank index in Redis was rebuilt by a server before: not rebuilt");
   CoreResult<std::uint64_t> rows = std::uint64_t{0};
   if (rebuild) rows = app->leaderboards->Rebuild();
   if (!rows.Ok()) {
     error = "cannot rebuild the rank index: " + rows.Failure().logDetail;
     return nullptr;
   }
+  if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
   app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
   app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
 

@@ -300,11 +300,17 @@ void RedisRankIndex::Retain(std::span<const WindowKey> live) {
   RunScript("forgetting ended windows", retain.source, retain.sha1, {settings.keyPrefix + "windows"}, arguments);
 }
 
-bool RedisRankIndex::Holds(const WindowKey& window) const {
-  RedisReplyPtr reply = Run("looking for a window", [&](RedisConnection& connection) {
-    return connection.Command({"SISMEMBER", settings.keyPrefix + "windows", WindowId(window)});
+bool RedisRankIndex::Built() const {
+  RedisReplyPtr reply = Run("looking for the rebuilt mark", [&](RedisConnection& connection) {
+    return connection.Command({"EXISTS", settings.keyPrefix + "built"});
   });
   return reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+}
+
+void RedisRankIndex::MarkBuilt() {
+  Run("marking the index rebuilt", [&](RedisConnection& connection) {
+    return connection.Command({"SET", settings.keyPrefix + "built", "1"});
+  });
 }
 
 }  // namespace mtserver

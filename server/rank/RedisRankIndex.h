@@ -20,6 +20,7 @@ namespace mtserver {
 ///          the Redis score is -score, so ZRANGE lists the board order from the top.
 ///   P h:W  hash: player id (decimal) → that player's member in P z:W.
 ///   P windows  set of every W held, for Retain.
+///   P built    "1" once a server has rebuilt the index from the store (see Built).
 /// Every change and every read that needs two steps is one Lua script, so each is atomic
 /// across processes: Offer keeps the better of two entries wherever they come from.
 ///
@@ -54,9 +55,13 @@ class RedisRankIndex final : public RankIndex {
   std::uint64_t Count(const WindowKey& window) const override;
   void Retain(std::span<const WindowKey> live) override;
 
-  /// True when Redis already holds `window` (loaded or offered to by some server), so a
-  /// server joining others need not rebuild it from the store.
-  bool Holds(const WindowKey& window) const;
+  /// True when some server rebuilt this index from the store and Redis has kept everything
+  /// since (the mark goes with the rest when Redis loses its data): a server joining others
+  /// then need not rebuild it, and must not, as a rebuild from a snapshot of the store would
+  /// drop the submits other servers offer meanwhile.
+  bool Built() const;
+  /// Marks the index as rebuilt from the store (see Built); called after a whole rebuild.
+  void MarkBuilt();
 
  private:
   explicit RedisRankIndex(Settings settings);

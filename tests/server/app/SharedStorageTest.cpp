@@ -2,6 +2,7 @@
 // what the others wrote. Needs the throwaway services of tools/test-services.sh.
 
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 #include <httplib.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "TestServices.h"
 #include "server/app/ServerApp.h"
 #include "server/core/ManualClock.h"
+#include "server/rank/RedisConnection.h"
 
 namespace mtserver {
 namespace {
@@ -83,7 +85,19 @@ class SharedStorageTest : public ::testing::Test {
     if (!db) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_POSTGRES");
     if (!redis) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_REDIS");
     scratch = std::make_unique<PostgresScratch>(*db);
-    redisUrl = *redis + "?prefix=" + TestServices::UniqueName("mergetide-test-") + ":";
+    prefix = TestServices::UniqueName("mergetide-test-") + ":";
+    redisUrl = *redis + "?prefix=" + prefix;
+  }
+
+  // Forgets every key of this test, as a Redis that restarted without its data would.
+  void EmptyRedis() {
+    std::string error;
+    RedisConnection redis(*RedisAddress::Parse(redisUrl, error), std::chrono::milliseconds(2000));
+    RedisReplyPtr keys = redis.Command({"KEYS", prefix + "*"});
+    ASSERT_TRUE(keys && keys->type == REDIS_REPLY_ARRAY) << redis.Error();
+    for (std::size_t i = 0; i < keys->elements; ++i) {
+      redis.Command({"DEL", std::string(keys->element[i]->str, keys->element[i]->len)});
+    }
   }
 
   std::unique_ptr<SharedServer> Start() {
@@ -94,6 +108,7 @@ class SharedStorageTest : public ::testing::Test {
 
   TempDir dir;
   std::unique_ptr<PostgresScratch> scratch;
+  std::string prefix;
   std::string redisUrl;
 };
 
@@ -143,6 +158,22 @@ TEST_F(SharedStorageTest, AServerJoiningLaterFindsTheRanksWithoutARebuild) {
   ASSERT_EQ(status, 200);
   ASSERT_EQ(top["entries"].size(), 1u);
   EXPECT_EQ(top["entries"][0]["score"], 42);
+}
+
+TEST_F(SharedStorageTest, AServerStartingAfterRedisLostItsDataRebuildsFromTheStore) {
+  {
+    auto first = Start();
+    ASSERT_TRUE(first->app);
+    const std::string ann = first->SignIn("ann", "Ann");
+    ASSERT_EQ(first->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 77}}, ann).first, 200);
+  }
+  EmptyRedis();
+  auto next = Start();
+  ASSERT_TRUE(next->app);
+  auto [status, top] = next->Call("GET", "/v1/leaderboards/WorldRecords?period=all&limit=5");
+  ASSERT_EQ(status, 200);
+  ASSERT_EQ(top["entries"].size(), 1u);
+  EXPECT_EQ(top["entries"][0]["score"], 77);
 }
 
 }  // namespace

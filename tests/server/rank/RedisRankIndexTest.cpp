@@ -55,8 +55,13 @@ TEST_F(RedisRankIndexTest, ServersSharingRedisSeeOneRanking) {
   EXPECT_EQ(second->Find(All, 2), (RankedEntry{1, {2, 500, 20}}));
   second->Load(All, {{3, 100, 1}});
   EXPECT_EQ(first->Count(All), 1u);
-  EXPECT_TRUE(first->Holds(All));
-  EXPECT_FALSE(first->Holds(Today));
+}
+
+TEST_F(RedisRankIndexTest, ARebuildIsMarkedForEveryServer) {
+  first->Offer(All, {1, 300, 10});
+  EXPECT_FALSE(second->Built()) << "offers alone do not make a whole index";
+  first->MarkBuilt();
+  EXPECT_TRUE(second->Built());
 }
 
 TEST_F(RedisRankIndexTest, RetainKeepsADayAServerWithAClockAheadHasOpened) {
