@@ -99,7 +99,9 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   log.Line("mergetide-server " MERGETIDE_VERSION " listening on " + config.bind + ":" + std::to_string(app->port) +
-           " (data dir " + app->dataDir + ", " + std::to_string(rows.Value()) + " ranked rows loaded, " +
+           " (data dir " + app->dataDir + ", " + std::to_string(rows.Value()) + " ranked rows loaded (read in " +
+           std::to_string(app->leaderboards->RebuildMillis().first) + " ms, indexed in " +
+           std::to_string(app->leaderboards->RebuildMillis().second) + " ms), " +
            std::to_string(http.threads) + " threads, started in " + std::to_string(millis) + " ms)");
   log.Flush();
   return app;

@@ -1,6 +1,7 @@
 #include "server/core/Leaderboards.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 
 #include "server/core/Cursor.h"
@@ -54,11 +55,22 @@ CoreResult<std::uint64_t> Leaderboards::Rebuild() {
   const std::vector<WindowKey> live = LiveWindows(WorldRecords, now);
   std::unordered_map<WindowKey, std::vector<ScoreEntry>, WindowKeyHash> loaded;
   for (const WindowKey& window : live) loaded[window];
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<ScoreEntry>* last = nullptr;
+  const WindowKey* lastWindow = nullptr;
   auto scanned = store.ScanWindows(live, [&](const WindowKey& window, const ScoreEntry& entry) {
-    loaded[window].push_back(entry);
+    if (lastWindow == nullptr || !(*lastWindow == window)) {
+      last = &loaded[window];
+      lastWindow = &window;
+    }
+    last->push_back(entry);
   });
   if (!scanned) return FromStore(scanned.Failure());
+  const auto read = std::chrono::steady_clock::now();
   for (auto& [window, entries] : loaded) index.Load(window, std::move(entries));
+  const auto indexed = std::chrono::steady_clock::now();
+  rebuildTimes = {std::chrono::duration_cast<std::chrono::milliseconds>(read - started).count(),
+                  std::chrono::duration_cast<std::chrono::milliseconds>(indexed - read).count()};
   index.Retain(live);
   liveDay = WindowKey::At(std::string(WorldRecords), Period::Day, now).start;
   return scanned.Value();

@@ -40,6 +40,8 @@ class Leaderboards {
 
   /// Fills the rank index from the store for every live window; returns the rows read.
   CoreResult<std::uint64_t> Rebuild();
+  /// How long the last Rebuild spent reading the store and building the index, in ms.
+  std::pair<std::int64_t, std::int64_t> RebuildMillis() const { return rebuildTimes; }
   /// True when `board` exists.
   static bool KnownBoard(std::string_view board);
 
@@ -71,6 +73,7 @@ class Leaderboards {
   const DeviceHasher& devices;
   std::atomic<std::int64_t> liveDay{0};  // the start second of the day the index was last trimmed for
   std::mutex rollOverLock;
+  std::pair<std::int64_t, std::int64_t> rebuildTimes{0, 0};
 };
 
 }  // namespace mtserver

@@ -5,13 +5,11 @@
 namespace mtserver {
 namespace {
 
-std::size_t Mix(PlayerId playerId) {
-  std::uint64_t x = static_cast<std::uint64_t>(playerId);
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return static_cast<std::size_t>(x);
-}
+// Store ids are consecutive, so the id itself spreads them best (and keeps them in order).
+std::size_t Mix(PlayerId playerId) { return static_cast<std::size_t>(playerId); }
+
+// At most three quarters full.
+std::size_t SlotsFor(std::size_t players) { return players + players / 3 + 1; }
 
 }  // namespace
 
@@ -29,14 +27,14 @@ const ScoreEntry* PlayerTable::Find(PlayerId playerId) const {
 }
 
 void PlayerTable::Put(const ScoreEntry& entry) {
-  if ((used + 1) * 2 > slots.size()) Grow((used + 1) * 2);
+  if (SlotsFor(used + 1) > slots.size()) Grow(SlotsFor(used + 1) * 2);
   ScoreEntry& slot = slots[SlotOf(entry.playerId)];
   if (slot.playerId == 0) ++used;
   slot = entry;
 }
 
 void PlayerTable::Reserve(std::size_t count) {
-  if (count * 2 > slots.size()) Grow(count * 2);
+  if (SlotsFor(count) > slots.size()) Grow(SlotsFor(count));
 }
 
 void PlayerTable::Clear() {

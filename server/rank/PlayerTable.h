@@ -10,9 +10,12 @@
 namespace mtserver {
 
 /// Each player's entry in one window, found by player id: an open-addressing hash table
-/// with linear probing (24 bytes a slot, at most half full), so ten million players take
-/// about half a gigabyte rather than the two a node-based map would. Player ids are 1 or
-/// more; id 0 marks a free slot. Not thread-safe: its WindowRanking's lock guards it.
+/// with linear probing (24 bytes a slot, at most three quarters full), so ten million
+/// players take 400 MB rather than the two gigabytes a node-based map would. Player ids are
+/// handed out one after another by the store, so an id is its own hash: ids land in slots
+/// in order, without collisions while they fit, and a table filled in id order is written
+/// front to back. Player ids are 1 or more; id 0 marks a free slot. Not thread-safe: its
+/// WindowRanking's lock guards it.
 class PlayerTable {
  public:
   /// The entry of `playerId`, or nullptr when the player has none.

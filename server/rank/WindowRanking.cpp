@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <thread>
 
 namespace mtserver {
 namespace {
@@ -13,15 +14,52 @@ ScoreEntry FirstOfScore(Score score) {
   return ScoreEntry{std::numeric_limits<PlayerId>::min(), score, std::numeric_limits<Micros>::min()};
 }
 
+// Sorts in the board order on several threads: a start with ten million entries is bound
+// by this sort. Chunks are sorted side by side, then merged pairwise, each round in parallel.
+void SortInOrder(std::vector<ScoreEntry>& entries) {
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  if (entries.size() < 200'000 || threads == 1) {
+    std::sort(entries.begin(), entries.end(), ListedBefore);
+    return;
+  }
+  std::vector<std::size_t> bounds;
+  for (std::size_t i = 0; i <= threads; ++i) bounds.push_back(entries.size() * i / threads);
+  const auto each = [](std::size_t count, const auto& work) {
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < count; ++i) workers.emplace_back(work, i);
+    for (auto& worker : workers) worker.join();
+  };
+  const auto at = [&](std::size_t bound) { return entries.begin() + static_cast<std::ptrdiff_t>(bound); };
+  each(threads, [&](std::size_t i) { std::sort(at(bounds[i]), at(bounds[i + 1]), ListedBefore); });
+  while (bounds.size() > 2) {
+    std::vector<std::size_t> merged;
+    const std::size_t pairs = (bounds.size() - 1) / 2;
+    each(pairs, [&](std::size_t i) {
+      std::inplace_merge(at(bounds[2 * i]), at(bounds[2 * i + 1]), at(bounds[2 * i + 2]), ListedBefore);
+    });
+    for (std::size_t i = 0; i < bounds.size(); i += 2) merged.push_back(bounds[i]);
+    if (merged.back() != bounds.back()) merged.push_back(bounds.back());
+    bounds = std::move(merged);
+  }
+}
+
 }  // namespace
 
 void WindowRanking::Load(std::vector<ScoreEntry> entries) {
-  std::sort(entries.begin(), entries.end(), ListedBefore);
+  // The player table is filled while the entries sort; in the store's id order it fills front to back.
+  PlayerTable table;
+  std::thread filling([&] {
+    table.Reserve(entries.size());
+    for (const ScoreEntry& entry : entries) table.Put(entry);
+  });
+  std::vector<ScoreEntry> sorted = entries;
+  SortInOrder(sorted);
+  filling.join();
+  entries = std::move(sorted);
   std::unique_lock guard(lock);
   blocks.clear();
   sizes.clear();
-  players.Clear();
-  players.Reserve(entries.size());
+  players = std::move(table);
   // Three quarters full, so the first offers rarely split a block.
   const std::size_t fill = MaxBlock * 3 / 4;
   blocks.reserve(entries.size() / fill + 1);
@@ -34,7 +72,6 @@ void WindowRanking::Load(std::vector<ScoreEntry> entries) {
     sizes.push_back(static_cast<std::uint32_t>(block.size()));
     blocks.push_back(std::move(block));
   }
-  for (const ScoreEntry& entry : entries) players.Put(entry);
 }
 
 void WindowRanking::Offer(const ScoreEntry& entry) {

@@ -28,6 +28,8 @@ int SqliteStatement::Step() { return sqlite3_step(statement); }
 
 std::int64_t SqliteStatement::Int(int index) const { return sqlite3_column_int64(statement, index); }
 
+bool SqliteStatement::Null(int index) const { return sqlite3_column_type(statement, index) == SQLITE_NULL; }
+
 std::string SqliteStatement::Text(int index) const {
   const void* bytes = sqlite3_column_blob(statement, index);
   const int size = sqlite3_column_bytes(statement, index);

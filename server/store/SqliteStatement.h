@@ -29,6 +29,8 @@ class SqliteStatement {
   int Step();
   /// Integer column `index` (from 0) of the current row.
   std::int64_t Int(int index) const;
+  /// True when column `index` (from 0) of the current row is NULL.
+  bool Null(int index) const;
   /// Text or blob column `index` (from 0) of the current row, byte for byte.
   std::string Text(int index) const;
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "server/auth/SecureRandom.h"
@@ -34,6 +36,9 @@ constexpr const char* OfferBest =
 
 constexpr const char* ReadBest =
     "SELECT score, reached_at FROM bests WHERE board = ?1 AND period = ?2 AND window_start = ?3 AND player_id = ?4";
+
+// How many reader connections read a big window at once.
+constexpr std::size_t ScanThreads = 8;
 
 // The most ids one name query binds.
 constexpr std::size_t NamesPerQuery = 100;
@@ -102,6 +107,8 @@ std::shared_ptr<SqliteConnection> SqliteStore::Borrow(StoreFailure& failure) {
     connection = SqliteConnection::Open(path, failure);
     if (!connection) return nullptr;
     connection->Run("PRAGMA query_only=ON");
+    // Reads straight from the mapped file rather than through copies in SQLite's own cache.
+    connection->Run("PRAGMA mmap_size=68719476736");
   }
   return std::shared_ptr<SqliteConnection>(connection.release(), [this](SqliteConnection* returned) {
     std::lock_guard guard(poolLock);
@@ -245,25 +252,70 @@ StoreResult<std::vector<WindowBest>> SqliteStore::SubmitBest(const ScoreSubmit& 
 
 StoreResult<std::uint64_t> SqliteStore::ScanWindows(
     std::span<const WindowKey> windows, const std::function<void(const WindowKey&, const ScoreEntry&)>& visit) {
-  StoreFailure borrowFailure;
-  auto reader = Borrow(borrowFailure);
-  if (!reader) return borrowFailure;
   std::uint64_t rows = 0;
   for (const WindowKey& window : windows) {
-    SqliteStatement scan = reader->Prepare(
-        "SELECT player_id, score, reached_at FROM bests WHERE board = ?1 AND period = ?2 AND window_start = ?3");
-    BindWindow(scan, window);
-    int rc;
-    while ((rc = scan.Step()) == SQLITE_ROW) {
-      const ScoreEntry entry{scan.Int(0), scan.Int(1), scan.Int(2)};
-      if (entry.playerId <= 0 || entry.score < 0 || entry.score > MaxScore) {
-        return Failed(StoreError::Corrupt, "an impossible best (player " + std::to_string(entry.playerId) +
-                                               ", score " + std::to_string(entry.score) + ")");
+    // A big window is read in player id ranges on several reader connections at once (a
+    // start with ten million players is bound by this read), then visited in id order here.
+    PlayerId edges[2] = {0, 0};  // the lowest and highest player id in the window
+    {
+      StoreFailure borrowFailure;
+      auto reader = Borrow(borrowFailure);
+      if (!reader) return borrowFailure;
+      // Two queries: SQLite answers a lone min() or max() from the key, but both at once by a scan.
+      const char* queries[2] = {
+          "SELECT min(player_id) FROM bests WHERE board = ?1 AND period = ?2 AND window_start = ?3",
+          "SELECT max(player_id) FROM bests WHERE board = ?1 AND period = ?2 AND window_start = ?3"};
+      bool empty = false;
+      for (int i = 0; i < 2 && !empty; ++i) {
+        SqliteStatement edge = reader->Prepare(queries[i]);
+        BindWindow(edge, window);
+        if (edge.Step() != SQLITE_ROW) return reader->LastFailure("measuring a window");
+        empty = edge.Null(0);
+        edges[i] = edge.Int(0);
       }
-      visit(window, entry);
-      ++rows;
+      if (empty) continue;
     }
-    if (rc != SQLITE_DONE) return reader->LastFailure("scanning the bests");
+    const PlayerId low = edges[0];
+    const PlayerId high = edges[1];
+    const std::size_t parts = high - low < 400'000 ? 1 : ScanThreads;
+    std::vector<std::vector<ScoreEntry>> found(parts);
+    std::vector<std::optional<StoreFailure>> failures(parts);
+    const auto scanPart = [&](std::size_t part) {
+      const PlayerId from = low + static_cast<PlayerId>((static_cast<__int128>(high - low + 1) * part) / parts);
+      const PlayerId to = low + static_cast<PlayerId>((static_cast<__int128>(high - low + 1) * (part + 1)) / parts);
+      StoreFailure borrowFailure;
+      auto reader = Borrow(borrowFailure);
+      if (!reader) {
+        failures[part] = borrowFailure;
+        return;
+      }
+      SqliteStatement scan = reader->Prepare(
+          "SELECT player_id, score, reached_at FROM bests WHERE board = ?1 AND period = ?2 AND window_start = ?3 "
+          "AND player_id >= ?4 AND player_id < ?5");
+      BindWindow(scan, window);
+      scan.Bind(4, from).Bind(5, to);
+      int rc;
+      while ((rc = scan.Step()) == SQLITE_ROW) {
+        const ScoreEntry entry{scan.Int(0), scan.Int(1), scan.Int(2)};
+        if (entry.playerId <= 0 || entry.score < 0 || entry.score > MaxScore) {
+          failures[part] = Failed(StoreError::Corrupt, "an impossible best (player " + std::to_string(entry.playerId) +
+                                                           ", score " + std::to_string(entry.score) + ")");
+          return;
+        }
+        found[part].push_back(entry);
+      }
+      if (rc != SQLITE_DONE) failures[part] = reader->LastFailure("scanning the bests");
+    };
+    std::vector<std::thread> scanners;
+    for (std::size_t part = 1; part < parts; ++part) scanners.emplace_back(scanPart, part);
+    scanPart(0);
+    for (auto& scanner : scanners) scanner.join();
+    for (std::size_t part = 0; part < parts; ++part) {
+      if (failures[part]) return *failures[part];
+      for (const ScoreEntry& entry : found[part]) visit(window, entry);
+      rows += found[part].size();
+      std::vector<ScoreEntry>().swap(found[part]);
+    }
   }
   return rows;
 }

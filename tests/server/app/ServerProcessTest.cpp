@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -137,7 +138,12 @@ void BurstThenCheck(bool crash) {
         }
       });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Every player has had a submit acknowledged (at most 10 s), then the burst runs on a while.
+    for (int waited = 0; waited < 10'000; waited += 10) {
+      if (std::all_of(acknowledged.begin(), acknowledged.end(), [](const auto& a) { return a.load() > 0; })) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (crash) {
       server.Kill();
     } else {
@@ -146,9 +152,7 @@ void BurstThenCheck(bool crash) {
     go = false;
     for (auto& player : players) player.join();
   }
-  long total = 0;
-  for (auto& a : acknowledged) total += a;
-  ASSERT_GT(total, 0) << "the burst got going";
+  for (auto& a : acknowledged) ASSERT_GT(a.load(), 0) << "the burst got going for every player";
   ServerProcess server({"--data-dir", dir.Path()}, dir / "log2");
   const int port = server.WaitForPort();
   ASSERT_GT(port, 0) << server.Log();
