@@ -116,6 +116,24 @@ int main(int argc, char** argv) {
     const PlayerId id = ids.Value()[static_cast<std::size_t>(anyone(own))];
     return store->SubmitBest({id, static_cast<Score>(spread(own)), ++clock, windows}).Ok();
   });
+  {
+    // The names of a page of 50 (every list answer asks for them), one call at a time.
+    Percentiles names;
+    for (int i = 0; i < 5'000; ++i) {
+      std::vector<PlayerId> page(50);
+      for (PlayerId& id : page) id = ids.Value()[static_cast<std::size_t>(anyone(random))];
+      const auto at = Clock::now();
+      auto read = store->Names(page);
+      names.Add(Nanos(at));
+      if (!read) return 1;
+    }
+    names.Print("names of 50 players, one caller");
+  }
+  Hammer("names of 50 players, 32 threads", 32, 2, [&](std::mt19937_64& own) {
+    std::vector<PlayerId> page(50);
+    for (PlayerId& id : page) id = ids.Value()[static_cast<std::size_t>(anyone(own))];
+    return store->Names(page).Ok();
+  });
   Hammer("sign-in of a known device, 32 thr.", 32, 2, [&](std::mt19937_64& own) {
     return store->SignInDevice(std::string(24, 'd') + std::to_string(anyone(own)), "x").Ok();
   });

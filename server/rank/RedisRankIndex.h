@@ -35,7 +35,7 @@ class RedisRankIndex final : public RankIndex {
     /// Put in front of every key, so several boards' servers or tests can share one Redis.
     std::string keyPrefix = "mergetide:";
     /// The most connections this process opens.
-    std::size_t connections = 16;
+    std::size_t connections = 64;
     /// How long one call waits for a connection or a reply.
     std::chrono::milliseconds timeout{2000};
     /// Where failures are reported (never with a password); standard error when empty.

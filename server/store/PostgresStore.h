@@ -27,7 +27,7 @@ class PostgresStore final : public Store {
     /// hold a password: it is never logged or put in a failure's detail.
     std::string url;
     /// The most connections this process opens.
-    std::size_t connections = 16;
+    std::size_t connections = 64;
     /// How long a call waits for a free connection before failing with Unavailable.
     std::chrono::milliseconds wait{5000};
     /// Rows ScanWindows reads per round trip (its memory stays this flat at any size).
