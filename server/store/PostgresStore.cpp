@@ -101,13 +101,33 @@ std::string ByteaText(std::string_view bytes) {
   return text;
 }
 
+// `url` with what a server wants when the URL leaves it out: a connection attempt that gives
+// up after 5 s (libpq would wait for the system's TCP timeout), and a name in pg_stat_activity.
+std::string WithDefaults(std::string url) {
+  const bool uri = url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+  auto add = [&](const char* key, const char* value) {
+    if (url.find(std::string(key) + "=") != std::string::npos) return;
+    if (uri) {
+      url += url.find('?') == std::string::npos ? '?' : '&';
+    } else if (!url.empty()) {
+      url += ' ';
+    }
+    url += key;
+    url += '=';
+    url += value;
+  };
+  add("connect_timeout", "5");
+  add("application_name", "mergetide-server");
+  return url;
+}
+
 }  // namespace
 
 std::unique_ptr<PostgresStore> PostgresStore::Open(const Settings& settings, StoreFailure& failure) {
   // The schema first, on a connection of its own: the pool's sessions prepare statements
   // over its tables as they connect.
   try {
-    pqxx::connection connection(settings.url);
+    pqxx::connection connection(WithDefaults(settings.url));
     if (auto migrated = PostgresSchema::Migrate(connection)) {
       failure = *migrated;
       return nullptr;
@@ -123,7 +143,7 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const Settings& settings, Sto
 }
 
 PostgresStore::PostgresStore(const Settings& settings)
-    : pool(settings.url, settings.connections, settings.wait, EveryStatement()), scanPage(std::max<std::size_t>(1, settings.scanPage)) {}
+    : pool(WithDefaults(settings.url), settings.connections, settings.wait, EveryStatement()), scanPage(std::max<std::size_t>(1, settings.scanPage)) {}
 
 template <class T>
 StoreResult<T> PostgresStore::WithSession(const char* what,

@@ -24,7 +24,8 @@ class PostgresStore final : public Store {
   /// How the store connects.
   struct Settings {
     /// A libpq connection URI, "postgresql://user:password@host:port/database?...". It may
-    /// hold a password: it is never logged or put in a failure's detail.
+    /// hold a password: it is never logged or put in a failure's detail. Without them, it
+    /// gets connect_timeout=5 and application_name=mergetide-server.
     std::string url;
     /// The most connections this process opens.
     std::size_t connections = 64;
