@@ -91,6 +91,33 @@ std::string RandomHex() {
   return hex;
 }
 
+// Turns a slice reply {rank base, first position, member, score, ...} into ranked entries:
+// the first entry's rank is 1 + the strictly higher scores; each later one shares the rank of
+// the one before on an equal score, or else is ranked by its position.
+std::vector<RankedEntry> RankedSlice(const RedisReplyPtr& reply) {
+  std::vector<RankedEntry> out;
+  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 ||
+      reply->element[0]->type != REDIS_REPLY_INTEGER || reply->element[1]->type != REDIS_REPLY_INTEGER) {
+    return out;
+  }
+  const long long first = reply->element[1]->integer;
+  out.reserve((reply->elements - 2) / 2);
+  for (std::size_t i = 2; i + 1 < reply->elements; i += 2) {
+    std::optional<ScoreEntry> entry = EntryOf(reply->element[i], reply->element[i + 1]);
+    if (!entry) return {};
+    std::int64_t rank;
+    if (out.empty()) {
+      rank = reply->element[0]->integer + 1;
+    } else if (out.back().entry.score == entry->score) {
+      rank = out.back().rank;
+    } else {
+      rank = first + static_cast<long long>(out.size()) + 1;
+    }
+    out.push_back(RankedEntry{rank, *entry});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<RedisRankIndex> RedisRankIndex::Open(Settings settings, std::string& error) {
@@ -199,6 +226,8 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
   if (ok && zadd.size() > 2) {
     commands.push_back(std::move(zadd));
     commands.push_back(std::move(hset));
+    commands.push_back({"EXPIRE", rankingKey, LoadKeysLifetime});
+    commands.push_back({"EXPIRE", playersKey, LoadKeysLifetime});
   }
   if (ok) ok = flush();
   if (ok) {
@@ -238,33 +267,6 @@ std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerI
   std::optional<ScoreEntry> entry = EntryOf(reply->element[0], reply->element[1]);
   if (!entry) return std::nullopt;
   return RankedEntry{reply->element[2]->integer + 1, *entry};
-}
-
-// Turns a slice reply {rank base, first position, member, score, ...} into ranked entries:
-// the first entry's rank is 1 + the strictly higher scores; each later one shares the rank of
-// the one before on an equal score, or else is ranked by its position.
-static std::vector<RankedEntry> RankedSlice(const RedisReplyPtr& reply) {
-  std::vector<RankedEntry> out;
-  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 ||
-      reply->element[0]->type != REDIS_REPLY_INTEGER || reply->element[1]->type != REDIS_REPLY_INTEGER) {
-    return out;
-  }
-  const long long first = reply->element[1]->integer;
-  out.reserve((reply->elements - 2) / 2);
-  for (std::size_t i = 2; i + 1 < reply->elements; i += 2) {
-    std::optional<ScoreEntry> entry = EntryOf(reply->element[i], reply->element[i + 1]);
-    if (!entry) return {};
-    std::int64_t rank;
-    if (out.empty()) {
-      rank = reply->element[0]->integer + 1;
-    } else if (out.back().entry.score == entry->score) {
-      rank = out.back().rank;
-    } else {
-      rank = first + static_cast<long long>(out.size()) + 1;
-    }
-    out.push_back(RankedEntry{rank, *entry});
-  }
-  return out;
 }
 
 std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
