@@ -119,8 +119,9 @@ CoreResult<std::vector<BoardRow>> Leaderboards::Named(const std::vector<RankedEn
   std::vector<BoardRow> rows;
   rows.reserve(entries.size());
   std::vector<PlayerId> unknown;
+  const Micros now = clock.Now();
   for (const RankedEntry& ranked : entries) {
-    auto name = names.Find(ranked.entry.playerId);
+    auto name = names.Find(ranked.entry.playerId, now);
     if (!name) unknown.push_back(ranked.entry.playerId);
     rows.push_back(BoardRow{ranked.rank, ranked.entry.playerId, name ? std::move(*name) : std::string{},
                             ranked.entry.score});
@@ -130,7 +131,7 @@ CoreResult<std::vector<BoardRow>> Leaderboards::Named(const std::vector<RankedEn
   if (!found) return FromStore(found.Failure());
   std::unordered_map<PlayerId, const std::string*> byId;
   for (const PlayerName& name : found.Value()) {
-    names.Put(name.playerId, name.name);
+    names.Put(name.playerId, name.name, now);
     byId.emplace(name.playerId, &name.name);
   }
   for (BoardRow& row : rows) {
@@ -194,7 +195,7 @@ CoreResult<PlayerName> Leaderboards::Rename(PlayerId playerId, std::string_view 
   if (!NameRules::Valid(name)) return Fail(CoreError::BadRequest, "name must be 1 to 32 characters with no control characters");
   auto renamed = store.Rename(playerId, name);
   if (!renamed) return FromStore(renamed.Failure());
-  names.Put(playerId, std::string(name));
+  names.Put(playerId, std::string(name), clock.Now());
   return PlayerName{playerId, std::string(name)};
 }
 

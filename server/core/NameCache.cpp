@@ -2,19 +2,19 @@
 
 namespace mtserver {
 
-std::optional<std::string> NameCache::Find(PlayerId playerId) const {
+std::optional<std::string> NameCache::Find(PlayerId playerId, Micros now) const {
   Shard& shard = ShardOf(playerId);
   std::lock_guard guard(shard.lock);
   auto found = shard.names.find(playerId);
-  if (found == shard.names.end()) return std::nullopt;
-  return found->second;
+  if (found == shard.names.end() || now - found->second.second > MaxAgeMicros) return std::nullopt;
+  return found->second.first;
 }
 
-void NameCache::Put(PlayerId playerId, const std::string& name) {
+void NameCache::Put(PlayerId playerId, const std::string& name, Micros now) {
   Shard& shard = ShardOf(playerId);
   std::lock_guard guard(shard.lock);
   if (shard.names.size() >= MaxPerShard && shard.names.find(playerId) == shard.names.end()) shard.names.clear();
-  shard.names[playerId] = name;
+  shard.names[playerId] = {name, now};
 }
 
 }  // namespace mtserver
