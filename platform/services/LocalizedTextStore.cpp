@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/Application.h"
+#include "core/AssetLocator.h"
 #include "core/Log.h"
 #include "store/PreferenceStore.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr const char* label = "LocalizedTextStore";
 
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
-}
 
 }  // namespace
 
@@ -29,18 +25,12 @@ LocalizedTextStore::LocalizedTextStore() : LocalizedTextStore(DefaultTablePath()
 LocalizedTextStore::LocalizedTextStore(std::string tablePath) : tablePath_(std::move(tablePath)) {}
 
 std::string LocalizedTextStore::DefaultTablePath() {
-  const std::filesystem::path relative = std::filesystem::path("assets") / "localization.json";
-  std::vector<std::filesystem::path> candidates = {relative};
-  // The program may sit in build/<kind>/ or build/<kind>/<sub>/ of the source tree.
-  std::filesystem::path folder = ProgramFolder();
-  for (int up = 0; up < 4 && !folder.empty(); ++up, folder = folder.parent_path()) {
-    candidates.push_back(folder / relative);
+  namespace fs = std::filesystem;
+  if (Application::HasCurrent() && !Application::Current().config().assetDir.empty()) {
+    return (fs::path(Application::Current().config().assetDir) / tableFileName).string();
   }
-  std::error_code ec;
-  for (const auto& candidate : candidates) {
-    if (std::filesystem::exists(candidate, ec)) return candidate.string();
-  }
-  return relative.string();
+  if (auto folder = AssetLocator::Find("mergetide", tableFileName)) return (fs::path(*folder) / tableFileName).string();
+  return (fs::path("assets") / tableFileName).string();
 }
 
 void LocalizedTextStore::EnsureLoaded() {

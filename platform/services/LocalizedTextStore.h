@@ -25,11 +25,14 @@ class LocalizedTextStore : public Subsystem {
 
   /// Reads the table from DefaultTablePath().
   LocalizedTextStore();
+  /// The table's file name inside the asset folder.
+  static constexpr const char* tableFileName = "localization.json";
+
   /// Reads the table from `tablePath`.
   explicit LocalizedTextStore(std::string tablePath);
 
-  /// "assets/localization.json" under the working folder, or under the folders above the
-  /// running program (found from a source or build tree); the first that exists.
+  /// "localization.json" in the running application's asset folder, else in the one
+  /// AssetLocator finds from the program's folder, else "assets/localization.json".
   static std::string DefaultTablePath();
 
   /// The text of `key` in the current language. A language without that text falls back

@@ -14,7 +14,7 @@ PreferenceStore::PreferenceStore(std::string dataDir)
 
 void PreferenceStore::Load() {
   path_ = StoreLocation::FilePath(StoreLocation::DataDir(dataDir_), fileName, label);
-  if (!path_.empty()) entries_ = PreferenceFile::Load(path_, /*signedEntries=*/false, label);
+  if (!path_.empty()) Keep(PreferenceFile::Load(path_, /*signedEntries=*/false, label, seam()));
 }
 
 }  // namespace mt
