@@ -12,6 +12,10 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   xvfb xauth
+  # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14
+  clang-14 libclang-rt-14-dev
+  # packaging: checks of the desktop entry and the AppStream metadata
+  desktop-file-utils appstream
 )
 
 missing=()

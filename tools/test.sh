@@ -7,5 +7,7 @@ bash "$root/tools/build.sh" asan
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc 2>/dev/null || echo 2)
+# A short fuzzing run of every harness (tools/fuzz.sh runs them for longer).
+bash "$root/tools/fuzz.sh" "${MERGETIDE_FUZZ_SECONDS:-4}"
 cd "$root/build/asan"
 ctest --output-on-failure -j "$jobs" "$@"

@@ -61,7 +61,19 @@ void LocalizedTextStore::LoadTable() {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  ParseTable(text.str());
+}
+
+void LocalizedTextStore::LoadTableText(const std::string& text) {
+  loaded_ = true;
+  languages_.clear();
+  texts_.clear();
+  tableLoaded_ = false;
+  ParseTable(text);
+}
+
+void LocalizedTextStore::ParseTable(const std::string& text) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("languages") || !doc["languages"].is_array() ||
       !doc.contains("texts") || !doc["texts"].is_object()) {
     Log::Error(std::string(label) + ": the text table " + tablePath_ +
@@ -112,7 +124,8 @@ std::string LocalizedTextStore::GetText(std::string_view key) {
   if (auto text = row->second.find(current_); text != row->second.end() && !text->second.empty()) {
     return text->second;
   }
-  if (auto english = row->second.find(SystemLanguage::English); english != row->second.end()) {
+  if (auto english = row->second.find(SystemLanguage::English);
+      english != row->second.end() && !english->second.empty()) {
     WarnOnce("no " + std::string(SystemLanguageName(current_)) + " text for '" + std::string(key) +
              "'; English is shown");
     return english->second;

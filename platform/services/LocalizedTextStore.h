@@ -43,6 +43,8 @@ class LocalizedTextStore : public Subsystem {
   /// Makes later GetText calls use `language`, and stores the choice.
   void SetCurrentLanguage(SystemLanguage language);
 
+  /// Reads the table from JSON text instead of its file (nothing is read from disk then).
+  void LoadTableText(const std::string& text);
   /// True when the table file was read without an error.
   bool tableLoaded();
   /// The languages the table declares, in its order.
@@ -57,6 +59,7 @@ class LocalizedTextStore : public Subsystem {
  private:
   void EnsureLoaded();
   void LoadTable();
+  void ParseTable(const std::string& text);
   void WarnOnce(const std::string& what);
 
   std::string tablePath_;

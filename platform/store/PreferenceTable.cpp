@@ -133,14 +133,14 @@ void PreferenceTable::DeleteAll() {
 
 bool PreferenceTable::Save() {
   EnsureLoaded();
+  if (memoryOnly_) {
+    // Warned about at load; a file that could not be read stays exactly as it is.
+    dirty_ = false;
+    return false;
+  }
   if (path_.empty()) {
     dirty_ = false;
     return true;
-  }
-  if (memoryOnly_) {
-    // Warned about at load; the file that could not be read stays exactly as it is.
-    dirty_ = false;
-    return false;
   }
   if (!PreferenceFile::Save(path_, entries_, signedEntries_, fileMode_, seam_)) {
     saveFailed_ = true;

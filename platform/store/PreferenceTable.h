@@ -47,7 +47,8 @@ class PreferenceTable : public Subsystem {
   bool Save();
   /// The file this store uses; empty when it keeps memory only.
   std::string path();
-  /// True when the file was there but could not be read: this session's values live in memory only.
+  /// True when the file could not be read or used although a data dir was given: this
+  /// session's values live in memory only (Save then returns false).
   bool memoryOnly();
   /// The seam every read and write of this store's file goes through (tests fail or stop steps there).
   void SetFileSeam(FileSeam seam) { seam_ = std::move(seam); }
@@ -69,6 +70,9 @@ class PreferenceTable : public Subsystem {
   void EnsureLoaded();
   /// Keeps what PreferenceFile::Load read; a file that could not be read is never written.
   void Keep(PreferenceFile::Loaded loaded);
+  /// The store's file cannot be used although a data dir was given: values live in memory
+  /// only and every Save says it did not write.
+  void KeepInMemoryOnly() { memoryOnly_ = true; }
   /// The seam the store's file operations go through.
   const FileSeam& seam() const { return seam_; }
 

@@ -48,7 +48,9 @@ SecurePreferenceStore::~SecurePreferenceStore() {
 }
 
 void SecurePreferenceStore::Load() {
-  path_ = StoreLocation::FilePath(StoreLocation::DataDir(dataDir_), fileName, label);
+  const std::string dataDir = StoreLocation::DataDir(dataDir_);
+  path_ = StoreLocation::FilePath(dataDir, fileName, label);
+  if (path_.empty() && !dataDir.empty()) KeepInMemoryOnly();
 
   // 1. The secret: given, from its file beside the values, or (memory only) a fresh one.
   if (secret_.empty()) {
@@ -57,7 +59,10 @@ void SecurePreferenceStore::Load() {
       secret = StoreSecret::LoadOrCreate((std::filesystem::path(path_).parent_path() / secretFileName).string(),
                                          seam());
       // Without a usable secret nothing may be written: it would replace good values by unverifiable ones.
-      if (!secret) path_.clear();
+      if (!secret) {
+        path_.clear();
+        KeepInMemoryOnly();
+      }
     }
     if (!secret) secret = StoreSecret::Generate();
     if (secret) secret_ = std::move(*secret);

@@ -214,6 +214,18 @@ TEST_F(SecurePreferenceStoreTest, ABestThatCannotBeReadIsNeverReplacedByThisSess
   EXPECT_EQ(SecurePreferenceStore(dir.path()).GetInt("MaxScore"), 1121);
 }
 
+TEST_F(SecurePreferenceStoreTest, ASecretThatCannotBeWrittenMakesEverySaveSayItDidNotWrite) {
+  SecurePreferenceStore store(dir.path());
+  FileSeam seam;
+  seam.beforeStep = [](FileStep step, const std::string&) { return step != FileStep::Create; };
+  store.SetFileSeam(seam);
+  store.SetInt("MaxScore", 40);
+  EXPECT_EQ(store.GetInt("MaxScore"), 40) << "kept in memory";
+  EXPECT_TRUE(store.memoryOnly());
+  EXPECT_FALSE(store.Save()) << "nothing was stored, so the save must not report success";
+  EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
 TEST_F(SecurePreferenceStoreTest, ReachableAsAServiceOfTheApplicationDataDir) {
   {
     Application app(ApplicationConfig{.dataDir = dir.path()});
