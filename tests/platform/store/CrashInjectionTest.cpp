@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +138,8 @@ TEST(CrashInjectionTest, AProcessKilledAtAnyStepOfASaveLosesNothing) {
       ADD_FAILURE() << "kill " << i << " (step " << target << (failFirst ? ", failed first" : "") << "): best " << best
                     << " after " << lastBest << ", the session saved " << saved;
     }
-    if (tried > 0 && best > tried) ++lost;
+    // (A session that could not read the file starts from 0, so its tries may be lower.)
+    if (best > std::max(lastBest, tried)) ++lost;
     lastBest = std::max(lastBest, best);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
@@ -148,7 +150,7 @@ TEST(CrashInjectionTest, AProcessKilledAtAnyStepOfASaveLosesNothing) {
   EXPECT_EQ(killed, kills) << "every session was killed at its step";
   EXPECT_EQ(unreadable, 0);
   EXPECT_EQ(regressions, 0);
-  EXPECT_EQ(lost, 0) << "no best beyond what a session tried";
+  EXPECT_EQ(lost, 0) << "no best beyond what was there or what a session tried";
   EXPECT_GT(lastBest, 0) << "saves got through between the kills";
 }
 
