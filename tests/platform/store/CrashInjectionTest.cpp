@@ -39,9 +39,13 @@ int KillCount() {
   int steps = 0;
   FileSeam seam;
   seam.writeChunk = 64;
-  seam.beforeStep = [&steps, target, failFirst](FileStep, const std::string&) {
+  seam.beforeStep = [&steps, target, failFirst, report](FileStep step, const std::string&) {
     ++steps;
-    if (steps == target + (failFirst ? 5 : 0)) ::raise(SIGKILL);
+    if (steps == target + (failFirst ? 5 : 0)) {
+      std::string line = std::string("killed-at ") + std::to_string(static_cast<int>(step)) + "\n";
+      (void)!::write(report, line.data(), line.size());
+      ::raise(SIGKILL);
+    }
     return !(failFirst && steps == target);
   };
   Application app(ApplicationConfig{.dataDir = dataDir});
@@ -85,6 +89,7 @@ TEST(CrashInjectionTest, AProcessKilledAtAnyStepOfASaveLosesNothing) {
   const int kills = KillCount();
   int killed = 0, unreadable = 0, regressions = 0, lost = 0;
   int lastBest = 0;
+  std::map<FileStep, int> killedAt;
   for (int i = 0; i < kills; ++i) {
     // Kill targets walk the first two rounds' steps, each in both ways, so every step gets
     // its share (the secret's first write included).
@@ -112,7 +117,11 @@ TEST(CrashInjectionTest, AProcessKilledAtAnyStepOfASaveLosesNothing) {
     for (std::string word; lines >> word;) {
       int value = 0;
       lines >> value;
-      (word == "saved" ? saved : tried) = value;
+      if (word == "killed-at") {
+        ++killedAt[static_cast<FileStep>(value)];
+      } else {
+        (word == "saved" ? saved : tried) = value;
+      }
     }
 
     // Every file parses whole, with no warning on reading it back.
@@ -147,6 +156,13 @@ TEST(CrashInjectionTest, AProcessKilledAtAnyStepOfASaveLosesNothing) {
   }
   std::printf("crash injection: %d runs, %d killed mid-save, %d unreadable files, %d best-score regressions, best %d\n",
               kills, killed, unreadable, regressions, lastBest);
+  std::string spread;
+  for (const auto& [step, count] : killedAt) spread += std::string(" ") + FileStepName(step) + " " + std::to_string(count);
+  std::printf("crash injection: killed at:%s\n", spread.c_str());
+  for (FileStep step : {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename,
+                        FileStep::SyncFolder}) {
+    EXPECT_GT(killedAt[step], 0) << "no kill at " << FileStepName(step);
+  }
   EXPECT_EQ(killed, kills) << "every session was killed at its step";
   EXPECT_EQ(unreadable, 0);
   EXPECT_EQ(regressions, 0);
