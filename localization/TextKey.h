@@ -22,6 +22,9 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // playfeel
+  NewBestText = 16,
+  ChainText = 17,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).
