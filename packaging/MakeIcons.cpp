@@ -2,6 +2,7 @@
 // in a rounded square of sea water. Run at build time:
 //   mergetide-icons OUTDIR SIZE...   writes OUTDIR/<SIZE>/mergetide.png for each size
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>

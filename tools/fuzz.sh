@@ -12,8 +12,9 @@ shift || true
 harnesses=("$@")
 [[ ${#harnesses[@]} -gt 0 ]] || harnesses=(preference_file text_table command_line)
 
-bash "$root/tools/build.sh" fuzz >/dev/null
 out="$root/build/fuzz"
+mkdir -p "$out"
+bash "$root/tools/build.sh" fuzz >"$out/build.log" 2>&1 || { tail -40 "$out/build.log"; echo "fuzz: the build failed" >&2; exit 1; }
 mkdir -p "$out/findings"
 status=0
 for harness in "${harnesses[@]}"; do

@@ -14,7 +14,7 @@ seed=${2:-1}
 seconds=$(awk -v h="$hours" 'BEGIN { printf "%d", h * 3600 }')
 [[ "$seconds" -ge 1 ]] || { echo "soak: HOURS is too small" >&2; exit 2; }
 bash "$root/tools/setup.sh" >/dev/null
-bash "$root/tools/build.sh" asan >/dev/null
+bash "$root/tools/build.sh" asan >/dev/null 2>&1 || { bash "$root/tools/build.sh" asan; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mergetide-soak-XXXXXX")
 trap 'rm -rf "$work"' EXIT
