@@ -25,6 +25,17 @@ enum class TextKey {
   // playfeel
   NewBestText = 16,
   ChainText = 17,
+  // options
+  StartText = 18,             ///< the play scene's start button
+  GameOverText = 19,          ///< the end panel's title
+  PausedText = 20,            ///< the pause panel's title
+  OptionsText = 21,           ///< the options window's title
+  LanguageText = 22,          ///< the options window's language caption
+  CloseText = 23,             ///< close buttons (options window, leaderboard view)
+  CreditsGameText = 24,       ///< credits: who made the game
+  CreditsLibrariesText = 25,  ///< credits: the heading of the libraries
+  CreditsFontsText = 26,      ///< credits: the heading of the fonts
+  PublicDomainText = 27,      ///< credits: a licence-free library's terms
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).
