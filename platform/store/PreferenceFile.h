@@ -24,6 +24,7 @@ class PreferenceFile {
     Missing,     ///< no file: empty
     Read,        ///< every value read well
     PartlyRead,  ///< some values were malformed and dropped; a copy of the file as found is kept
+                 ///< and the table writes the rest back at its next save
     Damaged,     ///< nothing usable (truncated, not JSON, wrong shape): moved aside, empty
     Unreadable,  ///< a file is there but cannot be read: left as it is, empty, and never to be written
   };

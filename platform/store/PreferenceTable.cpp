@@ -26,6 +26,9 @@ void PreferenceTable::EnsureLoaded() {
 void PreferenceTable::Keep(PreferenceFile::Loaded loaded) {
   entries_ = std::move(loaded.entries);
   memoryOnly_ = loaded.status == PreferenceFile::Status::Unreadable;
+  // The values that read well are written back without the bad one (kept in the copy), so
+  // the next start does not find the same damage again.
+  if (loaded.status == PreferenceFile::Status::PartlyRead) dirty_ = true;
 }
 
 bool PreferenceTable::memoryOnly() {

@@ -362,6 +362,18 @@ TEST_F(PreferenceStoreTest, OneMalformedValueIsDroppedAndEveryOtherValueIsKept) 
     EXPECT_FLOAT_EQ(reloaded.GetFloat("BgmVolume", -1), 0.4f);
     EXPECT_EQ(reloaded.GetInt("Vibrations", -1), 1);
   }
+  // Written back at the end of the frame without the bad value, even when nothing else changed.
+  Log::Clear();
+  WriteFile(File(), cases[0].bytes);
+  {
+    Application app(ApplicationConfig{.dataDir = dir.path()});
+    EXPECT_EQ(app.Get<PreferenceStore>().GetInt("SelectedLanguage", -1), 3);
+    app.RunFrame();
+  }
+  EXPECT_EQ(ReadFile(File()).find("SfxVolume"), std::string::npos);
+  Log::Clear();
+  EXPECT_FLOAT_EQ(PreferenceStore(dir.path()).GetFloat("BgmVolume", -1), 0.4f);
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "SfxVolume")) << "the damage is not found again";
 }
 
 TEST_F(PreferenceStoreTest, AStoredVolumeIsHeldToItsRangeAndAWrongTypeFallsBackWithAWarning) {
