@@ -22,6 +22,24 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // web: the leaderboard pages mergetide-server shows to browsers
+  WebAllTimeText = 16,
+  WebWeekText = 17,
+  WebDayText = 18,
+  WebRankText = 19,
+  WebPlayerText = 20,
+  WebScoreText = 21,
+  WebSearchText = 22,
+  WebSearchButtonText = 23,
+  WebNoMatchText = 24,
+  WebEmptyText = 25,
+  WebNextText = 26,
+  WebPreviousText = 27,
+  WebBestText = 28,
+  WebBestMadeText = 29,
+  WebNotRankedText = 30,
+  WebNotFoundText = 31,
+  WebLanguageText = 32,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).
