@@ -160,7 +160,7 @@ void WebPages::Answer(const httplib::Request& request, httplib::Response& respon
   if (fromUrl != nullptr) {
     response.set_header("Set-Cookie", "lang=" + std::string(fromUrl->code) + "; Path=/; Max-Age=31536000; SameSite=Lax");
   }
-  response.set_header("Vary", "Accept-Language, Cookie");
+  response.set_header("Vary", "Accept-Language, Cookie, Accept-Encoding");
   response.set_header("Cache-Control", "no-cache");
   if (status == 200) {
     const std::string etag = HttpCaching::ETagOf(body);
