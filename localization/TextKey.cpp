@@ -5,11 +5,13 @@
 namespace mergetide {
 
 std::string_view TextKeyName(TextKey key) {
-  static constexpr std::array<std::string_view, 33> names = {
+  static constexpr std::array<std::string_view, 35> names = {
       "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",    "CreditText",
       "VibrationText",  "BackText",        "WorldRankText",   "MyScoreText",     "ResumeText",
       "BackToTitleText", "MyBestScoreText", "RestartText",     "LeaderBoardText", "LeaderBoardErrorText",
       "ReLoginLeaderboard",
+      // playfeel
+      "NewBestText", "ChainText",
       // web
       "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText",
       "WebPlayerText", "WebScoreText", "WebSearchText", "WebSearchButtonText",

@@ -150,7 +150,8 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
   client.set_read_timeout(10, 0);
-  std::mt19937_64 random(static_cast<std::uint64_t>(seed));
+  // Fresh draws each run, so a rerun's submits are new bests as often as the first run's.
+  std::mt19937_64 random(static_cast<std::uint64_t>(seed) * 7919 + std::random_device{}());
   std::uniform_int_distribution<PlayerId> anyone(1, options.players);
   const Micros now = SystemClock().Now();
   for (std::int64_t i = 0; i < 10'000'000 && SteadyClock::now() < until; ++i) {
@@ -173,7 +174,7 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
         case Op::Submit: break;
       }
       return client.Post("/v1/leaderboards/WorldRecords/scores", {{"Authorization", "Bearer " + tokens.Issue(player, now)}},
-                         "{\"score\": " + std::to_string(random() % 200'000) + "}", "application/json");
+                         "{\"score\": " + std::to_string(random() % 1'000'000) + "}", "application/json");
     };
     httplib::Result result = send();
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - started).count();

@@ -116,19 +116,27 @@ CoreResult<SubmitAnswer> Leaderboards::Submit(PlayerId playerId, std::string_vie
 }
 
 CoreResult<std::vector<BoardRow>> Leaderboards::Named(const std::vector<RankedEntry>& entries) {
-  std::vector<PlayerId> ids;
-  ids.reserve(entries.size());
-  for (const RankedEntry& ranked : entries) ids.push_back(ranked.entry.playerId);
-  auto names = store.Names(ids);
-  if (!names) return FromStore(names.Failure());
-  std::unordered_map<PlayerId, const std::string*> byId;
-  for (const PlayerName& name : names.Value()) byId.emplace(name.playerId, &name.name);
   std::vector<BoardRow> rows;
   rows.reserve(entries.size());
+  std::vector<PlayerId> unknown;
+  const Micros now = clock.Now();
   for (const RankedEntry& ranked : entries) {
-    auto found = byId.find(ranked.entry.playerId);
-    rows.push_back(BoardRow{ranked.rank, ranked.entry.playerId, found != byId.end() ? *found->second : std::string{},
+    auto name = names.Find(ranked.entry.playerId, now);
+    if (!name) unknown.push_back(ranked.entry.playerId);
+    rows.push_back(BoardRow{ranked.rank, ranked.entry.playerId, name ? std::move(*name) : std::string{},
                             ranked.entry.score});
+  }
+  if (unknown.empty()) return rows;
+  auto found = store.Names(unknown);
+  if (!found) return FromStore(found.Failure());
+  std::unordered_map<PlayerId, const std::string*> byId;
+  for (const PlayerName& name : found.Value()) {
+    names.Put(name.playerId, name.name, now);
+    byId.emplace(name.playerId, &name.name);
+  }
+  for (BoardRow& row : rows) {
+    auto name = byId.find(row.playerId);
+    if (name != byId.end()) row.name = *name->second;
   }
   return rows;
 }
@@ -187,6 +195,7 @@ CoreResult<PlayerName> Leaderboards::Rename(PlayerId playerId, std::string_view 
   if (!NameRules::Valid(name)) return Fail(CoreError::BadRequest, "name must be 1 to 32 characters with no control characters");
   auto renamed = store.Rename(playerId, name);
   if (!renamed) return FromStore(renamed.Failure());
+  names.Put(playerId, std::string(name), clock.Now());
   return PlayerName{playerId, std::string(name)};
 }
 

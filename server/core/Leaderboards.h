@@ -12,6 +12,7 @@
 #include "server/core/Clock.h"
 #include "server/core/CoreResult.h"
 #include "server/core/LeaderboardAnswers.h"
+#include "server/core/NameCache.h"
 #include "server/limits/AbuseLimits.h"
 #include "server/model/Period.h"
 #include "server/rank/RankIndex.h"
@@ -71,6 +72,7 @@ class Leaderboards {
   AbuseLimits& limits;
   const TokenSigner& tokens;
   const DeviceHasher& devices;
+  NameCache names;
   std::atomic<std::int64_t> liveDay{0};  // the start second of the day the index was last trimmed for
   std::mutex rollOverLock;
   std::pair<std::int64_t, std::int64_t> rebuildTimes{0, 0};

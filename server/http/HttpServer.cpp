@@ -2,6 +2,8 @@
 
 #include "server/http/ErrorReply.h"
 
+#include <sys/socket.h>
+
 #include <nlohmann/json.hpp>
 
 namespace mtserver {
@@ -23,6 +25,13 @@ HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
   const std::size_t threads = settings.threads;
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server.set_tcp_nodelay(true);
+  // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, with which a second server on the
+  // same port would start without a word and take half the connections.
+  server.set_socket_options([this](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket = sock;
+  });
   server.set_keep_alive_max_count(settings.keepAliveRequests);
   server.set_keep_alive_timeout(settings.keepAliveSeconds);
   server.set_read_timeout(5, 0);
@@ -79,8 +88,11 @@ HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
-  if (port == 0) return server.bind_to_any_port(host);
-  return server.bind_to_port(host, port) ? port : -1;
+  const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+  // httplib listens with a backlog of 5: 64 clients connecting at once would see dropped SYNs
+  // and a second's wait for the retry. Listening again on the socket widens the queue.
+  if (bound > 0 && listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
+  return bound;
 }
 
 bool HttpServer::Serve() { return server.listen_after_bind(); }

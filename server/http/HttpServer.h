@@ -26,8 +26,8 @@ struct HttpSettings {
   bool accessLog = true;
 };
 
-/// The HTTP server (cpp-httplib): TCP_NODELAY, long keep-alive, a thread pool, the body
-/// limit, the Gate as its pre-routing handler, one access log line per request (method,
+/// The HTTP server (cpp-httplib): TCP_NODELAY, long keep-alive, a thread pool, a wide
+/// listen queue, no SO_REUSEPORT (a port in use is an error), the body limit, the Gate as its pre-routing handler, one access log line per request (method,
 /// path, status, size, error code — never a header, token or body), and JSON for the errors
 /// httplib answers itself.
 class HttpServer {
@@ -47,6 +47,7 @@ class HttpServer {
 
  private:
   httplib::Server server;
+  socket_t listenSocket = -1;  // the socket Bind made, to widen its listen queue
 };
 
 }  // namespace mtserver

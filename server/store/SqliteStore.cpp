@@ -88,11 +88,20 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreFai
       return nullptr;
     }
   }
-  return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(connection)));
+  // Checkpoints are the checkpointer's, not a side job of the writer's commits.
+  connection->Run("PRAGMA wal_autocheckpoint=0");
+  // A group of submits touches pages all over the file: keep them in memory until the commit,
+  // and the savepoints' journals too.
+  connection->Run("PRAGMA cache_size=-65536");
+  connection->Run("PRAGMA temp_store=MEMORY");
+  auto checkpointConnection = SqliteConnection::Open(path, failure);
+  if (!checkpointConnection) return nullptr;
+  return std::unique_ptr<SqliteStore>(new SqliteStore(path, std::move(connection), std::move(checkpointConnection)));
 }
 
-SqliteStore::SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writeConnection)
-    : path(std::move(path)), writer(std::move(writeConnection)) {}
+SqliteStore::SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writeConnection,
+                         std::unique_ptr<SqliteConnection> checkpointConnection)
+    : path(std::move(path)), writer(std::move(writeConnection)), checkpointer(std::move(checkpointConnection)) {}
 
 std::shared_ptr<SqliteConnection> SqliteStore::Borrow(StoreFailure& failure) {
   std::unique_ptr<SqliteConnection> connection;
@@ -107,8 +116,6 @@ std::shared_ptr<SqliteConnection> SqliteStore::Borrow(StoreFailure& failure) {
     connection = SqliteConnection::Open(path, failure);
     if (!connection) return nullptr;
     connection->Run("PRAGMA query_only=ON");
-    // Reads straight from the mapped file rather than through copies in SQLite's own cache.
-    connection->Run("PRAGMA mmap_size=68719476736");
   }
   return std::shared_ptr<SqliteConnection>(connection.release(), [this](SqliteConnection* returned) {
     std::lock_guard guard(poolLock);
@@ -283,12 +290,17 @@ StoreResult<std::uint64_t> SqliteStore::ScanWindows(
     const auto scanPart = [&](std::size_t part) {
       const PlayerId from = low + static_cast<PlayerId>((static_cast<__int128>(high - low + 1) * part) / parts);
       const PlayerId to = low + static_cast<PlayerId>((static_cast<__int128>(high - low + 1) * (part + 1)) / parts);
-      StoreFailure borrowFailure;
-      auto reader = Borrow(borrowFailure);
+      // A connection of its own that reads straight from the mapped file. (Not the pool's:
+      // a mapped reader remaps whenever the writer grows the file, which costs the server more
+      // than it saves on small reads.)
+      StoreFailure openFailure;
+      auto reader = SqliteConnection::Open(path, openFailure);
       if (!reader) {
-        failures[part] = borrowFailure;
+        failures[part] = openFailure;
         return;
       }
+      reader->Run("PRAGMA query_only=ON");
+      reader->Run("PRAGMA mmap_size=68719476736");
       SqliteStatement scan = reader->Prepare(
           "SELECT player_id, score, reached_at FROM bests WHERE board = ?1 AND period = ?2 AND window_start = ?3 "
           "AND player_id >= ?4 AND player_id < ?5");

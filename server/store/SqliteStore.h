@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/store/SqliteCheckpointer.h"
 #include "server/store/SqliteConnection.h"
 #include "server/store/SqliteWriter.h"
 #include "server/store/Store.h"
@@ -14,7 +15,8 @@ namespace mtserver {
 
 /// The store in one SQLite file (WAL mode, full syncs): the default for one server process.
 /// Changes go through the single SqliteWriter (group commit); reads use a pool of reader
-/// connections, which WAL lets run beside the writer.
+/// connections, which WAL lets run beside the writer; the SqliteCheckpointer moves the log
+/// back into the file beside both.
 ///
 /// Schema (the format on disk):
 ///   meta(key TEXT PRIMARY KEY, value BLOB)                  — "device_salt": 32 random bytes
@@ -41,7 +43,8 @@ class SqliteStore final : public Store {
   StoreResult<std::vector<PlayerId>> Import(std::span<const ImportedPlayer> players) override;
 
  private:
-  SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writeConnection);
+  SqliteStore(std::string path, std::unique_ptr<SqliteConnection> writeConnection,
+              std::unique_ptr<SqliteConnection> checkpointConnection);
   // A reader connection from the pool; it goes back to the pool when the last copy goes.
   std::shared_ptr<SqliteConnection> Borrow(StoreFailure& failure);
   std::optional<DeviceSignIn> FindDevice(SqliteConnection& connection, std::string_view deviceHash,
@@ -49,6 +52,7 @@ class SqliteStore final : public Store {
 
   std::string path;
   SqliteWriter writer;
+  SqliteCheckpointer checkpointer;
   std::mutex poolLock;  // guards `pool`
   std::vector<std::unique_ptr<SqliteConnection>> pool;
   std::mutex saltLock;  // guards `salt`

@@ -21,6 +21,8 @@ const char* const gameKeys[] = {
     "CreditText",     "VibrationText",   "BackText",        "WorldRankText",
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
     "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
+    // playfeel
+    "NewBestText", "ChainText",
     // web
     "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText",
     "WebPlayerText", "WebScoreText", "WebSearchText", "WebSearchButtonText",

@@ -187,6 +187,15 @@ TEST(ServerProcess, BadStartsSayWhyAndExitWithAnError) {
     EXPECT_NE(server.Log().find("signing key"), std::string::npos) << server.Log();
   }
   {
+    // A second server on a port in use is refused (no SO_REUSEPORT sharing the port).
+    ServerProcess first({"--data-dir", dir / "first"}, dir / "log4");
+    const int port = first.WaitForPort();
+    ASSERT_GT(port, 0);
+    ServerProcess second({"--data-dir", dir / "second", "--port", std::to_string(port)}, dir / "log5");
+    EXPECT_EQ(second.Wait(10'000), 1);
+    EXPECT_NE(second.Log().find("cannot listen"), std::string::npos) << second.Log();
+  }
+  {
     ::mkdir((dir / "notastore").c_str(), 0700);
     std::ofstream(dir / "notastore/leaderboard.db") << std::string(4096, 'z');
     ServerProcess server({"--data-dir", dir / "notastore"}, dir / "log3");
