@@ -37,8 +37,8 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
     error = "cannot open the store: " + failure.detail;
     return nullptr;
   }
-  // Names are kept in memory as they pass (web/NameCachingStore.h), for the pages and lists.
-  auto named = std::make_unique<NameCachingStore>(std::move(app->store));
+  // Every name is kept in memory as it passes (web/NameWatchingStore.h), for the web pages.
+  auto named = std::make_unique<NameWatchingStore>(std::move(app->store));
   app->names = named.get();
   app->store = std::move(named);
   auto salt = app->store->DeviceSalt();
@@ -60,7 +60,7 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
   app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
   app->WarmNames();
-  app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Names(), clock, *app->texts);
+  app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
   app->gate->ServeWeb(*app->web);
 
   HttpSettings http;

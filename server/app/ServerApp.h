@@ -16,7 +16,7 @@
 #include "server/limits/AbuseLimits.h"
 #include "server/rank/MemoryRankIndex.h"
 #include "server/store/Store.h"
-#include "server/web/NameCachingStore.h"
+#include "server/web/NameWatchingStore.h"
 #include "server/web/WebPages.h"
 #include "server/web/WebTexts.h"
 
@@ -50,7 +50,7 @@ class ServerApp {
 
  private:
   ServerApp(const Clock& clock, LogSink& log) : clock(clock), log(log) {}
-  // Fills the name cache in the background with everyone on the all-time board.
+  // Fills the name directory in the background with everyone on the all-time board.
   void WarmNames();
 
   const Clock& clock;
@@ -66,9 +66,9 @@ class ServerApp {
   std::unique_ptr<LeaderboardApi> api;
   std::unique_ptr<Gate> gate;
   std::unique_ptr<HttpServer> http;
-  // web: the pages' words, the name cache (inside `store`) and the pages
+  // web: the pages' words, the name directory (inside `store`) and the pages
   std::unique_ptr<WebTexts> texts;
-  NameCachingStore* names = nullptr;
+  NameWatchingStore* names = nullptr;
   std::unique_ptr<WebPages> web;
   std::atomic<bool> serving{false};
   std::atomic<bool> stopAsked{false};

@@ -116,7 +116,7 @@ void AppendReplayLink(std::string& out, PlayerId /*playerId*/, const RankedEntry
 
 }  // namespace
 
-WebPages::WebPages(const RankIndex& index, Store& store, const NameCache& names, const Clock& clock,
+WebPages::WebPages(const RankIndex& index, Store& store, const NameDirectory& names, const Clock& clock,
                    const WebTexts& texts)
     : index(index), store(store), names(names), clock(clock), texts(texts) {
   for (const WebAssetFile& file : WebAssetFiles()) {
@@ -186,6 +186,25 @@ void WebPages::SendAsset(const httplib::Request& request, httplib::Response& res
   response.set_content(asset.body, asset.contentType);
 }
 
+std::unordered_map<PlayerId, std::string> WebPages::NamesOf(const std::vector<PlayerId>& ids) const {
+  std::unordered_map<PlayerId, std::string> named;
+  std::vector<PlayerId> unknown;
+  for (PlayerId id : ids) {
+    if (auto name = names.Find(id)) {
+      named.emplace(id, std::move(*name));
+    } else {
+      unknown.push_back(id);
+    }
+  }
+  // Only before the directory is warm, or for an id nobody has: the store answers (and
+  // the NameWatchingStore it goes through remembers what it said).
+  if (unknown.empty()) return named;
+  if (auto found = store.Names(unknown)) {
+    for (PlayerName& player : found.Value()) named.emplace(player.playerId, std::move(player.name));
+  }
+  return named;
+}
+
 void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame, std::string& out,
                      int& status) const {
   Period period = Period::All;
@@ -212,10 +231,7 @@ void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame,
   const std::size_t skip = std::min(entries.size(), static_cast<std::size_t>(page - 1) * PageRows);
   std::vector<PlayerId> ids;
   for (std::size_t i = skip; i < entries.size(); ++i) ids.push_back(entries[i].entry.playerId);
-  std::unordered_map<PlayerId, std::string> named;
-  if (auto found = store.Names(ids)) {
-    for (PlayerName& player : found.Value()) named.emplace(player.playerId, std::move(player.name));
-  }
+  const std::unordered_map<PlayerId, std::string> named = NamesOf(ids);
   std::vector<BoardRow> rows;
   rows.reserve(ids.size());
   for (std::size_t i = skip; i < entries.size(); ++i) {
@@ -290,7 +306,7 @@ void WebPages::Search(const httplib::Request& request, const WebPageFrame& frame
   std::string query = request.get_param_value("q");
   while (!query.empty() && query.front() == ' ') query.erase(query.begin());
   while (!query.empty() && query.back() == ' ') query.pop_back();
-  if (query.size() > NameCache::MaxNameBytes) return Missing(frame, out, status, 400);
+  if (query.size() > NameDirectory::MaxNameBytes) return Missing(frame, out, status, 400);
 
   std::vector<BoardRow> rows;
   if (!query.empty()) {
@@ -331,10 +347,9 @@ void WebPages::Search(const httplib::Request& request, const WebPageFrame& frame
 void WebPages::Player(std::string_view idText, const WebPageFrame& frame, std::string& out, int& status) const {
   auto id = Whole(idText, std::numeric_limits<std::int64_t>::max());
   if (!id) return Missing(frame, out, status, 404);
-  const PlayerId playerIds[] = {*id};
-  auto found = store.Names(playerIds);
-  if (!found || found.Value().empty()) return Missing(frame, out, status, 404);
-  const std::string& name = found.Value().front().name;
+  const auto named = NamesOf({*id});
+  if (named.empty()) return Missing(frame, out, status, 404);
+  const std::string& name = named.begin()->second;
 
   std::optional<RankedEntry> ranks[3];
   for (std::size_t i = 0; i < std::size(Periods); ++i) ranks[i] = index.Find(WindowOf(Periods[i], clock), *id);

@@ -2,11 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "server/core/Clock.h"
 #include "server/rank/RankIndex.h"
 #include "server/store/Store.h"
-#include "server/web/NameCache.h"
+#include "server/web/NameDirectory.h"
 #include "server/web/WebTexts.h"
 
 namespace httplib {
@@ -27,7 +29,7 @@ class WebPageFrame;
 /// or Accept-Language picks one of the game's eight languages. Each answer carries a strict
 /// Content-Security-Policy (our own origin only, no inline script or style), nosniff and an
 /// ETag (304 on If-None-Match). Rows come from the rank index and names from the name cache
-/// through the Store (web/NameCachingStore.h), so a page asks the database nothing once warm.
+/// through the Store (web/NameWatchingStore.h), so a page asks the database nothing once warm.
 /// Thread-safe: it holds nothing that changes.
 class WebPages {
  public:
@@ -38,8 +40,9 @@ class WebPages {
   /// The most players a search lists.
   static constexpr std::size_t MaxMatches = 50;
 
-  /// Pages over `index`, naming players through `store`, searching `names`, in the words of `texts`.
-  WebPages(const RankIndex& index, Store& store, const NameCache& names, const Clock& clock, const WebTexts& texts);
+  /// Pages over `index`, naming players from `names` (the store answers for ids it lacks), in
+  /// the words of `texts`.
+  WebPages(const RankIndex& index, Store& store, const NameDirectory& names, const Clock& clock, const WebTexts& texts);
 
   /// Answers a GET or HEAD of one of the pages' paths.
   void Answer(const httplib::Request& request, httplib::Response& response) const;
@@ -55,11 +58,12 @@ class WebPages {
   void Search(const httplib::Request& request, const WebPageFrame& frame, std::string& out, int& status) const;
   void Player(std::string_view idText, const WebPageFrame& frame, std::string& out, int& status) const;
   void Missing(const WebPageFrame& frame, std::string& out, int& status, int code) const;
+  std::unordered_map<PlayerId, std::string> NamesOf(const std::vector<PlayerId>& ids) const;
   void SendAsset(const httplib::Request& request, httplib::Response& response, const Asset& asset) const;
 
   const RankIndex& index;
   Store& store;
-  const NameCache& names;
+  const NameDirectory& names;
   const Clock& clock;
   const WebTexts& texts;
   Asset css;

@@ -18,7 +18,7 @@ namespace mtserver {
 /// name's bytes); a rename appends the new name and the old bytes stay until the buffer is
 /// compacted. Ids above MaxId are not kept (the store answers for them).
 /// Thread-safe: one reader-writer lock guards it all.
-class NameCache {
+class NameDirectory {
  public:
   /// The highest id kept.
   static constexpr PlayerId MaxId = PlayerId{1} << 32;

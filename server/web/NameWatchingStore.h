@@ -8,36 +8,37 @@
 #include <thread>
 
 #include "server/store/Store.h"
-#include "server/web/NameCache.h"
+#include "server/web/NameDirectory.h"
 
 namespace mtserver {
 
-/// A Store that keeps every player's name in a NameCache as it passes: sign-ins and
-/// renames write through it, and Names answers from memory, asking the store only for ids
-/// it has not seen. Everything else goes straight to the store it wraps. So the pages and
-/// the API's lists name their rows without a query once the cache is warm.
+/// A Store that keeps a NameDirectory of every player's name up to date as names pass
+/// through it: a sign-in, a rename and every name the store hands out (Names) are written
+/// into the directory; at start Warm fills it with everyone on the board. Every call still
+/// goes to the store it wraps (the API's lists keep their own short-lived cache in
+/// Leaderboards), so the directory is what the web pages read instead of the store.
 ///
-/// Order: a rename holds its player's stripe lock across the store's write and the cache's
-/// update, so two renames of one player leave the cache as the store; names read from the
-/// store (sign-in of a known player, misses, warming) only fill ids not cached yet, so they
-/// never undo a rename that landed meanwhile.
+/// Order: a rename holds its player's stripe lock across the store's write and the
+/// directory's update, so two renames of one player leave the directory as the store. The
+/// warming only fills ids not known yet, so it never undoes a rename that landed meanwhile.
 ///
-/// One process: a rename made through another server process sharing the store is not
-/// seen here until this process restarts.
-class NameCachingStore final : public Store {
+/// Several server processes on one store: a rename made through another one reaches this
+/// directory when this process next reads that name from the store (the lists re-read each
+/// name within a minute), or at its next start.
+class NameWatchingStore final : public Store {
  public:
   /// Wraps `inner`, which it owns.
-  explicit NameCachingStore(std::unique_ptr<Store> inner);
+  explicit NameWatchingStore(std::unique_ptr<Store> inner);
   /// Stops the warming (if running) before the store closes.
-  ~NameCachingStore() override;
+  ~NameWatchingStore() override;
 
   /// Fills the cache in the background with the names of the ids `nextIds` hands out (it is
   /// called until it returns an empty batch, from the warming thread).
   void Warm(std::function<std::vector<PlayerId>()> nextIds);
   /// True once the warming ended (or was never started).
   bool Warmed() const { return warmed; }
-  /// The cache, for searching by name.
-  const NameCache& Names() const { return cache; }
+  /// The directory, for the pages.
+  const NameDirectory& Directory() const { return cache; }
 
   StoreResult<std::string> DeviceSalt() override;
   StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash, std::string_view name) override;
@@ -52,7 +53,7 @@ class NameCachingStore final : public Store {
 
  private:
   std::unique_ptr<Store> inner;
-  NameCache cache;
+  NameDirectory cache;
   std::array<std::mutex, 64> renameLocks;  // by player id modulo 64
   std::thread warmer;
   std::atomic<bool> stopWarming{false};

@@ -1,4 +1,4 @@
-#include "server/web/NameCache.h"
+#include "server/web/NameDirectory.h"
 
 #include <mutex>
 
@@ -28,7 +28,7 @@ bool HoldsFolded(std::string_view name, std::string_view query) {
 
 }  // namespace
 
-std::optional<std::string> NameCache::Find(PlayerId playerId) const {
+std::optional<std::string> NameDirectory::Find(PlayerId playerId) const {
   std::shared_lock guard(lock);
   if (playerId <= 0 || static_cast<std::uint64_t>(playerId) >= spans.size()) return std::nullopt;
   const Span span = spans[static_cast<std::size_t>(playerId)];
@@ -36,12 +36,12 @@ std::optional<std::string> NameCache::Find(PlayerId playerId) const {
   return std::string(NameAt(span));
 }
 
-void NameCache::Put(PlayerId playerId, std::string_view name) {
+void NameDirectory::Put(PlayerId playerId, std::string_view name) {
   std::unique_lock guard(lock);
   PutLocked(playerId, name);
 }
 
-void NameCache::PutIfAbsent(PlayerId playerId, std::string_view name) {
+void NameDirectory::PutIfAbsent(PlayerId playerId, std::string_view name) {
   std::unique_lock guard(lock);
   if (playerId > 0 && static_cast<std::uint64_t>(playerId) < spans.size() &&
       spans[static_cast<std::size_t>(playerId)] != 0) {
@@ -50,7 +50,7 @@ void NameCache::PutIfAbsent(PlayerId playerId, std::string_view name) {
   PutLocked(playerId, name);
 }
 
-void NameCache::PutLocked(PlayerId playerId, std::string_view name) {
+void NameDirectory::PutLocked(PlayerId playerId, std::string_view name) {
   if (playerId <= 0 || playerId > MaxId || name.empty() || name.size() > MaxNameBytes) return;
   const auto index = static_cast<std::size_t>(playerId);
   if (index >= spans.size()) spans.resize(std::max(index + 1, spans.size() + spans.size() / 2), 0);
@@ -80,11 +80,11 @@ void NameCache::PutLocked(PlayerId playerId, std::string_view name) {
   text += name;
 }
 
-std::string_view NameCache::NameAt(Span span) const {
+std::string_view NameDirectory::NameAt(Span span) const {
   return std::string_view(text).substr(span & OffsetMask, span >> LengthShift);
 }
 
-std::vector<PlayerName> NameCache::Search(std::string_view query, std::size_t limit) const {
+std::vector<PlayerName> NameDirectory::Search(std::string_view query, std::size_t limit) const {
   std::vector<PlayerName> exact;
   std::vector<PlayerName> partial;
   if (query.empty() || limit == 0) return exact;
@@ -105,7 +105,7 @@ std::vector<PlayerName> NameCache::Search(std::string_view query, std::size_t li
   return exact;
 }
 
-std::size_t NameCache::Size() const {
+std::size_t NameDirectory::Size() const {
   std::shared_lock guard(lock);
   return count;
 }

@@ -1,12 +1,12 @@
-#include "server/web/NameCache.h"
+#include "server/web/NameDirectory.h"
 
 #include <gtest/gtest.h>
 
 namespace mtserver {
 namespace {
 
-TEST(NameCache, RenamesWinOverLateReadsAndSurviveCompaction) {
-  NameCache cache;
+TEST(NameDirectory, RenamesWinOverLateReadsAndSurviveCompaction) {
+  NameDirectory cache;
   cache.Put(3, "Alice");
   cache.PutIfAbsent(3, "stale read");
   EXPECT_EQ(cache.Find(3), "Alice");
@@ -20,8 +20,8 @@ TEST(NameCache, RenamesWinOverLateReadsAndSurviveCompaction) {
   EXPECT_EQ(cache.Size(), 2u);
 }
 
-TEST(NameCache, SearchPutsWholeNamesFirstAndIgnoresAsciiCase) {
-  NameCache cache;
+TEST(NameDirectory, SearchPutsWholeNamesFirstAndIgnoresAsciiCase) {
+  NameDirectory cache;
   cache.Put(1, "Annabel");
   cache.Put(2, "ANNA");
   cache.Put(3, "Hanna");
