@@ -36,7 +36,26 @@ std::optional<std::string> NameDirectory::Find(PlayerId playerId) const {
   return std::string(NameAt(span));
 }
 
+std::vector<PlayerName> NameDirectory::FindMany(const std::vector<PlayerId>& ids) const {
+  std::vector<PlayerName> found;
+  found.reserve(ids.size());
+  std::shared_lock guard(lock);
+  for (PlayerId id : ids) {
+    if (id <= 0 || static_cast<std::uint64_t>(id) >= spans.size()) continue;
+    const Span span = spans[static_cast<std::size_t>(id)];
+    if (span != 0) found.push_back(PlayerName{id, std::string(NameAt(span))});
+  }
+  return found;
+}
+
 void NameDirectory::Put(PlayerId playerId, std::string_view name) {
+  {
+    std::shared_lock guard(lock);
+    if (playerId > 0 && static_cast<std::uint64_t>(playerId) < spans.size()) {
+      const Span span = spans[static_cast<std::size_t>(playerId)];
+      if (span != 0 && NameAt(span) == name) return;
+    }
+  }
   std::unique_lock guard(lock);
   PutLocked(playerId, name);
 }
@@ -48,6 +67,27 @@ void NameDirectory::PutIfAbsent(PlayerId playerId, std::string_view name) {
     return;
   }
   PutLocked(playerId, name);
+}
+
+void NameDirectory::PutMany(const std::vector<PlayerName>& players, bool onlyAbsent) {
+  std::vector<const PlayerName*> changed;
+  {
+    std::shared_lock guard(lock);
+    for (const PlayerName& player : players) {
+      const PlayerId id = player.playerId;
+      const Span span = id > 0 && static_cast<std::uint64_t>(id) < spans.size() ? spans[static_cast<std::size_t>(id)] : 0;
+      if (span == 0 || (!onlyAbsent && NameAt(span) != player.name)) changed.push_back(&player);
+    }
+  }
+  if (changed.empty()) return;
+  std::unique_lock guard(lock);
+  for (const PlayerName* player : changed) {
+    const PlayerId id = player->playerId;
+    if (onlyAbsent && id > 0 && static_cast<std::uint64_t>(id) < spans.size() && spans[static_cast<std::size_t>(id)] != 0) {
+      continue;
+    }
+    PutLocked(id, player->name);
+  }
 }
 
 void NameDirectory::PutLocked(PlayerId playerId, std::string_view name) {

@@ -27,11 +27,17 @@ class NameDirectory {
 
   /// The name of `playerId`, or nothing when it is not cached.
   std::optional<std::string> Find(PlayerId playerId) const;
-  /// Sets the name of `playerId` (a rename, or a new player).
+  /// The names of those of `ids` it holds, under one read lock, as (id, name) in the order of `ids`.
+  std::vector<PlayerName> FindMany(const std::vector<PlayerId>& ids) const;
+  /// Sets the name of `playerId` (a rename, or a new player). A name it already holds costs
+  /// only a read lock, so names read again and again never wait for a write lock.
   void Put(PlayerId playerId, std::string_view name);
   /// Sets the name of `playerId` only when none is cached yet; for reads from the store,
   /// which must not undo a rename that landed while they ran.
   void PutIfAbsent(PlayerId playerId, std::string_view name);
+  /// Sets many names under one write lock (taken only when one of them is new or changed);
+  /// with `onlyAbsent`, as PutIfAbsent does.
+  void PutMany(const std::vector<PlayerName>& players, bool onlyAbsent);
   /// Up to `limit` players whose names hold `query` (ASCII letters compared without case),
   /// in id order; those whose names equal it (so compared) come first.
   std::vector<PlayerName> Search(std::string_view query, std::size_t limit) const;

@@ -19,7 +19,7 @@ void NameWatchingStore::Warm(std::function<std::vector<PlayerId>()> nextIds) {
       if (ids.empty()) break;
       auto names = inner->Names(ids);
       if (!names) break;  // the misses will ask again
-      for (const PlayerName& player : names.Value()) cache.PutIfAbsent(player.playerId, player.name);
+      cache.PutMany(names.Value(), /*onlyAbsent=*/true);
     }
     warmed = true;
   });
@@ -43,7 +43,7 @@ StoreResult<Done> NameWatchingStore::Rename(PlayerId playerId, std::string_view 
 StoreResult<std::vector<PlayerName>> NameWatchingStore::Names(std::span<const PlayerId> ids) {
   auto names = inner->Names(ids);
   if (names) {
-    for (const PlayerName& player : names.Value()) cache.Put(player.playerId, player.name);
+    cache.PutMany(names.Value(), /*onlyAbsent=*/false);
   }
   return names;
 }

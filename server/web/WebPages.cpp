@@ -137,6 +137,10 @@ void WebPages::Answer(const httplib::Request& request, httplib::Response& respon
   if (path == "/web/site.js") return SendAsset(request, response, js);
   if (path == "/web/icon.svg" || path == "/favicon.ico") return SendAsset(request, response, icon);
 
+  // httplib would pack the page with brotli at its slowest setting (25 to 50 ms of CPU for a
+  // board page that takes under a millisecond to write), so pages go out as written. The
+  // request is httplib's own object, handed to handlers as const.
+  const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
   const std::string asked = request.get_param_value("lang");
   const WebLanguage* fromUrl = WebLanguage::FromCode(asked);
   const WebLanguage& language =
@@ -160,7 +164,7 @@ void WebPages::Answer(const httplib::Request& request, httplib::Response& respon
   if (fromUrl != nullptr) {
     response.set_header("Set-Cookie", "lang=" + std::string(fromUrl->code) + "; Path=/; Max-Age=31536000; SameSite=Lax");
   }
-  response.set_header("Vary", "Accept-Language, Cookie, Accept-Encoding");
+  response.set_header("Vary", "Accept-Language, Cookie");
   response.set_header("Cache-Control", "no-cache");
   if (status == 200) {
     const std::string etag = HttpCaching::ETagOf(body);
@@ -188,13 +192,10 @@ void WebPages::SendAsset(const httplib::Request& request, httplib::Response& res
 
 std::unordered_map<PlayerId, std::string> WebPages::NamesOf(const std::vector<PlayerId>& ids) const {
   std::unordered_map<PlayerId, std::string> named;
+  for (PlayerName& player : names.FindMany(ids)) named.emplace(player.playerId, std::move(player.name));
   std::vector<PlayerId> unknown;
   for (PlayerId id : ids) {
-    if (auto name = names.Find(id)) {
-      named.emplace(id, std::move(*name));
-    } else {
-      unknown.push_back(id);
-    }
+    if (named.count(id) == 0) unknown.push_back(id);
   }
   // Only before the directory is warm, or for an id nobody has: the store answers (and
   // the NameWatchingStore it goes through remembers what it said).

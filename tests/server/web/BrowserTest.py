@@ -223,7 +223,6 @@ def test_with_script(server, players, out, user_dir):
         errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
         check(not errors, "no errors or policy violations in the console: %s" % errors[:3])
 
-        measure(driver, server, out)
         screenshots(driver, server, out)
     finally:
         driver.quit()
@@ -270,24 +269,37 @@ def test_languages(server, user_dir):
         driver.quit()
 
 
-def measure(driver, server, out):
-    driver.get(server.origin + "/")
-    figures = driver.execute_script("""
-        const nav = performance.getEntriesByType('navigation')[0];
-        const files = performance.getEntriesByType('resource').filter(r => !r.initiatorType.startsWith('img'));
-        const paint = performance.getEntriesByName('first-contentful-paint')[0];
-        return {html: nav.decodedBodySize, wire: nav.transferSize,
-                files: files.map(r => [r.name, r.decodedBodySize, r.transferSize]),
-                fcp: paint ? paint.startTime : null};""")
-    weight = figures["html"] + sum(size for _, size, _ in figures["files"])
-    wire = figures["wire"] + sum(sent for _, _, sent in figures["files"])
-    check(weight < 50 * 1024, "the board page weighs %d bytes without images (under 50 KB)" % weight)
+def measure(server, out, user_dir):
+    """The board's weight and first contentful paint: a first visit (fresh profile), then a repeat."""
+    driver = browser(True, "en-US", user_dir)
+    lines = []
+    try:
+        for visit in ("first visit", "repeat visit"):
+            driver.get(server.origin + "/")
+            # The paint entry can come a moment after the load event.
+            wait_for(driver, lambda d: d.execute_script(
+                "return performance.getEntriesByName('first-contentful-paint').length > 0"), "the page painted")
+            figures = driver.execute_script("""
+                const nav = performance.getEntriesByType('navigation')[0];
+                const files = performance.getEntriesByType('resource').filter(r => !/\\.(svg|png|ico)$/.test(r.name));
+                const paint = performance.getEntriesByName('first-contentful-paint')[0];
+                return {html: nav.decodedBodySize, wire: nav.transferSize,
+                        files: files.map(r => [r.name, r.decodedBodySize, r.transferSize]),
+                        fcp: paint ? paint.startTime : null};""")
+            weight = figures["html"] + sum(size for _, size, _ in figures["files"])
+            wire = figures["wire"] + sum(sent for _, _, sent in figures["files"])
+            if visit == "first visit":
+                check(weight < 50 * 1024, "the board page weighs %d bytes without images (under 50 KB)" % weight)
+            lines.append("%s: board page (100 rows) %d bytes without images, %d bytes over the wire (html %d, %s); "
+                         "first contentful paint %.0f ms" % (visit, weight, wire, figures["html"],
+                         ", ".join("%s %d" % (n.split('/')[-1], size) for n, size, _ in figures["files"]),
+                         figures["fcp"] or -1))
+    finally:
+        driver.quit()
     with open(os.path.join(out, "figures.txt"), "w") as file:
-        file.write("board page (100 rows) weight without images: %d bytes unpacked, %d bytes on the wire "
-                   "(html %d, %s)\n" % (weight, wire, figures["html"],
-                                       ", ".join("%s %d" % (n.split('/')[-1], s) for n, s, _ in figures["files"])))
-        file.write("first contentful paint on loopback: %s ms\n" % figures["fcp"])
-    print("figure: page weight %d bytes (%d on the wire); first contentful paint %s ms" % (weight, wire, figures["fcp"]))
+        file.write("\n".join(lines) + "\n")
+    for line in lines:
+        print("figure: " + line)
 
 
 def screenshots(driver, server, out):
@@ -320,6 +332,7 @@ def main():
         test_with_script(server, players, options.out, os.path.join(scratch, "profile-script"))
         test_without_script(server, os.path.join(scratch, "profile-noscript"))
         test_languages(server, os.path.join(scratch, "profile-korean"))
+        measure(server, options.out, os.path.join(scratch, "profile-measure"))
     finally:
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
