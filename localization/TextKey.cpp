@@ -1,25 +1,58 @@
 #include "localization/TextKey.h"
 
-#include <array>
-
 namespace mergetide {
 
 std::string_view TextKeyName(TextKey key) {
-  static constexpr std::array<std::string_view, 35> names = {
-      "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",    "CreditText",
-      "VibrationText",  "BackText",        "WorldRankText",   "MyScoreText",     "ResumeText",
-      "BackToTitleText", "MyBestScoreText", "RestartText",     "LeaderBoardText", "LeaderBoardErrorText",
-      "ReLoginLeaderboard",
-      // playfeel
-      "NewBestText", "ChainText",
-      // web
-      "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText",
-      "WebPlayerText", "WebScoreText", "WebSearchText", "WebSearchButtonText",
-      "WebNoMatchText", "WebEmptyText", "WebNextText", "WebPreviousText",
-      "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText",
-      "WebLanguageText"};
-  auto index = static_cast<std::size_t>(key);
-  return index < names.size() ? names[index] : std::string_view("Unknown");
+  switch (key) {
+    case TextKey::StartTouchText: return "StartTouchText";
+    case TextKey::BgmVolumeText: return "BgmVolumeText";
+    case TextKey::SfxVolumeText: return "SfxVolumeText";
+    case TextKey::ViewRankText: return "ViewRankText";
+    case TextKey::CreditText: return "CreditText";
+    case TextKey::VibrationText: return "VibrationText";
+    case TextKey::BackText: return "BackText";
+    case TextKey::WorldRankText: return "WorldRankText";
+    case TextKey::MyScoreText: return "MyScoreText";
+    case TextKey::ResumeText: return "ResumeText";
+    case TextKey::BackToTitleText: return "BackToTitleText";
+    case TextKey::MyBestScoreText: return "MyBestScoreText";
+    case TextKey::RestartText: return "RestartText";
+    case TextKey::LeaderBoardText: return "LeaderBoardText";
+    case TextKey::LeaderBoardErrorText: return "LeaderBoardErrorText";
+    case TextKey::ReLoginLeaderboard: return "ReLoginLeaderboard";
+    // playfeel
+    case TextKey::NewBestText: return "NewBestText";
+    case TextKey::ChainText: return "ChainText";
+    // options
+    case TextKey::StartText: return "StartText";
+    case TextKey::GameOverText: return "GameOverText";
+    case TextKey::PausedText: return "PausedText";
+    case TextKey::OptionsText: return "OptionsText";
+    case TextKey::LanguageText: return "LanguageText";
+    case TextKey::CloseText: return "CloseText";
+    case TextKey::CreditsGameText: return "CreditsGameText";
+    case TextKey::CreditsLibrariesText: return "CreditsLibrariesText";
+    case TextKey::CreditsFontsText: return "CreditsFontsText";
+    case TextKey::PublicDomainText: return "PublicDomainText";
+    // web
+    case TextKey::WebAllTimeText: return "WebAllTimeText";
+    case TextKey::WebWeekText: return "WebWeekText";
+    case TextKey::WebDayText: return "WebDayText";
+    case TextKey::WebRankText: return "WebRankText";
+    case TextKey::WebPlayerText: return "WebPlayerText";
+    case TextKey::WebScoreText: return "WebScoreText";
+    case TextKey::WebSearchText: return "WebSearchText";
+    case TextKey::WebSearchButtonText: return "WebSearchButtonText";
+    case TextKey::WebNoMatchText: return "WebNoMatchText";
+    case TextKey::WebEmptyText: return "WebEmptyText";
+    case TextKey::WebNextText: return "WebNextText";
+    case TextKey::WebPreviousText: return "WebPreviousText";
+    case TextKey::WebBestText: return "WebBestText";
+    case TextKey::WebBestMadeText: return "WebBestMadeText";
+    case TextKey::WebNotRankedText: return "WebNotRankedText";
+    case TextKey::WebNotFoundText: return "WebNotFoundText";
+  }
+  return "Unknown";
 }
 
 }  // namespace mergetide

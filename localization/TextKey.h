@@ -25,24 +25,34 @@ enum class TextKey {
   // playfeel
   NewBestText = 16,
   ChainText = 17,
+  // options
+  StartText = 18,             ///< the play scene's start button
+  GameOverText = 19,          ///< the end panel's title
+  PausedText = 20,            ///< the pause panel's title
+  OptionsText = 21,           ///< the options window's title
+  LanguageText = 22,          ///< the options window's language caption
+  CloseText = 23,             ///< close buttons (options window, leaderboard view)
+  CreditsGameText = 24,       ///< credits: who made the game
+  CreditsLibrariesText = 25,  ///< credits: the heading of the libraries
+  CreditsFontsText = 26,      ///< credits: the heading of the fonts
+  PublicDomainText = 27,      ///< credits: a licence-free library's terms
   // web: the leaderboard pages mergetide-server shows to browsers
-  WebAllTimeText = 18,
-  WebWeekText = 19,
-  WebDayText = 20,
-  WebRankText = 21,
-  WebPlayerText = 22,
-  WebScoreText = 23,
-  WebSearchText = 24,
-  WebSearchButtonText = 25,
-  WebNoMatchText = 26,
-  WebEmptyText = 27,
-  WebNextText = 28,
-  WebPreviousText = 29,
-  WebBestText = 30,
-  WebBestMadeText = 31,
-  WebNotRankedText = 32,
-  WebNotFoundText = 33,
-  WebLanguageText = 34,
+  WebAllTimeText = 28,
+  WebWeekText = 29,
+  WebDayText = 30,
+  WebRankText = 31,
+  WebPlayerText = 32,
+  WebScoreText = 33,
+  WebSearchText = 34,
+  WebSearchButtonText = 35,
+  WebNoMatchText = 36,
+  WebEmptyText = 37,
+  WebNextText = 38,
+  WebPreviousText = 39,
+  WebBestText = 40,
+  WebBestMadeText = 41,
+  WebNotRankedText = 42,
+  WebNotFoundText = 43,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

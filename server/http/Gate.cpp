@@ -63,6 +63,13 @@ HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Respons
     // way the connection stays in step for its next request.
     return HandlerResponse::Unhandled;
   }
+  // httplib reads no body for these methods: one sent anyway would be taken for the next request.
+  if (request.has_header("Transfer-Encoding") ||
+      (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0")) {
+    ErrorReply::Send(response, 400, "bad_request", "this method takes no body");
+    response.set_header("Connection", "close");
+    return HandlerResponse::Handled;
+  }
   RouteMatch match;
   PlayerId caller = 0;
   if (!Admit(request, response, match, caller)) return HandlerResponse::Handled;

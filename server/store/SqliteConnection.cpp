@@ -31,6 +31,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 5000);
+  // Small pages: a submit dirties one random leaf per window, and every dirty page is written
+  // to the log and synced at the commit. (Only a new file takes it; an existing one keeps its own.)
+  connection->Run("PRAGMA page_size=1024");
   // WAL lets readers go on while the writer commits; FULL syncs the log on every commit.
   if (!connection->Run("PRAGMA journal_mode=WAL") || !connection->Run("PRAGMA synchronous=FULL") ||
       !connection->Run("PRAGMA foreign_keys=ON")) {

@@ -24,7 +24,8 @@ namespace mtserver {
 ///   bests(board TEXT, period TEXT, window_start INTEGER, player_id INTEGER,
 ///         score INTEGER, reached_at INTEGER,
 ///         PRIMARY KEY(board, period, window_start, player_id)) WITHOUT ROWID
-/// `period` is "all", "week" or "day"; `reached_at` is Micros.
+/// `period` is "all", "week" or "day"; `reached_at` is Micros. Pages are 1 KB: a submit
+/// dirties one leaf per window at random, and every dirty page is synced at the commit.
 class SqliteStore final : public Store {
  public:
   /// Opens (or makes) the store in the file at `path`. Nothing and a failure in `failure`

@@ -12,11 +12,11 @@ namespace mtserver {
 const std::vector<std::string_view>& WebTexts::Keys() {
   static const std::vector<std::string_view> keys = {
       // the game's own words
-      "LeaderBoardText", "WorldRankText",
+      "LeaderBoardText", "WorldRankText", "LanguageText",
       // web
       "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText", "WebPlayerText", "WebScoreText",
       "WebSearchText", "WebSearchButtonText", "WebNoMatchText", "WebEmptyText", "WebNextText", "WebPreviousText",
-      "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText", "WebLanguageText"};
+      "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText"};
   return keys;
 }
 

@@ -284,6 +284,9 @@ TEST_F(LeaderboardApiTest, BodiesUpToTheLimitAreReadAndLargerOnesAre413) {
   const std::string chunked = RawHttp::Exchange(
       server.Port(), "POST /v1/auth/device HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{}   \r\n0\r\n\r\n");
   EXPECT_NE(chunked.find("411"), std::string::npos) << chunked;
+  const std::string getWithBody =
+      RawHttp::Exchange(server.Port(), "GET /healthz HTTP/1.1\r\nContent-Length: 5\r\n\r\nGET /");
+  EXPECT_EQ(getWithBody.rfind("HTTP/1.1 400", 0), 0u) << getWithBody;
 }
 
 TEST_F(LeaderboardApiTest, TenThousandMalformedRequestsLeaveItAnswering) {
