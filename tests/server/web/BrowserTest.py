@@ -223,7 +223,7 @@ def test_with_script(server, players, out, user_dir):
         errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
         check(not errors, "no errors or policy violations in the console: %s" % errors[:3])
 
-        screenshots(driver, server, out)
+        screenshots(driver, server, out, players["Zoë Tide"][0])
     finally:
         driver.quit()
 
@@ -302,7 +302,7 @@ def measure(server, out, user_dir):
         print("figure: " + line)
 
 
-def screenshots(driver, server, out):
+def screenshots(driver, server, out, player_id):
     for dark in (False, True):
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                {"features": [{"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
@@ -314,6 +314,11 @@ def screenshots(driver, server, out):
             name = "board-%d%s.png" % (width, "-dark" if dark else "")
             driver.save_screenshot(os.path.join(out, name))
             print("wrote " + os.path.join(out, name))
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": "light"}]})
+    driver.set_window_size(360, 640)
+    driver.get(server.origin + "/p/%d?lang=ko" % player_id)
+    driver.save_screenshot(os.path.join(out, "player-360-ko.png"))
+    print("wrote " + os.path.join(out, "player-360-ko.png"))
 
 
 def main():
