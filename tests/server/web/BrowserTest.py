@@ -270,11 +270,15 @@ def test_languages(server, user_dir):
 
 
 def measure(server, out, user_dir):
-    """The board's weight and first contentful paint: a first visit (fresh profile), then a repeat."""
+    """The board's weight and first contentful paint: the first page of a fresh browser, a page
+    with the cache emptied in a running one, and a repeat visit (revalidated by ETag)."""
     driver = browser(True, "en-US", user_dir)
     lines = []
     try:
-        for visit in ("first visit", "repeat visit"):
+        for visit in ("first visit of a fresh browser", "cold cache in a running browser", "repeat visit"):
+            if visit.startswith("cold"):
+                driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+                driver.execute_cdp_cmd("Network.clearBrowserCookies", {})
             driver.get(server.origin + "/")
             # The paint entry can come a moment after the load event.
             wait_for(driver, lambda d: d.execute_script(
@@ -288,7 +292,7 @@ def measure(server, out, user_dir):
                         fcp: paint ? paint.startTime : null};""")
             weight = figures["html"] + sum(size for _, size, _ in figures["files"])
             wire = figures["wire"] + sum(sent for _, _, sent in figures["files"])
-            if visit == "first visit":
+            if visit.startswith("first"):
                 check(weight < 50 * 1024, "the board page weighs %d bytes without images (under 50 KB)" % weight)
             lines.append("%s: board page (100 rows) %d bytes without images, %d bytes over the wire (html %d, %s); "
                          "first contentful paint %.0f ms" % (visit, weight, wire, figures["html"],
