@@ -67,6 +67,8 @@ bool SqliteConnection::Run(const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool SqliteConnection::RunKept(const std::string& sql) { return Prepare(sql).Step() == SQLITE_DONE; }
+
 StoreFailure SqliteConnection::LastFailure(const std::string& what) const {
   const int code = db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
   std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";

@@ -25,8 +25,11 @@ class SqliteConnection {
 
   /// The statement for `sql` (prepared on first use), ready to bind.
   SqliteStatement Prepare(const std::string& sql);
-  /// Runs SQL without parameters (schema, pragmas, BEGIN/COMMIT); false on failure.
+  /// Runs SQL without parameters (schema, pragmas); false on failure.
   bool Run(const char* sql);
+  /// Runs one statement without parameters through the kept prepared statements (BEGIN,
+  /// SAVEPOINT, COMMIT: the writer runs them for every group and job); false on failure.
+  bool RunKept(const std::string& sql);
   /// The failure of the last call, as a StoreFailure (`what` says what was under way).
   StoreFailure LastFailure(const std::string& what) const;
   /// How many rows the last statement changed.

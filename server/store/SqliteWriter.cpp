@@ -42,22 +42,22 @@ void SqliteWriter::Loop() {
 
 void SqliteWriter::CommitGroup(std::vector<Pending>& group) {
   std::vector<std::optional<StoreFailure>> results(group.size());
-  if (!connection->Run("BEGIN IMMEDIATE")) {
+  if (!connection->RunKept("BEGIN IMMEDIATE")) {
     const StoreFailure failure = connection->LastFailure("beginning a write");
     for (Pending& pending : group) pending.done.set_value(failure);
     return;
   }
   for (std::size_t i = 0; i < group.size(); ++i) {
-    connection->Run("SAVEPOINT job");
+    connection->RunKept("SAVEPOINT job");
     try {
       results[i] = group[i].job(*connection);
     } catch (const std::exception& error) {
       results[i] = StoreFailure{StoreError::Internal, std::string("a write failed: ") + error.what()};
     }
-    if (results[i]) connection->Run("ROLLBACK TO job");
-    connection->Run("RELEASE job");
+    if (results[i]) connection->RunKept("ROLLBACK TO job");
+    connection->RunKept("RELEASE job");
   }
-  if (!connection->Run("COMMIT")) {
+  if (!connection->RunKept("COMMIT")) {
     const StoreFailure failure = connection->LastFailure("committing");
     connection->Run("ROLLBACK");
     for (Pending& pending : group) pending.done.set_value(failure);
