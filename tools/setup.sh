@@ -11,6 +11,8 @@ packages=(
   libopenal-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
+  # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
+  libpqxx-dev libhiredis-dev postgresql redis-server
   xvfb xauth
   chromium chromium-driver python3-selenium   # the web pages' browser tests
 )

@@ -8,4 +8,5 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc 2>/dev/null || echo 2)
 cd "$root/build/asan"
-ctest --output-on-failure -j "$jobs" "$@"
+# The PostgreSQL and Redis tests run against throwaway instances that live as long as ctest.
+bash "$root/tools/test-services.sh" ctest --output-on-failure -j "$jobs" "$@"

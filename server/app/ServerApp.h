@@ -14,7 +14,7 @@
 #include "server/http/LeaderboardApi.h"
 #include "server/http/LogSink.h"
 #include "server/limits/AbuseLimits.h"
-#include "server/rank/MemoryRankIndex.h"
+#include "server/rank/RankIndex.h"
 #include "server/store/Store.h"
 #include "server/web/NameWatchingStore.h"
 #include "server/web/WebPages.h"
@@ -58,7 +58,7 @@ class ServerApp {
   std::string dataDir;
   int port = 0;
   std::unique_ptr<Store> store;
-  std::unique_ptr<MemoryRankIndex> index;
+  std::unique_ptr<RankIndex> index;
   std::unique_ptr<AbuseLimits> limits;
   std::unique_ptr<TokenSigner> tokens;
   std::unique_ptr<DeviceHasher> devices;
