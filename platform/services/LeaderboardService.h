@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Subsystem.h"
 #include "services/LeaderboardPage.h"
 #include "services/LeaderboardQuery.h"
+#include "services/LeaderboardStanding.h"
 #include "services/LeaderboardStatus.h"
 #include "services/UserProfile.h"
 
@@ -54,6 +56,20 @@ class LeaderboardService : public Subsystem {
                          std::function<void(const std::vector<UserProfile>&)> onLoaded) = 0;
   /// Opens the service's own leaderboard screen (nothing when it cannot).
   virtual void ShowLeaderboardsUI() = 0;
+
+  /// The player's rank, score and the `around` rows either side of them in a period.
+  /// The default (a service without it) delivers a failed standing.
+  virtual void LoadPlayerStanding(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
+                                  std::function<void(const LeaderboardStanding&)> onLoaded);
+  /// Renames the signed-in player; `onDone` gets the outcome. The default delivers a failure.
+  virtual void RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone);
+
+  /// Raised by ShowLeaderboardsUI for the game's own leaderboard screen, which listens here.
+  Event<> leaderboardsUIRequested;
+
+ protected:
+  /// Raises leaderboardsUIRequested; false when nothing listens.
+  bool RequestLeaderboardsUI();
 };
 
 }  // namespace mt
