@@ -56,7 +56,8 @@ std::string CommandLine::Usage() {
          "  --safe-area X,Y,W,H  the part of the screen free of notches, in pixels from the bottom-left\n"
          "  --fullscreen       fill the display (the screen size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
-         "  --at SECONDS       the game time of --screenshot\n";
+         "  --at SECONDS       the game time of --screenshot\n"
+         "  --debug            show the developer panel in the play scene\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -121,7 +122,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                                            {"--version", &line.version},
                                            {"--headless", &line.headless},
                                            {"--autoplay", &line.autoplay},
-                                           {"--fullscreen", &line.fullscreen}};
+                                           {"--fullscreen", &line.fullscreen},
+                                           {"--debug", &line.debug}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

@@ -5,11 +5,23 @@
 namespace mergetide {
 
 std::string_view TextKeyName(TextKey key) {
-  static constexpr std::array<std::string_view, 16> names = {
+  static constexpr std::array<std::string_view, 27> names = {
       "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",    "CreditText",
       "VibrationText",  "BackText",        "WorldRankText",   "MyScoreText",     "ResumeText",
       "BackToTitleText", "MyBestScoreText", "RestartText",     "LeaderBoardText", "LeaderBoardErrorText",
-      "ReLoginLeaderboard"};
+      "ReLoginLeaderboard",
+      // lbclient
+      "LeaderboardAllTimeText",
+      "LeaderboardWeekText",
+      "LeaderboardTodayText",
+      "LeaderboardLoadingText",
+      "LeaderboardEmptyText",
+      "LeaderboardMyRankText",
+      "LeaderboardNoRankText",
+      "LeaderboardNameText",
+      "LeaderboardRenameText",
+      "LeaderboardRenameFailedText",
+      "LeaderboardCloseText"};
   auto index = static_cast<std::size_t>(key);
   return index < names.size() ? names[index] : std::string_view("Unknown");
 }

@@ -22,6 +22,18 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // lbclient: the leaderboard view and the online labels
+  LeaderboardAllTimeText = 16,
+  LeaderboardWeekText = 17,
+  LeaderboardTodayText = 18,
+  LeaderboardLoadingText = 19,
+  LeaderboardEmptyText = 20,
+  LeaderboardMyRankText = 21,
+  LeaderboardNoRankText = 22,
+  LeaderboardNameText = 23,
+  LeaderboardRenameText = 24,
+  LeaderboardRenameFailedText = 25,
+  LeaderboardCloseText = 26,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -26,6 +26,7 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
+#include "scenes/LeaderboardViewContent.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
@@ -231,12 +232,18 @@ void MainScene::Build(mt::Scene& scene) {
                                              {40, -40}, {56, 56});
   manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
   manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
+  mt::LocalizedTextStore& texts = mt::Application::Current().Get<mt::LocalizedTextStore>();
   mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {110, -40}, {300, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 30, ink);
+                                              {106, -40}, {300, 56});
+  manager->leaderBoardText = UiBuilder::AddText(status, texts.GetText("LeaderBoardText"), 26, ink);
+  manager->leaderBoardText->SetAlignment(mt::TextAnchor::MiddleLeft);
+  mt::RectTransform& rankLabel = UiBuilder::Rect(&top.gameObject(), "WorldRankLabel", {0, 1}, {0, 1}, {0, 1},
+                                                 {40, -98}, {340, 34});
+  UiBuilder::AddText(rankLabel, texts.GetText("WorldRankText"), 24, ink)->SetAlignment(mt::TextAnchor::MiddleLeft);
   mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
-                                            {40, -110}, {370, 56});
-  manager->WorldRankText = UiBuilder::AddText(rank, "-", 30, ink);
+                                            {40, -132}, {340, 40});
+  manager->WorldRankText = UiBuilder::AddText(rank, "-", 32, ink);
+  manager->WorldRankText->SetAlignment(mt::TextAnchor::MiddleLeft);
 
   mt::RectTransform& nextBg = UiBuilder::Rect(&top.gameObject(), "NextDongleBG", {1, 1}, {1, 1}, {1, 1},
                                               {-40, -30}, {200, 200});
@@ -280,16 +287,20 @@ void MainScene::Build(mt::Scene& scene) {
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
 
   endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -180}, {560, 130});
-  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 44);
+  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1},
+                                           texts.GetText("ReLoginLeaderboard"), 34);
   endGroup->LoginText = &endGroup->LoginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
   login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
   endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -350}, {560, 130});
-  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "Retry", 44);
+  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1},
+                                           texts.GetText("RestartText"), 44);
   endGroup->TryAginText = &endGroup->TryAginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
   retry->onClick.AddListener([manager] { manager->Reset(); });
   mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -480}, {800, 70}, false);
-  UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1});
+  UiBuilder::AddText(error, texts.GetText("LeaderBoardErrorText"), 34, Color{1, 0.85f, 0.85f, 1});
   endGroup->ErrorText = &error.gameObject();
+  mt::RectTransform& endRank = UiBuilder::Rect(endObject, "EndRankText", middle, middle, middle, {0, -85}, {800, 56});
+  endGroup->rankText = UiBuilder::AddText(endRank, "", 38, Color::White());
   manager->endGroup = endObject;
 
   // Pause: a button in the top bar and a small panel with a resume button.
@@ -304,10 +315,12 @@ void MainScene::Build(mt::Scene& scene) {
   UiBuilder::AddImage(pausePanel, Color{0, 0, 0, 0.35f});
   mt::RectTransform& resumeButton = UiBuilder::Rect(&pausePanel.gameObject(), "ResumeBtn", middle, middle, middle,
                                                     {0, 0}, {560, 150});
-  UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1},
-                       mt::Application::Current().Get<mt::LocalizedTextStore>().GetText("ResumeText"), 52)
+  UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1}, texts.GetText("ResumeText"), 52)
       ->onClick.AddListener([pause] { pause->Resume(); });
   pause->panel = &pausePanel.gameObject();
+
+  // Above every panel: the leaderboard overlay, and the developer panel with --debug.
+  LeaderboardViewContent::AddTo(*canvas);
 }
 
 }  // namespace mergetide

@@ -30,6 +30,7 @@ struct Window::Impl {
   bool closeRequested = false;
   InputFrame state;
   std::vector<std::string> presses;
+  std::string typed;
   // A press and release inside one poll still shows as held for one frame.
   bool releaseNextPoll = false;
   SDL_FingerID finger = 0;
@@ -171,9 +172,17 @@ void Window::PollEvents() {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
         }
+        // Text entry's editing keys (repeats included, so a held Backspace keeps deleting).
+        if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) m.presses.emplace_back("Backspace");
+        if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+          if (!event.key.repeat) m.presses.emplace_back("Submit");
+        }
         break;
       case SDL_KEYUP:
         if (IsCancelKey(event.key.keysym.scancode)) m.HoldButton(false);
+        break;
+      case SDL_TEXTINPUT:
+        m.typed += event.text.text;
         break;
       default:
         break;
@@ -192,6 +201,8 @@ RenderTarget& Window::target() { return *impl_->target; }
 const InputFrame& Window::state() const { return impl_->state; }
 
 std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
+
+std::string Window::TakeTypedText() { return std::exchange(impl_->typed, {}); }
 
 std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }
 

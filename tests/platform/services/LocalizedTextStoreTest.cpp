@@ -20,7 +20,11 @@ const char* const gameKeys[] = {
     "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",
     "CreditText",     "VibrationText",   "BackText",        "WorldRankText",
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
-    "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard"};
+    "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
+    // lbclient
+    "LeaderboardAllTimeText", "LeaderboardWeekText", "LeaderboardTodayText", "LeaderboardLoadingText",
+    "LeaderboardEmptyText", "LeaderboardMyRankText", "LeaderboardNoRankText", "LeaderboardNameText",
+    "LeaderboardRenameText", "LeaderboardRenameFailedText", "LeaderboardCloseText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
                                         SystemLanguage::Chinese, SystemLanguage::French,  SystemLanguage::German,
                                         SystemLanguage::Spanish, SystemLanguage::Russian};
