@@ -17,6 +17,7 @@
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
+#include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
 #include "services/HttpLeaderboardService.h"
 #include "shell/LeaderboardName.h"
@@ -117,6 +118,7 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 
 void Game::RegisterScenes() {
   mt::Application::Current().scenes().Register(MainScene::name, MainScene::Build);
+  mt::Application::Current().scenes().Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
 }
 
 int Game::Run(const CommandLine& line, const std::string& dataDir) {

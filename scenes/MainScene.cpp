@@ -27,6 +27,7 @@
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
 #include "scenes/LeaderboardViewContent.h"
+#include "scenes/MainDebugPanel.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
@@ -319,7 +320,8 @@ void MainScene::Build(mt::Scene& scene) {
       ->onClick.AddListener([pause] { pause->Resume(); });
   pause->panel = &pausePanel.gameObject();
 
-  // Above every panel: the leaderboard overlay, and the developer panel with --debug.
+  // Above every panel: the developer panel with --debug, then the leaderboard overlay.
+  if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*canvas, *manager);
   LeaderboardViewContent::AddTo(*canvas);
 }
 
