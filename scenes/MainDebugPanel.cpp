@@ -19,7 +19,7 @@ namespace {
 const mt::Color kButton{0.42f, 0.36f, 0.6f, 1};
 
 void DebugButton(mt::GameObject* parent, const std::string& label, mt::Vec2 at, std::function<void()> onClick) {
-  mt::RectTransform& rect = UiBuilder::Rect(parent, label + "Btn", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {240, 64});
+  mt::RectTransform& rect = UiBuilder::Rect(parent, label + "Btn", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {215, 64});
   UiBuilder::AddButton(rect, kButton, label, 26)->onClick.AddListener(std::move(onClick));
 }
 
@@ -49,7 +49,7 @@ void MainDebugPanel::AddTo(mt::GameObject& canvas, GameManager& manager) {
   debug2->AD_objRT = &ad;
 
   // Buttons in three rows of four, the number entry in the last place.
-  const float xs[] = {-390, -130, 130, 390};
+  const float xs[] = {-345, -115, 115, 345};
   DebugButton(p, "Submit", {xs[0], -20}, [debug] { debug->SubmitScore(); });
   DebugButton(p, "Score", {xs[1], -20}, [debug] { debug->GetPlayerScore(); });
   DebugButton(p, "Rank", {xs[2], -20}, [debug] { debug->GetPlayerRank(); });
@@ -59,7 +59,7 @@ void MainDebugPanel::AddTo(mt::GameObject& canvas, GameManager& manager) {
   DebugButton(p, "SetScore", {xs[2], -94}, [debug] { debug->SetScore(); });
   DebugButton(p, "Square2", {xs[0], -168}, [debug2] { debug2->DebugSquareOnOff(); });
   DebugButton(p, "AdHeight", {xs[1], -168}, [debug2] { debug2->SetAdHeight(); });
-  mt::RectTransform& entry = UiBuilder::Rect(p, "InputField", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {xs[3], -94}, {240, 64});
+  mt::RectTransform& entry = UiBuilder::Rect(p, "InputField", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {xs[3], -94}, {215, 64});
   UiBuilder::AddImage(entry, mt::Color{1, 1, 1, 0.9f});
   auto* field = entry.gameObject().AddComponent<mt::InputField>();
   field->characterLimit = 11;

@@ -119,6 +119,7 @@ TEST_F(OnlineDebugUITest, TopFiveLinesNameEachPlayerAndASubmitSaysItsScore) {
   EXPECT_TRUE(mt::Log::Contains(mt::LogLevel::Info, "Loaded 3 scores from leaderboard."));
   panel.GetPlayerRank();
   ASSERT_TRUE(RunUntil([&] { return panel.debugText->text() == "Rank : 2"; }));
+  Look("debug-panel");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -13,7 +14,9 @@
 #include "gui/Button.h"
 #include "gui/InputField.h"
 #include "gui/Text.h"
+#include "core/Time.h"
 #include "platform/services/FakeLeaderboardServer.h"
+#include "render/RenderSystem.h"
 #include "scenes/LeaderboardDebugScene.h"
 #include "services/HttpLeaderboardService.h"
 #include "shell/LeaderboardName.h"
@@ -128,6 +131,10 @@ TEST_F(LeaderBoardDebugTest, SignedInTheBoardIsPreparedAndTheTopFiveShowAtTheNex
   EXPECT_EQ(scene->top5texts[0]->text(), "랭킹 1위 : " + service->localUserName() + ", 777 점");
   EXPECT_EQ(scene->top5texts[1]->text(), "랭킹 2위 : Ann, 500 점");
   EXPECT_EQ(scene->top5texts[3]->text(), "랭킹 0위 : (Null),  점");
+  if (const char* dir = std::getenv("MERGETIDE_LOOK_DIR")) {
+    app.Get<mt::RenderSystem>().RequestScreenshot(std::string(dir) + "/leaderboard-debug.png", mt::Time::time());
+    Seconds(0.1);
+  }
 }
 
 }  // namespace
