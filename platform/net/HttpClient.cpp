@@ -25,9 +25,9 @@ struct Request {
   std::function<void(HttpResult)> onDone;
   // Set only for requests made with Send: method, headers and body.
   std::string method = "GET";
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-  std::string contentType;
+  std::vector<std::pair<std::string, std::string>> headers = {};
+  std::string body = {};
+  std::string contentType = {};
 };
 
 // One request in flight on the worker.

@@ -13,9 +13,9 @@ struct HttpRequest {
   /// The address (http or https only).
   std::string url;
   /// Extra request headers as name and value ("Authorization", "Bearer ...").
-  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::pair<std::string, std::string>> headers = {};
   /// The body sent with POST and PUT ("" sends an empty body).
-  std::string body;
+  std::string body = {};
   /// The body's media type, sent as Content-Type when the body is not empty.
   std::string contentType = "application/json";
 };

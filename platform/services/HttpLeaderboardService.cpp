@@ -248,12 +248,12 @@ void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
                  std::to_string(static_cast<int>(wait)) + " s");
   }
 
-  std::vector<Call> calls = std::exchange(waiting_, {});
-  for (Call& call : calls) {
-    if (status.success) {
-      SendAuthorized(std::move(call));
-    } else if (call.onDone) {
-      call.onDone(Answer{NotSignedIn(), 0, ""});
+  if (status.success) {
+    Pump();
+  } else {
+    std::deque<Call> calls = std::exchange(queue_, {});
+    for (Call& call : calls) {
+      if (call.onDone) call.onDone(Answer{NotSignedIn(), 0, ""});
     }
   }
   std::vector<std::function<void(bool)>> callbacks = std::exchange(logInCallbacks_, {});
@@ -276,27 +276,31 @@ void HttpLeaderboardService::BeginFrame() {
 // ---- Requests ----
 
 void HttpLeaderboardService::Authorized(Call call) {
-  if (signingIn_) {
-    waiting_.push_back(std::move(call));
-    return;
-  }
+  queue_.push_back(std::move(call));
+  Pump();
+}
+
+void HttpLeaderboardService::Pump() {
+  // One request at a time, in the order they were made: a rank asked after a submit sees it.
+  if (sending_ || signingIn_ || queue_.empty()) return;
   if (!IsLoggedIn()) {
-    Later([onDone = std::move(call.onDone)] {
-      if (onDone) onDone(Answer{NotSignedIn(), 0, ""});
+    std::deque<Call> calls = std::exchange(queue_, {});
+    Later([calls = std::move(calls)]() mutable {
+      for (Call& call : calls) {
+        if (call.onDone) call.onDone(Answer{NotSignedIn(), 0, ""});
+      }
     });
     return;
   }
   if (Now() >= tokenEndsAt_) {
     // The token is about to run out: a fresh one first, silently.
     token_.clear();
-    waiting_.push_back(std::move(call));
     StartSignIn();
     return;
   }
-  SendAuthorized(std::move(call));
-}
-
-void HttpLeaderboardService::SendAuthorized(Call call) {
+  Call call = std::move(queue_.front());
+  queue_.pop_front();
+  sending_ = true;
   HttpRequest request;
   request.method = call.method;
   request.url = settings_.serverUrl + call.path;
@@ -305,15 +309,17 @@ void HttpLeaderboardService::SendAuthorized(Call call) {
   HttpOptions options;
   options.timeoutSeconds = settings_.requestTimeoutSeconds;
   client_->Send(std::move(request), Guarded([this, call = std::move(call)](const HttpResult& result) mutable {
+                  sending_ = false;
                   if (result.status == 401 && !call.renewed) {
                     // The server no longer takes the token: sign in again and send once more.
                     call.renewed = true;
                     token_.clear();
-                    waiting_.push_back(std::move(call));
+                    queue_.push_front(std::move(call));
                     StartSignIn();
                     return;
                   }
                   if (call.onDone) call.onDone(Answer{StatusOf(result), result.status, result.body});
+                  Pump();
                 }),
                 options);
 }

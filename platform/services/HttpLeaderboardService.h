@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,8 @@ class HttpLeaderboardService : public LeaderboardService {
   /// Renames the player on the server and keeps the name for later sign-ins.
   void RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone) override;
 
+  /// The server's board for the identifier (one of the aliases or a board name).
+  std::string CreateLeaderboard(std::string_view id) override { return BoardOf(id); }
   /// Starts a sign-in attempt when its wait is over; sends a rate-limited submit again.
   void BeginFrame() override;
 
@@ -102,7 +105,7 @@ class HttpLeaderboardService : public LeaderboardService {
   void FinishSignIn(const HttpResult& result);
   std::string EnsureSecret();
   void Authorized(Call call);
-  void SendAuthorized(Call call);
+  void Pump();
   void Public(std::string path, std::function<void(const Answer&)> onDone);
   void Submit(long score, std::string board, std::function<void(const LeaderboardStatus&)> onDone, bool retry);
   void LoadMe(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
@@ -128,7 +131,8 @@ class HttpLeaderboardService : public LeaderboardService {
   double retryWait_ = 0;
   bool attemptsStarted_ = false;
   std::vector<std::function<void(bool)>> logInCallbacks_;
-  std::vector<Call> waiting_;
+  std::deque<Call> queue_;
+  bool sending_ = false;
   std::vector<Timer> timers_;
 };
 

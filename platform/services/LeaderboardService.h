@@ -57,6 +57,9 @@ class LeaderboardService : public Subsystem {
   /// Opens the service's own leaderboard screen (nothing when it cannot).
   virtual void ShowLeaderboardsUI() = 0;
 
+  /// Prepares the board with this identifier for use and returns the board it stands for
+  /// (the debug screens' first step; the default takes the identifier as the board).
+  virtual std::string CreateLeaderboard(std::string_view id) { return std::string(id); }
   /// The player's rank, score and the `around` rows either side of them in a period.
   /// The default (a service without it) delivers a failed standing.
   virtual void LoadPlayerStanding(std::string_view board, LeaderboardQuery::TimeSpan span, int around,

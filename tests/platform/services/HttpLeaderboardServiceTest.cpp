@@ -207,7 +207,7 @@ TEST_F(HttpLeaderboardServiceTest, WithoutAServerEverythingFailsAndSignInIsRetri
   EXPECT_TRUE(Submit(50).success);
 }
 
-TEST_F(HttpLeaderboardServiceTest, RequestsMadeDuringSignInWaitForIt) {
+TEST_F(HttpLeaderboardServiceTest, RequestsWaitForTheSignInAndGoOutInTheOrderMade) {
   service->LogIn();
   std::optional<long> rank;
   service->ReportScore(70, "WorldRecords", {});
