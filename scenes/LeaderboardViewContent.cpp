@@ -66,7 +66,7 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   UiBuilder::AddImage(overlay, Color{0, 0, 0, 0.55f});
   view->panel = &overlay.gameObject();
   mt::RectTransform& window = At(view->panel, "LeaderboardWindow", {0, 0}, {960, 1580});
-  UiBuilder::AddImage(window, Color{1, 1, 1, 0.97f})->SetSprite(UiArt::Panel(960, 1580, 48));
+  UiBuilder::AddImage(window, Color::White())->SetSprite(UiArt::Panel(960, 1580, 48));
   mt::GameObject* w = &window.gameObject();
 
   view->titleText = UiBuilder::AddText(At(w, "Title", {0, 710}, {900, 100}), "", 60, kInk);

@@ -235,8 +235,8 @@ void MainScene::Build(mt::Scene& scene) {
   manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   mt::LocalizedTextStore& texts = mt::Application::Current().Get<mt::LocalizedTextStore>();
   mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {106, -40}, {300, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, texts.GetText("LeaderBoardText"), 26, ink);
+                                              {106, -40}, {370, 56});
+  manager->leaderBoardText = UiBuilder::AddText(status, texts.GetText("LeaderBoardText"), 24, ink);
   manager->leaderBoardText->SetAlignment(mt::TextAnchor::MiddleLeft);
   mt::RectTransform& rankLabel = UiBuilder::Rect(&top.gameObject(), "WorldRankLabel", {0, 1}, {0, 1}, {0, 1},
                                                  {40, -98}, {340, 34});

@@ -187,8 +187,15 @@ void LeaderboardView::ShowPage() {
   }
   const std::size_t shownEnd = std::min(first + size, entries_.size());
   SetLabel(pageText, entries_.empty() ? "" : std::to_string(first + 1) + " - " + std::to_string(shownEnd));
-  if (previousPageButton) previousPageButton->interactable = page_ > 0;
-  if (nextPageButton) nextPageButton->interactable = shownEnd < entries_.size();
+  // The page buttons only while there are rows to page through.
+  if (previousPageButton) {
+    previousPageButton->interactable = page_ > 0;
+    previousPageButton->gameObject().SetActive(!entries_.empty());
+  }
+  if (nextPageButton) {
+    nextPageButton->interactable = shownEnd < entries_.size();
+    nextPageButton->gameObject().SetActive(!entries_.empty());
+  }
 }
 
 void LeaderboardView::ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* entry, bool alternate) {

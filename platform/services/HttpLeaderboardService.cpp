@@ -487,7 +487,10 @@ void HttpLeaderboardService::LoadUsers(std::vector<std::string> userIds,
     return;
   }
   std::string ids;
-  for (const std::string& id : userIds) ids += (ids.empty() ? "" : ",") + Escape(id);
+  for (const std::string& id : userIds) {
+    if (!ids.empty()) ids += ',';
+    ids += Escape(id);
+  }
   Public("/v1/players?ids=" + ids, [onLoaded = std::move(onLoaded)](const Answer& answer) {
     std::vector<UserProfile> profiles;
     json body = answer.status.success ? Parse(answer.body) : json();

@@ -19,7 +19,8 @@ namespace {
 class LeaderboardViewTest : public OnlineSession {
  protected:
   void BeforeLoad() override {
-    for (int i = 0; i < 60; ++i) server.Seed("s" + std::to_string(i), "Racer " + std::to_string(i), 9000 - 100 * i);
+    using Server = mt::testing::FakeLeaderboardServer;
+    for (int i = 0; i < 60; ++i) server.Seed(Server::Numbered("s", i), Server::Numbered("Racer ", i), 9000 - 100 * i);
     OnlineSession::BeforeLoad();
   }
   LeaderboardView& View() { return *mt::GameObject::FindObjectsOfType<LeaderboardView>().front(); }

@@ -81,6 +81,11 @@ class FakeLeaderboardServer {
     auto it = counts_.find(what);
     return it == counts_.end() ? 0 : it->second;
   }
+  /// `prefix` followed by `number` ("s12").
+  static std::string Numbered(std::string prefix, std::size_t number) {
+    prefix += std::to_string(number);
+    return prefix;
+  }
   /// A copy of a player (an empty id when unknown).
   Player PlayerById(const std::string& id) const {
     std::lock_guard lock(mutex_);
@@ -153,13 +158,13 @@ class FakeLeaderboardServer {
       auto known = secretToId_.find(secret);
       std::string id;
       if (known == secretToId_.end()) {
-        id = "p" + std::to_string(1000 + secretToId_.size() + 1);
+        id = Numbered("p", 1000 + secretToId_.size() + 1);
         secretToId_[secret] = id;
         players_[id] = {id, body["name"], -1};
       } else {
         id = known->second;
       }
-      std::string token = "t" + std::to_string(++tokenCount_);
+      std::string token = Numbered("t", ++tokenCount_);
       tokens_[token] = id;
       res.set_content(json{{"player_id", id}, {"token", token}, {"expires_in", lifetime_}}.dump(), "application/json");
     });

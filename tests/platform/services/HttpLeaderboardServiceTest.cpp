@@ -217,7 +217,9 @@ TEST_F(HttpLeaderboardServiceTest, RequestsWaitForTheSignInAndGoOutInTheOrderMad
 }
 
 TEST_F(HttpLeaderboardServiceTest, ScoresArePagedFromAnyRankAndNamesLoaded) {
-  for (int i = 0; i < 120; ++i) server.Seed("s" + std::to_string(i), "N" + std::to_string(i), 10000 - i);
+  for (int i = 0; i < 120; ++i) {
+    server.Seed(FakeLeaderboardServer::Numbered("s", i), FakeLeaderboardServer::Numbered("N", i), 10000 - i);
+  }
   std::optional<LeaderboardPage> page;
   service->LoadScores("MTWorldRecords0001", {.from = 1, .count = 5}, [&](const LeaderboardPage& p) { page = p; });
   ASSERT_TRUE(RunUntil([&] { return page.has_value(); }));
@@ -245,7 +247,7 @@ TEST_F(HttpLeaderboardServiceTest, ScoresArePagedFromAnyRankAndNamesLoaded) {
 }
 
 TEST_F(HttpLeaderboardServiceTest, StandingHasTheRowsAroundThePlayer) {
-  for (int i = 0; i < 9; ++i) server.Seed("s" + std::to_string(i), "N", 1000 - 100 * i);  // 1000 .. 200
+  for (int i = 0; i < 9; ++i) server.Seed(FakeLeaderboardServer::Numbered("s", i), "N", 1000 - 100 * i);  // 1000 .. 200
   ASSERT_TRUE(SignIn());
   ASSERT_TRUE(Submit(550).success);  // between 600 and 500: rank 6
   std::optional<LeaderboardStanding> standing;
