@@ -211,7 +211,10 @@ void LeaderboardView::ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* e
 
 void LeaderboardView::Rename() {
   if (!nameField) return;
-  const std::string name = nameField->text();
+  // Spaces around a name are never meant.
+  std::string name = nameField->text();
+  name.erase(0, name.find_first_not_of(' '));
+  name.erase(name.find_last_not_of(' ') + 1);
   mt::LeaderboardService& service = mt::LeaderboardService::Current();
   nameField->DeactivateInputField();
   if (name.empty() || name == service.localUserName()) return;

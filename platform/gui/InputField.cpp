@@ -98,22 +98,32 @@ void InputField::OnDisable() { focused_ = false; }
 
 void InputField::Update() {
   if (!focused_) return;
-  Input& input = Application::Current().Get<Input>();
+  const std::string& typed = Application::Current().Get<Input>().typedText();
   std::string before = text_;
-  if (!input.typedText().empty()) text_ = Clean(text_ + input.typedText(), characterLimit);
-  if (input.GetButtonDown("Backspace") && !text_.empty()) {
-    // Back over continuation bytes to the start of the last character.
-    std::size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
-    text_.erase(end);
-  }
-  if (text_ != before) onValueChanged.Invoke(text_);
-  if (input.GetButtonDown("Submit")) {
+  // Typing, Backspace and Enter in the order they came.
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= typed.size(); ++at) {
+    const bool end = at == typed.size();
+    if (!end && typed[at] != '\b' && typed[at] != '\n' && typed[at] != '\r') continue;
+    if (at > start) text_ = Clean(text_ + typed.substr(start, at - start), characterLimit);
+    start = at + 1;
+    if (end) break;
+    if (typed[at] == '\b') {
+      // Back over continuation bytes to the start of the last character.
+      if (!text_.empty()) {
+        std::size_t last = text_.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(text_[last]) & 0xC0) == 0x80) --last;
+        text_.erase(last);
+      }
+      continue;
+    }
+    if (text_ != before) onValueChanged.Invoke(text_);
     focused_ = false;
     Refresh();
     onEndEdit.Invoke(text_);
-    return;
+    return;  // what follows Enter is not for this entry
   }
+  if (text_ != before) onValueChanged.Invoke(text_);
   const bool caret = std::fmod(Time::unscaledTime(), 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
   if (text_ != before || caret != caretShown_) Refresh();
 }

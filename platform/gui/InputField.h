@@ -12,8 +12,8 @@ namespace mt {
 class Text;
 
 /// A one-line text entry: a click focuses it; while focused it takes the typed text
-/// (Input::typedText), "Backspace" deletes the last character and "Submit" (Enter) ends
-/// the edit. Control characters never enter, and the text is kept to characterLimit
+/// (Input::typedText) in order: '\b' deletes the last character, '\n' (Enter) ends the
+/// edit. Control characters never enter, and the text is kept to characterLimit
 /// Unicode code points. The text shows in textComponent with a blinking caret while
 /// focused, the placeholder while empty.
 class InputField : public Component, public PointerHandler {
@@ -28,7 +28,7 @@ class InputField : public Component, public PointerHandler {
   bool interactable = true;
   /// Raised with the text after every change made by typing.
   Event<std::string> onValueChanged;
-  /// Raised with the text when an edit ends with "Submit".
+  /// Raised with the text when an edit ends with Enter.
   Event<std::string> onEndEdit;
 
   /// The text (UTF-8).

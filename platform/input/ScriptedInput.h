@@ -24,7 +24,7 @@ class ScriptedInput : public InputSource {
   void SetPointerHeld(bool held);
   /// Presses and releases a named button: it went down in the next frame only.
   void PressButton(std::string_view name);
-  /// Types text (UTF-8): it arrives in the next frame.
+  /// Types text (UTF-8, '\b' for Backspace, '\n' for Enter): it arrives in the next frame.
   void TypeText(std::string_view text);
   /// Holds a named button down or lets it go.
   void SetButtonHeld(std::string_view name, bool held);

@@ -172,10 +172,10 @@ void Window::PollEvents() {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
         }
-        // Text entry's editing keys (repeats included, so a held Backspace keeps deleting).
-        if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) m.presses.emplace_back("Backspace");
+        // Text entry's editing keys go with the typed text, in order (a held Backspace repeats).
+        if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) m.typed += '\b';
         if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
-          if (!event.key.repeat) m.presses.emplace_back("Submit");
+          if (!event.key.repeat) m.typed += '\n';
         }
         break;
       case SDL_KEYUP:

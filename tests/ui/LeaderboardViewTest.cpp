@@ -103,11 +103,7 @@ TEST_F(LeaderboardViewTest, RenameTypedIntoTheEntryReachesTheServerAndTheRows) {
   EXPECT_EQ(view.nameField->text(), service->localUserName());
 
   view.nameField->ActivateInputField();
-  input->PressButton("Backspace");
-  Frames(1);
-  input->TypeText("\x07Zé 🌊");  // the bell is dropped
-  Frames(1);
-  input->PressButton("Submit");
+  input->TypeText("\b\x07Zé 🌊\n");  // the bell is dropped
   Frames(1);
   EXPECT_FALSE(view.nameField->isFocused());
   const std::string wanted = service->localUserName().substr(0, service->localUserName().size() - 1) + "Zé 🌊";
@@ -115,8 +111,13 @@ TEST_F(LeaderboardViewTest, RenameTypedIntoTheEntryReachesTheServerAndTheRows) {
   EXPECT_EQ(server.PlayerById(service->localUserId()).name, wanted);
   EXPECT_TRUE(RunUntil([&] { return Loaded(); }));
 
-  // A name the server refuses: the refusal shows and the old name comes back.
-  view.nameField->SetText(" ");
+  // Only spaces: nothing is sent.
+  view.nameField->SetText("   ");
+  view.Rename();
+  EXPECT_EQ(server.Count("PUT /v1/players/me"), 2);  // the default name, then the rename
+
+  // The server gone: the unavailable text shows and the old name comes back.
+  view.nameField->SetText(" Nobody ");
   server.Stop();
   view.Rename();
   ASSERT_TRUE(RunUntil([&] { return !view.renameStatusText->text().empty(); }));

@@ -41,7 +41,7 @@ TEST_F(InputFieldTest, CleanDropsControlsAndBrokenBytesAndCountsCodePoints) {
   EXPECT_EQ(InputField::CodePoints("미나🌊a"), 4);
 }
 
-TEST_F(InputFieldTest, FocusedItTakesTypingBackspaceAndSubmitOnly) {
+TEST_F(InputFieldTest, FocusedItTakesTypingBackspaceAndEnterInTheOrderTyped) {
   script.TypeText("ignored");
   app.RunFrame();
   EXPECT_EQ(field->text(), "");
@@ -50,17 +50,18 @@ TEST_F(InputFieldTest, FocusedItTakesTypingBackspaceAndSubmitOnly) {
   script.TypeText("Zé🌊 long");
   app.RunFrame();
   EXPECT_EQ(field->text(), "Zé🌊 l");  // five code points
-  script.PressButton("Backspace");
-  app.RunFrame();
-  script.PressButton("Backspace");
+  script.TypeText("\b\b");
   app.RunFrame();
   EXPECT_EQ(field->text(), "Zé🌊");  // the emoji's four bytes stay whole
-  script.PressButton("Backspace");
+  script.TypeText("\bx\b\b");  // in the order typed
+  app.RunFrame();
+  EXPECT_EQ(field->text(), "Z");
+  script.TypeText("é");
   app.RunFrame();
   EXPECT_EQ(field->text(), "Zé");
   EXPECT_TRUE(ended.empty());
 
-  script.PressButton("Submit");
+  script.TypeText("\nafter");
   app.RunFrame();
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended, (std::vector<std::string>{"Zé"}));
