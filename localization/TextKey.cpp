@@ -5,23 +5,17 @@
 namespace mergetide {
 
 std::string_view TextKeyName(TextKey key) {
-  static constexpr std::array<std::string_view, 27> names = {
+  static constexpr std::array<std::string_view, 29> names = {
       "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",    "CreditText",
       "VibrationText",  "BackText",        "WorldRankText",   "MyScoreText",     "ResumeText",
       "BackToTitleText", "MyBestScoreText", "RestartText",     "LeaderBoardText", "LeaderBoardErrorText",
       "ReLoginLeaderboard",
+      // playfeel
+      "NewBestText", "ChainText",
       // lbclient
-      "LeaderboardAllTimeText",
-      "LeaderboardWeekText",
-      "LeaderboardTodayText",
-      "LeaderboardLoadingText",
-      "LeaderboardEmptyText",
-      "LeaderboardMyRankText",
-      "LeaderboardNoRankText",
-      "LeaderboardNameText",
-      "LeaderboardRenameText",
-      "LeaderboardRenameFailedText",
-      "LeaderboardCloseText"};
+      "LeaderboardAllTimeText", "LeaderboardWeekText", "LeaderboardTodayText", "LeaderboardLoadingText",
+      "LeaderboardEmptyText", "LeaderboardMyRankText", "LeaderboardNoRankText", "LeaderboardNameText",
+      "LeaderboardRenameText", "LeaderboardRenameFailedText", "LeaderboardCloseText"};
   auto index = static_cast<std::size_t>(key);
   return index < names.size() ? names[index] : std::string_view("Unknown");
 }

@@ -22,18 +22,21 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // playfeel
+  NewBestText = 16,
+  ChainText = 17,
   // lbclient: the leaderboard view and the online labels
-  LeaderboardAllTimeText = 16,
-  LeaderboardWeekText = 17,
-  LeaderboardTodayText = 18,
-  LeaderboardLoadingText = 19,
-  LeaderboardEmptyText = 20,
-  LeaderboardMyRankText = 21,
-  LeaderboardNoRankText = 22,
-  LeaderboardNameText = 23,
-  LeaderboardRenameText = 24,
-  LeaderboardRenameFailedText = 25,
-  LeaderboardCloseText = 26,
+  LeaderboardAllTimeText = 18,
+  LeaderboardWeekText = 19,
+  LeaderboardTodayText = 20,
+  LeaderboardLoadingText = 21,
+  LeaderboardEmptyText = 22,
+  LeaderboardMyRankText = 23,
+  LeaderboardNoRankText = 24,
+  LeaderboardNameText = 25,
+  LeaderboardRenameText = 26,
+  LeaderboardRenameFailedText = 27,
+  LeaderboardCloseText = 28,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

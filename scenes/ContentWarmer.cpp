@@ -6,6 +6,7 @@
 
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
+#include "scenes/art/FeedbackArt.h"
 #include "scenes/art/PieceArt.h"
 #include "scenes/art/UiArt.h"
 #include "sound/SoundLibrary.h"
@@ -27,6 +28,14 @@ void ContentWarmer::MakeAll() {
         CharacterArt::Child();
         UiArt::BadgeOnline();
         UiArt::BadgeOffline();
+      },
+      [] {
+        PieceArt::FaceOf(0);
+        FeedbackArt::DangerRing(0);
+        FeedbackArt::GuideLine();
+        FeedbackArt::LandingGhost();
+        FeedbackArt::Hand();
+        FeedbackArt::Spark();
       },
       [] { SoundLibrary::Effects(); },
       [] { SoundLibrary::Music(); },

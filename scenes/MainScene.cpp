@@ -28,6 +28,7 @@
 #include "scenes/ContentWarmer.h"
 #include "scenes/LeaderboardViewContent.h"
 #include "scenes/MainDebugPanel.h"
+#include "scenes/MainFeedback.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
@@ -138,6 +139,7 @@ World BuildWorld(mt::Scene& scene) {
   mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
   mt::SortingLayers::Add("Dongle");
+  mt::SortingLayers::Add("WaterFront");
   mt::SortingLayers::Add("Character");
   mt::SortingLayers::Add("Effect");
 
@@ -319,6 +321,8 @@ void MainScene::Build(mt::Scene& scene) {
   UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1}, texts.GetText("ResumeText"), 52)
       ->onClick.AddListener([pause] { pause->Resume(); });
   pause->panel = &pausePanel.gameObject();
+
+  MainFeedback::AddTo(scene, *manager, *pause);
 
   // Above every panel: the developer panel with --debug, then the leaderboard overlay.
   if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*canvas, *manager);

@@ -15,12 +15,14 @@ namespace {
 
 const std::string tablePath = MERGETIDE_SOURCE_DIR "/assets/localization.json";
 
-// The game's sixteen text keys and its eight languages.
+// The game's text keys and its eight languages.
 const char* const gameKeys[] = {
     "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",
     "CreditText",     "VibrationText",   "BackText",        "WorldRankText",
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
     "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
+    // playfeel
+    "NewBestText", "ChainText",
     // lbclient
     "LeaderboardAllTimeText", "LeaderboardWeekText", "LeaderboardTodayText", "LeaderboardLoadingText",
     "LeaderboardEmptyText", "LeaderboardMyRankText", "LeaderboardNoRankText", "LeaderboardNameText",
@@ -52,7 +54,7 @@ TEST_F(LocalizedTextStoreTest, EveryGameKeyHasItsOwnTextInEveryLanguage) {
       EXPECT_EQ(text.find('{'), std::string::npos) << "slider captions are formatted around the word";
       distinct.insert(text);
     }
-    // Sixteen different labels (the key names' meanings differ in every language).
+    // Different labels (the key names' meanings differ in every language).
     EXPECT_EQ(distinct.size(), std::size(gameKeys)) << SystemLanguageName(language);
   }
   EXPECT_FALSE(Log::Contains(LogLevel::Warning, "LocalizedTextStore"));
