@@ -25,18 +25,28 @@ enum class TextKey {
   // playfeel
   NewBestText = 16,
   ChainText = 17,
+  // options
+  StartText = 18,             ///< the play scene's start button
+  GameOverText = 19,          ///< the end panel's title
+  PausedText = 20,            ///< the pause panel's title
+  OptionsText = 21,           ///< the options window's title
+  LanguageText = 22,          ///< the options window's language caption
+  CloseText = 23,             ///< close buttons (options window, leaderboard view)
+  CreditsGameText = 24,       ///< credits: who made the game
+  CreditsLibrariesText = 25,  ///< credits: the heading of the libraries
+  CreditsFontsText = 26,      ///< credits: the heading of the fonts
+  PublicDomainText = 27,      ///< credits: a licence-free library's terms
   // lbclient: the leaderboard view and the online labels
-  LeaderboardAllTimeText = 18,
-  LeaderboardWeekText = 19,
-  LeaderboardTodayText = 20,
-  LeaderboardLoadingText = 21,
-  LeaderboardEmptyText = 22,
-  LeaderboardMyRankText = 23,
-  LeaderboardNoRankText = 24,
-  LeaderboardNameText = 25,
-  LeaderboardRenameText = 26,
-  LeaderboardRenameFailedText = 27,
-  LeaderboardCloseText = 28,
+  LeaderboardAllTimeText = 28,
+  LeaderboardWeekText = 29,
+  LeaderboardTodayText = 30,
+  LeaderboardLoadingText = 31,
+  LeaderboardEmptyText = 32,
+  LeaderboardMyRankText = 33,
+  LeaderboardNoRankText = 34,
+  LeaderboardNameText = 35,
+  LeaderboardRenameText = 36,
+  LeaderboardRenameFailedText = 37,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -49,7 +49,7 @@ void EndGroup::LoginCheck(bool showBoard) {
     if (ErrorText) ErrorText->SetActive(true);
     // The button offers the sign-in again.
     SetLoginLabel(TextKey::ReLoginLeaderboard);
-    ShowRank("Offline");
+    if (rankText) rankText->SetText("");  // the error says it
     return;
   }
   if (ErrorText) ErrorText->SetActive(false);

@@ -87,8 +87,8 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   for (int i = 0; i < kPageRows; ++i) {
     view->topRows.push_back(Row(w, "TopRow " + std::to_string(i), 510 - kRowHeight * i, kRowHeight));
   }
-  mt::RectTransform& status = At(w, "StatusText", {0, 230}, {880, 120});
-  view->statusText = UiBuilder::AddText(status, "", 40, kInk);
+  mt::RectTransform& status = At(w, "LeaderboardMessage", {0, 230}, {880, 120});
+  view->messageText = UiBuilder::AddText(status, "", 40, kInk);
   mt::Button* previous = SmallButton(w, "PreviousPage", {-330, -125}, {150, 76}, "<", 40);
   previous->onClick.AddListener([view] { view->PreviousPage(); });
   view->previousPageButton = previous;
@@ -128,7 +128,7 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   view->renameButtonText = renameButton.gameObject().children().back()->GetComponent<mt::Text>();
   view->renameStatusText = UiBuilder::AddText(At(w, "RenameStatus", {0, -665}, {880, 44}), "", 28, Color{0.75f, 0.2f, 0.2f, 1});
 
-  SmallButton(w, "CloseButton", {0, -735}, {420, 90}, "", 40, &view->closeText)->onClick.AddListener([view] {
+  SmallButton(w, "LeaderboardCloseBtn", {0, -735}, {420, 90}, "", 40, &view->closeText)->onClick.AddListener([view] {
     view->Close();
   });
   return *view;

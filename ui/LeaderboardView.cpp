@@ -38,7 +38,7 @@ void LeaderboardView::Awake() {
   // The service's ShowLeaderboardsUI opens this view.
   subscribed_ = &mt::LeaderboardService::Current();
   mt::WeakRef<LeaderboardView> self(this);
-  showListener_ = subscribed_->leaderboardsUIRequested.AddListener([self] {
+  showListener_ = subscribed_->boardScreenRequested.AddListener([self] {
     if (LeaderboardView* view = self.get()) view->Open();
   });
 }
@@ -46,7 +46,7 @@ void LeaderboardView::Awake() {
 void LeaderboardView::OnDestroy() {
   // Only if that service is still the installed one (it may have been replaced meanwhile).
   if (subscribed_ && mt::Application::Current().Find<mt::LeaderboardService>() == subscribed_) {
-    subscribed_->leaderboardsUIRequested.RemoveListener(showListener_);
+    subscribed_->boardScreenRequested.RemoveListener(showListener_);
   }
   subscribed_ = nullptr;
 }
@@ -109,13 +109,13 @@ void LeaderboardView::RefreshTexts() {
   SetLabel(myRankTitle, Text(TextKey::LeaderboardMyRankText));
   SetLabel(renameButtonText, Text(TextKey::LeaderboardRenameText));
   SetLabel(nameLabel, Text(TextKey::LeaderboardNameText));
-  SetLabel(closeText, Text(TextKey::LeaderboardCloseText));
+  SetLabel(closeText, Text(TextKey::CloseText));
 }
 
 void LeaderboardView::SetStatus(std::optional<TextKey> key) {
-  if (!statusText) return;
-  statusText->SetText(key ? Text(*key) : std::string());
-  statusText->gameObject().SetActive(key.has_value());
+  if (!messageText) return;
+  messageText->SetText(key ? Text(*key) : std::string());
+  messageText->gameObject().SetActive(key.has_value());
 }
 
 void LeaderboardView::Load() {
@@ -124,7 +124,8 @@ void LeaderboardView::Load() {
   entries_.clear();
   page_ = 0;
   ShowPage();
-  SetStatus(TextKey::LeaderboardLoadingText);
+  // Signed out the board is most likely out of reach: say so at once, and show rows if they come.
+  SetStatus(service.IsLoggedIn() ? TextKey::LeaderboardLoadingText : kUnavailable);
   SetLabel(renameStatusText, "");
   for (LeaderboardRow& row : aroundRows) ShowRow(row, nullptr, false);
   if (renameGroup) renameGroup->SetActive(service.IsLoggedIn());

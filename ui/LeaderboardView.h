@@ -44,8 +44,8 @@ class LeaderboardView : public mt::Component {
   std::array<mt::Text*, 3> tabTexts{};
   /// One page of the top entries (editor); its size is the page size.
   std::vector<LeaderboardRow> topRows;
-  /// The loading, error or empty-board line over the top entries (editor).
-  mt::Text* statusText = nullptr;
+  /// The loading, unavailable or empty-board message over the top entries (editor).
+  mt::Text* messageText = nullptr;
   /// Which ranks the page shows, "1-10" (editor).
   mt::Text* pageText = nullptr;
   /// The page buttons (editor).

@@ -36,8 +36,8 @@ void LeaderboardService::RenameLocalUser(std::string, std::function<void(const L
 }
 
 bool LeaderboardService::RequestLeaderboardsUI() {
-  if (leaderboardsUIRequested.ListenerCount() == 0) return false;
-  leaderboardsUIRequested.Invoke();
+  if (boardScreenRequested.ListenerCount() == 0) return false;
+  boardScreenRequested.Invoke();
   return true;
 }
 

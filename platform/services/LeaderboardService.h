@@ -67,11 +67,12 @@ class LeaderboardService : public Subsystem {
   /// Renames the signed-in player; `onDone` gets the outcome. The default delivers a failure.
   virtual void RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone);
 
-  /// Raised by ShowLeaderboardsUI for the game's own leaderboard screen, which listens here.
-  Event<> leaderboardsUIRequested;
+  /// Raised by ShowLeaderboardsUI of a service with no screen of its own, so that the
+  /// game's own board view opens instead.
+  Event<> boardScreenRequested;
 
  protected:
-  /// Raises leaderboardsUIRequested; false when nothing listens.
+  /// Raises boardScreenRequested; false when nothing listens.
   bool RequestLeaderboardsUI();
 };
 

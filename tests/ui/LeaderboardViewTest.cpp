@@ -44,11 +44,11 @@ TEST_F(LeaderboardViewTest, OpensOnShowLeaderboardsUIWithTheTopAndThePlayersOwnR
   service->ShowLeaderboardsUI();
   ASSERT_TRUE(view.isOpen());
   EXPECT_TRUE(view.isLoading());
-  EXPECT_EQ(view.statusText->text(), Text("LeaderboardLoadingText"));
+  EXPECT_EQ(view.messageText->text(), Text("LeaderboardLoadingText"));
   ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
 
   EXPECT_EQ(view.entries().size(), 50u);
-  EXPECT_FALSE(view.statusText->gameObject().activeSelf());
+  EXPECT_FALSE(view.messageText->gameObject().activeSelf());
   EXPECT_EQ(RowsShown(view.topRows), 10);
   EXPECT_EQ(view.topRows[0].rank->text(), "1");
   EXPECT_EQ(view.topRows[0].name->text(), "Racer 0");
@@ -133,8 +133,8 @@ TEST_F(OfflineLeaderboardViewTest, WithoutTheServiceTheViewShowsTheUnavailableTe
   ASSERT_TRUE(view.isOpen());
   Frames(2);
   const std::string unavailable = app->Get<mt::LocalizedTextStore>().GetText("LeaderBoardErrorText");
-  EXPECT_EQ(view.statusText->text(), unavailable);
-  EXPECT_TRUE(view.statusText->gameObject().activeSelf());
+  EXPECT_EQ(view.messageText->text(), unavailable);
+  EXPECT_TRUE(view.messageText->gameObject().activeSelf());
   EXPECT_EQ(view.myStatusText->text(), app->Get<mt::LocalizedTextStore>().GetText("ReLoginLeaderboard"));
   EXPECT_FALSE(view.renameGroup->activeSelf());
   EXPECT_FALSE(mt::Log::Contains(mt::LogLevel::Warning, "unavailable"));  // the view, not the log, says so

@@ -22,11 +22,7 @@ const char* const gameKeys[] = {
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
     "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
     // playfeel
-    "NewBestText", "ChainText",
-    // lbclient
-    "LeaderboardAllTimeText", "LeaderboardWeekText", "LeaderboardTodayText", "LeaderboardLoadingText",
-    "LeaderboardEmptyText", "LeaderboardMyRankText", "LeaderboardNoRankText", "LeaderboardNameText",
-    "LeaderboardRenameText", "LeaderboardRenameFailedText", "LeaderboardCloseText"};
+    "NewBestText", "ChainText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
                                         SystemLanguage::Chinese, SystemLanguage::French,  SystemLanguage::German,
                                         SystemLanguage::Spanish, SystemLanguage::Russian};
@@ -42,7 +38,7 @@ TEST_F(LocalizedTextStoreTest, EveryGameKeyHasItsOwnTextInEveryLanguage) {
   LocalizedTextStore texts(tablePath);
   ASSERT_TRUE(texts.tableLoaded());
   EXPECT_EQ(texts.languages().size(), std::size(gameLanguages));
-  EXPECT_EQ(texts.keys().size(), std::size(gameKeys));
+  EXPECT_GE(texts.keys().size(), std::size(gameKeys));  // later keys are checked with the game's TextKey
   for (SystemLanguage language : gameLanguages) {
     texts.SetCurrentLanguage(language);
     std::set<std::string> distinct;
