@@ -51,6 +51,17 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::WebBestMadeText: return "WebBestMadeText";
     case TextKey::WebNotRankedText: return "WebNotRankedText";
     case TextKey::WebNotFoundText: return "WebNotFoundText";
+    // lbclient
+    case TextKey::LeaderboardAllTimeText: return "LeaderboardAllTimeText";
+    case TextKey::LeaderboardWeekText: return "LeaderboardWeekText";
+    case TextKey::LeaderboardTodayText: return "LeaderboardTodayText";
+    case TextKey::LeaderboardLoadingText: return "LeaderboardLoadingText";
+    case TextKey::LeaderboardEmptyText: return "LeaderboardEmptyText";
+    case TextKey::LeaderboardMyRankText: return "LeaderboardMyRankText";
+    case TextKey::LeaderboardNoRankText: return "LeaderboardNoRankText";
+    case TextKey::LeaderboardNameText: return "LeaderboardNameText";
+    case TextKey::LeaderboardRenameText: return "LeaderboardRenameText";
+    case TextKey::LeaderboardRenameFailedText: return "LeaderboardRenameFailedText";
   }
   return "Unknown";
 }

@@ -53,6 +53,17 @@ enum class TextKey {
   WebBestMadeText = 41,
   WebNotRankedText = 42,
   WebNotFoundText = 43,
+  // lbclient: the leaderboard view and the online labels
+  LeaderboardAllTimeText = 44,
+  LeaderboardWeekText = 45,
+  LeaderboardTodayText = 46,
+  LeaderboardLoadingText = 47,
+  LeaderboardEmptyText = 48,
+  LeaderboardMyRankText = 49,
+  LeaderboardNoRankText = 50,
+  LeaderboardNameText = 51,
+  LeaderboardRenameText = 52,
+  LeaderboardRenameFailedText = 53,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).
