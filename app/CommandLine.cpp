@@ -43,7 +43,6 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
          "  --debug            show the developer panel in the play scene\n"
-
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
          "(data dir, trace or screenshot file, display, the game's files), 2 for a bad flag or value.\n";
