@@ -43,6 +43,7 @@ std::string CommandLine::Usage() {
          "  --fullscreen       fill the display (the window size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
+         "  --debug            show the developer panel in the play scene\n"
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
          "(data dir, trace or screenshot file, display, the game's files), 2 for a bad flag or value.\n";
@@ -101,7 +102,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                                            {"--version", &line.version},
                                            {"--headless", &line.headless},
                                            {"--autoplay", &line.autoplay},
-                                           {"--fullscreen", &line.fullscreen}};
+                                           {"--fullscreen", &line.fullscreen},
+                                           {"--debug", &line.debug}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

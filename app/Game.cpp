@@ -24,7 +24,10 @@
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
 #include "services/LocalizedTextStore.h"
+#include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
+#include "services/HttpLeaderboardService.h"
+#include "shell/LeaderboardName.h"
 #include "window/Window.h"
 
 namespace mergetide {
@@ -104,6 +107,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
       scripted->SetDisplaySize(screen.displayWidth, screen.displayHeight);
       scripted->SetSafeArea(screen.safeArea);
       for (const std::string& button : window->TakePresses()) scripted->PressButton(button);
+      scripted->TypeText(window->TakeTypedText());
     }
     const Clock::time_point frameStart = Clock::now();
     app.RunFrame(frameSeconds);
@@ -126,10 +130,20 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   return 0;
 }
 
+// The leaderboards of the game's own server, under both of the board's names.
+void InstallOnlineLeaderboard(const std::string& serverUrl) {
+  mt::HttpLeaderboardSettings settings;
+  settings.serverUrl = serverUrl;
+  settings.boardAliases.emplace_back(LeaderboardServiceId(LeaderboardName::WorldRecords),
+                                     LeaderboardId(LeaderboardName::WorldRecords));
+  mt::Application::Current().Install<mt::LeaderboardService>(std::make_unique<mt::HttpLeaderboardService>(settings));
+}
+
 }  // namespace
 
 void Game::RegisterScenes() {
   mt::Application::Current().scenes().Register(MainScene::name, MainScene::Build);
+  mt::Application::Current().scenes().Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
 }
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
@@ -164,7 +178,10 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.seed = line.seed.value_or(1);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
+  // The integrator connects --server here: config.serverUrl = line.server (when given).
+  config.debugPanels = line.debug;
   mt::Application app(config);
+  InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   RegisterScenes();

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "core/Component.h"
+#include "localization/TextKey.h"
 
 namespace mt {
 class RectTransform;
+class Text;
 }
 
 namespace mergetide {
@@ -25,11 +29,16 @@ class EndGroup : public mt::Component {
   /// Canvas units per unit of the tablet layout's sizes and positions (editor): the scene's
   /// units are finer than the ones those numbers were made in.
   float tabletUnit = 1;
+  mt::Text* rankText = nullptr;                ///< the world-rank line, filled once the score is in (editor)
 
   /// Signs in if needed; when signed in submits the score and, with showBoard, opens the board.
   void LoginCheck(bool showBoard);
 
   void Start() override;
+
+ private:
+  void SetLoginLabel(TextKey key);
+  void ShowRank(const std::string& rank);
 };
 
 }  // namespace mergetide

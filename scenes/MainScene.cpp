@@ -29,6 +29,7 @@
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
 #include "scenes/MainAdArea.h"
+#include "scenes/MainDebugPanel.h"
 #include "scenes/MainFeedback.h"
 #include "scenes/MainPausePanel.h"
 #include "scenes/MainTopBar.h"
@@ -324,8 +325,16 @@ void MainScene::Build(mt::Scene& scene) {
                                              above, {0, 2}, {800, 56}, false);
   mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
   errorLabel->SetBestFit(true, 16);
+  // Where the error stands while offline, the world rank once the score is in.
+  mt::RectTransform& endRank = UiBuilder::Rect(&endGroup->LoginBtn->gameObject(), "EndRankText", {0.5f, 1},
+                                               {0.5f, 1}, above, {0, 2}, {800, 56});
+  endGroup->rankText = UiBuilder::AddText(endRank, "", 38, Color::White());
+  endGroup->rankText->SetBestFit(true, 16);
   endGroup->ErrorText = &error.gameObject();
   manager->endGroup = &end.gameObject();
+
+  // The developer panel with --debug, under the pause panel and the leaderboard view.
+  if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*canvas, *manager);
 
   // Pause, the leaderboard view and the advert area.
   MainPausePanel::Made pause = MainPausePanel::AddTo(*safeArea, *topBar.pauseButton, topBar.extent, *manager);
