@@ -5,11 +5,13 @@
 namespace mergetide {
 
 std::string_view TextKeyName(TextKey key) {
-  static constexpr std::array<std::string_view, 16> names = {
+  static constexpr std::array<std::string_view, 19> names = {
       "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",    "CreditText",
       "VibrationText",  "BackText",        "WorldRankText",   "MyScoreText",     "ResumeText",
       "BackToTitleText", "MyBestScoreText", "RestartText",     "LeaderBoardText", "LeaderBoardErrorText",
-      "ReLoginLeaderboard"};
+      "ReLoginLeaderboard",
+      // title
+      "NoInternetText", "LowerVersionText", "NoAdsNoticeText"};
   auto index = static_cast<std::size_t>(key);
   return index < names.size() ? names[index] : std::string_view("Unknown");
 }

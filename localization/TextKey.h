@@ -22,6 +22,10 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // title
+  NoInternetText = 16,
+  LowerVersionText = 17,
+  NoAdsNoticeText = 18,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

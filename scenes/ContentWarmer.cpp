@@ -7,6 +7,7 @@
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/PieceArt.h"
+#include "scenes/art/TitleArt.h"
 #include "scenes/art/UiArt.h"
 #include "sound/SoundLibrary.h"
 
@@ -27,6 +28,11 @@ void ContentWarmer::MakeAll() {
         CharacterArt::Child();
         UiArt::BadgeOnline();
         UiArt::BadgeOffline();
+      },
+      [] {
+        TitleArt::LogoPlate();
+        TitleArt::GearIcon();
+        TitleArt::NoAdsIcon();
       },
       [] { SoundLibrary::Effects(); },
       [] { SoundLibrary::Music(); },
