@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -25,28 +24,16 @@ constexpr int kStartDelayFrames = 30;
 constexpr int kRetryDelayFrames = 180;   // a look at the end panel before going on
 constexpr int kRetouchFrames = 360;      // a refused start is tried again after its toast
 constexpr float kAimY = MainScene::waterTop - 2.0f;  // world height of the held pointer
-constexpr float kAimStep = 1.0f / 128;   // aims lie on a grid of world x
+constexpr float kAimStep = 1.0f / 128;   // aims lie on a grid of world x, coarser than the camera's
 
 }  // namespace
 
 mt::Vec2 AutoplayBot::ScreenPointFor(float worldX, float worldY) {
   mt::Camera* camera = mt::Camera::main();
   if (!camera) return {};
-  mt::Vec2 screen = camera->WorldToScreenPoint({worldX, worldY, 0});
-  // The float screen x nearest the exact inverse, found among its neighbours, so that the
-  // game reads back the very world x the bot meant, whatever the screen's size.
-  float candidate = screen.x;
-  for (int i = 0; i < 32; ++i) candidate = std::nextafter(candidate, -std::numeric_limits<float>::infinity());
-  float best = screen.x;
-  float bestError = std::abs(camera->ScreenToWorldPoint(screen).x - worldX);
-  for (int i = 0; i <= 64 && bestError > 0; ++i, candidate = std::nextafter(candidate, std::numeric_limits<float>::infinity())) {
-    const float error = std::abs(camera->ScreenToWorldPoint({candidate, screen.y}).x - worldX);
-    if (error < bestError) {
-      bestError = error;
-      best = candidate;
-    }
-  }
-  return {best, screen.y};
+  // The camera reads screen points back on a world grid far finer than a pixel, so an aim
+  // on the bot's coarser grid comes back exactly, whatever the screen's size.
+  return camera->WorldToScreenPoint({worldX, worldY, 0});
 }
 
 void AutoplayBot::Update() {

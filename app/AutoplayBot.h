@@ -31,8 +31,8 @@ class AutoplayBot : public mt::Component {
   /// Touches of the title's start area.
   int titleTouches() const { return titleTouches_; }
 
-  /// The screen point whose world x under the main camera is exactly `worldX` (or the
-  /// closest there is), at the height of world y `worldY`.
+  /// The screen point of a world point under the main camera; for a point on the bot's
+  /// aiming grid (1/128 unit) the camera reads it back exactly.
   static mt::Vec2 ScreenPointFor(float worldX, float worldY);
 
   void Update() override;

@@ -20,7 +20,9 @@ const char* const gameKeys[] = {
     "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",
     "CreditText",     "VibrationText",   "BackText",        "WorldRankText",
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
-    "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard"};
+    "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
+    // title
+    "NoInternetText", "LowerVersionText", "NoAdsNoticeText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
                                         SystemLanguage::Chinese, SystemLanguage::French,  SystemLanguage::German,
                                         SystemLanguage::Spanish, SystemLanguage::Russian};
@@ -48,7 +50,7 @@ TEST_F(LocalizedTextStoreTest, EveryGameKeyHasItsOwnTextInEveryLanguage) {
       EXPECT_EQ(text.find('{'), std::string::npos) << "slider captions are formatted around the word";
       distinct.insert(text);
     }
-    // Sixteen different labels (the key names' meanings differ in every language).
+    // Different labels (the key names' meanings differ in every language).
     EXPECT_EQ(distinct.size(), std::size(gameKeys)) << SystemLanguageName(language);
   }
   EXPECT_FALSE(Log::Contains(LogLevel::Warning, "LocalizedTextStore"));
