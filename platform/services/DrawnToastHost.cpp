@@ -16,7 +16,7 @@ namespace {
 // Proportions of a phone's toast, as fractions of the screen's height (text) and width.
 constexpr float kTextHeight = 0.021f;   // of the screen's height
 constexpr float kWrapWidth = 0.78f;     // of the screen's width
-constexpr float kBottomGap = 0.11f;     // from the bottom of the screen to the pill's foot
+constexpr float kBottomGap = 0.085f;    // from the bottom of the screen to the pill's foot
 constexpr float kPadX = 1.2f;           // padding, in text heights
 constexpr float kPadY = 0.6f;
 const Color kPillColor{0.2f, 0.2f, 0.2f, 0.88f};

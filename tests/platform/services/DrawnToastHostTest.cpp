@@ -84,7 +84,7 @@ TEST_F(DrawnToastHostTest, ItIsADarkPillNearTheBottomThatFadesInAndOut) {
   }
   EXPECT_GT(pill, 5000);
   EXPECT_GT(text, 200);
-  EXPECT_GT(lowest, 1200 * 0.08f);
+  EXPECT_GT(lowest, 1200 * 0.06f);
   EXPECT_LT(highest, 1200 * 0.3f) << "near the bottom";
   app.RunSeconds(1.45);
   EXPECT_LT(host.opacity(), 1) << "it fades out at the end";
