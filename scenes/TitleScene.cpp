@@ -21,6 +21,7 @@
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/ArtColors.h"
+#include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/TitleArt.h"
 #include "scenes/art/UiArt.h"
@@ -31,6 +32,7 @@
 #include "shell/SandToast.h"
 #include "ui/FloatingPiece.h"
 #include "ui/MotionGraphicController.h"
+#include "tween/Tweens.h"
 #include "ui/TitleButtonGroup.h"
 
 namespace mergetide {
@@ -43,6 +45,8 @@ using mt::Vec2;
 constexpr float kButtonMargin = 28;     // canvas units between a title button and the screen's edges
 constexpr float kAuthoredButton = 153.6f;  // the buttons' side on the reference canvas (1920 x 0.08)
 constexpr float kWaterWidth = 14.0f;    // wider than any screen the camera shows
+constexpr float kPeekY = 4.5f;          // where the girl peeks over the logo's top edge
+constexpr float kPeekDelay = 2.5f;      // seconds after the scene starts: once the logo has landed
 
 mt::SpriteRenderer* AddSprite(GameObject* object, std::shared_ptr<mt::Sprite> sprite, const char* layer, int order) {
   auto* renderer = object->AddComponent<mt::SpriteRenderer>();
@@ -58,6 +62,7 @@ void BuildWorld(mt::Scene& scene) {
   mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
   mt::SortingLayers::Add("Dongle");
+  mt::SortingLayers::Add("Character");
 
   GameObject* cameraObject = scene.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";
@@ -101,6 +106,17 @@ void BuildWorld(mt::Scene& scene) {
     floating->phase = f.phase;
     floating->bobPeriod = 2.2f + f.phase;
   }
+
+  // Once the logo has landed, the girl and her little one pop up from behind it to peek over.
+  GameObject* girl = scene.CreateObject("girl_sd");
+  girl->transform().localPosition = {2.55f, kPeekY - 2.4f, 0};
+  AddSprite(girl, CharacterArt::Girl(), "Character", 0);
+  GameObject* child = girl->CreateChild("girl_child");
+  child->transform().localPosition = {-1.25f, -0.45f, 0};
+  AddSprite(child, CharacterArt::Child(), "Character", 1);
+  mt::Tweens::LocalPosition(girl->transform(), {2.55f, kPeekY, 0}, 0.55f)
+      .SetDelay(kPeekDelay)
+      .SetEase(mt::Ease::OutBack);
 }
 
 // A title button: a white face, tinted, and its icon in the middle; zero-sized until shown.
