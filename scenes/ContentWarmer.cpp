@@ -6,6 +6,7 @@
 
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
+#include "scenes/art/CoverArt.h"
 #include "scenes/art/PieceArt.h"
 #include "scenes/art/TitleArt.h"
 #include "scenes/art/UiArt.h"
@@ -33,6 +34,8 @@ void ContentWarmer::MakeAll() {
         TitleArt::LogoPlate();
         TitleArt::GearIcon();
         TitleArt::NoAdsIcon();
+        CoverArt::TopHalf();
+        CoverArt::BottomHalf();
       },
       [] { SoundLibrary::Effects(); },
       [] { SoundLibrary::Music(); },

@@ -109,7 +109,8 @@ void BuildWorld(mt::Scene& scene) {
 
   // Once the logo has landed, the girl and her little one pop up from behind it to peek over.
   GameObject* girl = scene.CreateObject("girl_sd");
-  girl->transform().localPosition = {2.55f, kPeekY - 2.4f, 0};
+  girl->transform().localPosition = {2.55f, kPeekY - 1.0f, 0};
+  girl->transform().localScale = mt::Vec3::Zero();
   AddSprite(girl, CharacterArt::Girl(), "Character", 0);
   GameObject* child = girl->CreateChild("girl_child");
   child->transform().localPosition = {-1.25f, -0.45f, 0};
@@ -117,6 +118,7 @@ void BuildWorld(mt::Scene& scene) {
   mt::Tweens::LocalPosition(girl->transform(), {2.55f, kPeekY, 0}, 0.55f)
       .SetDelay(kPeekDelay)
       .SetEase(mt::Ease::OutBack);
+  mt::Tweens::Scale(girl->transform(), mt::Vec3::One(), 0.4f).SetDelay(kPeekDelay).SetEase(mt::Ease::OutBack);
 }
 
 // A title button: a white face, tinted, and its icon in the middle; zero-sized until shown.

@@ -1,5 +1,8 @@
 #include "ui/TitleButtonGroup.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/GameObject.h"
 #include "gui/RectTransform.h"
 #include "shell/EventManager.h"
@@ -24,6 +27,14 @@ void TitleButtonGroup::OnDisable() {
   if (!listening_) return;
   listening_ = false;
   if (EventManager* hub = EventManager::instance) hub->gameTitleReady.RemoveListener(readyListener_);
+}
+
+void TitleButtonGroup::LateUpdate() {
+  if (buttonSize <= 0) return;
+  for (auto [button, icon] : {std::pair{OptionBtn, OptionIcon}, std::pair{AdBtn, AdIcon}}) {
+    if (!button || !icon) continue;
+    icon->localScale.x = std::clamp(button->sizeDelta().x / buttonSize, 0.0f, 1.0f);
+  }
 }
 
 void TitleButtonGroup::ShowTitleButtonGroup() {

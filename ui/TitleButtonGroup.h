@@ -38,6 +38,8 @@ class TitleButtonGroup : public mt::Component {
   void Start() override;
   /// Unsubscribes.
   void OnDisable() override;
+  /// Keeps each icon as wide as its button has opened, so the icons open with them.
+  void LateUpdate() override;
 
  private:
   void PlayShowAnimation();
