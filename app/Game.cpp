@@ -64,6 +64,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     return 1;
   }
   mt::Input& input = app.Get<mt::Input>();
+  mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
   mt::ScriptedInput* scripted = nullptr;
   if (line.autoplay) {
     scripted = &input.UseScriptedInput();
@@ -101,6 +102,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     last = now;
   }
   // Nothing may keep reading the window once it is gone.
+  window->focusLost().RemoveListener(focus);
   render.SetTarget(nullptr);
   input.UseScriptedInput();
   return 0;

@@ -36,7 +36,8 @@ std::shared_ptr<mt::Sprite> DiscSprite(int level) {
 }
 
 // "Main" on a 1080 x 2400 screen with the game started and 60 pieces stacked in the
-// container, drawn into a 1080 x 2400 software target each iteration.
+// container, drawn into a 1080 x 2400 software target each iteration; argument 0 leaves
+// out the veil of water over what lies below the surface, to show what the veil costs.
 void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
   mt::Application app;
   app.Get<mt::Input>().UseScriptedInput().SetScreenSize(1080, 2400);
@@ -59,6 +60,7 @@ void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
   app.RunFrames(2);
 
   mt::SceneRenderer renderer;
+  if (state.range(0) == 0) renderer.waterFrontSortingLayer = "no such layer";
   mt::SoftwareRenderTarget target(1080, 2400);
   for (auto _ : state) {
     renderer.Render(target);
@@ -66,6 +68,6 @@ void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
   }
   state.counters["pixels"] = 1080.0 * 2400.0;
 }
-BENCHMARK(BM_DrawMainWith60PiecesSoftware1080x2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMainWith60PiecesSoftware1080x2400)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,10 +22,13 @@ enum class TextKey {
   LeaderBoardText = 13,
   LeaderBoardErrorText = 14,
   ReLoginLeaderboard = 15,
+  // playfeel
+  NewBestText = 16,
+  ChainText = 17,
   // title
-  NoInternetText = 16,
-  LowerVersionText = 17,
-  NoAdsNoticeText = 18,
+  NoInternetText = 18,
+  LowerVersionText = 19,
+  NoAdsNoticeText = 20,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

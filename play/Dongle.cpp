@@ -93,9 +93,17 @@ void Dongle::FollowPointer() {
   transform().SetPosition(piece);
 
   // 3. The character follows closely, a little to the right of the piece.
+  // She stays whole on screen: near a wall her place is held inside the camera's view.
   if (girl) {
     mt::Vec3 at = girl->transform().position();
-    girl->transform().SetPosition(mt::Vec3::Lerp(at, {piece.x + s * 2 / 3, at.y, at.z}, 0.8f));
+    float target = piece.x + s * 2 / 3;
+    if (const auto* look = girl->GetComponent<mt::SpriteRenderer>()) {
+      const float viewHalf = camera->orthographicSize * camera->aspect();
+      const float centre = camera->transform().position().x;
+      const float half = look->bounds().extents.x;
+      if (viewHalf > half) target = std::clamp(target, centre - viewHalf + half, centre + viewHalf - half);
+    }
+    girl->transform().SetPosition(mt::Vec3::Lerp(at, {target, at.y, at.z}, 0.8f));
   }
   // 4. Her child lags behind.
   if (girlChild) {
@@ -104,7 +112,15 @@ void Dongle::FollowPointer() {
   }
 }
 
-void Dongle::OnCollisionEnter2D(const mt::Collision2D& collision) {
+void Dongle::OnCollisionEnter2D(const mt::Collision2D& collision) { TryMerge(collision); }
+
+void Dongle::OnCollisionStay2D(const mt::Collision2D& collision) {
+  // Pieces that met while their levels differed, or while one was merging, merge as soon
+  // as they qualify: the same rule, checked for as long as they touch.
+  TryMerge(collision);
+}
+
+void Dongle::TryMerge(const mt::Collision2D& collision) {
   if (!collision.gameObject || collision.gameObject->tag != "Dongle") return;
   Dongle* other = collision.gameObject->GetComponent<Dongle>();
   if (!other) return;
@@ -122,6 +138,7 @@ void Dongle::OnCollisionEnter2D(const mt::Collision2D& collision) {
         .Field("absorbed", other->gameObject().name);
     other->Hide(me);
     StartLevelUp();
+    if (manager) manager->merged.Invoke(*this);
   }
 }
 

@@ -74,11 +74,13 @@ class Dongle : public mt::Component {
   void OnDisable() override;
   void Update() override;
   void OnCollisionEnter2D(const mt::Collision2D& collision) override;
+  void OnCollisionStay2D(const mt::Collision2D& collision) override;
   void OnTriggerStay2D(mt::Collider2D& area) override;
   void OnTriggerExit2D(mt::Collider2D& area) override;
 
  private:
   void FollowPointer();
+  void TryMerge(const mt::Collision2D& collision);
   void StartLevelUp();
   mt::Routine LevelUpRoutine();
   void EffectPlay();

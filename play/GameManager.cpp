@@ -137,11 +137,16 @@ void GameManager::NextDongle() {
   lastDongle->gameObject().SetActive(true);
   mt::Trace::Event("piece_handed_out")
       .Field("piece", lastDongle->gameObject().name)
-      .Field("pool", poolCursor)
+      .Field("pool", PoolIndexOf(lastDongle))
       .Field("level", presentDongleLevel)
       .Field("next", futureDongleLevel);
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::NextFruits);
   StartRoutine(WaitNext());
+}
+
+int GameManager::PoolIndexOf(const Dongle* piece) const {
+  auto at = std::find(donglePool.begin(), donglePool.end(), piece);
+  return at == donglePool.end() ? -1 : static_cast<int>(at - donglePool.begin());
 }
 
 int GameManager::DrawNextLevel(int maxLevel) {
@@ -256,6 +261,8 @@ mt::Routine GameManager::GameOverRoutine() {
     if (piece->rigid) piece->rigid->SetSimulated(false);
   }
   for (Dongle* piece : dongles) {
+    // A piece whose merge ended meanwhile is back in the pool: it is not taken out again.
+    if (!piece->gameObject().activeInHierarchy()) continue;
     // A held piece cashed in goes back to the pool: it is no longer the player's to drop.
     if (piece == lastDongle) lastDongle = nullptr;
     piece->Hide(Dongle::kVanishInPlace);
@@ -269,6 +276,7 @@ mt::Routine GameManager::GameOverRoutine() {
   maxScore = best;
   store.SetInt(kMaxScoreKey, best);
   mt::Trace::Event("best_score_stored").Field("best", best);
+  if (maxScoreText) maxScoreText->SetText("Best : " + std::to_string(best));
 
   // 6-8. The end sound and the score lines.
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::GameEnd);

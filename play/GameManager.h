@@ -96,6 +96,8 @@ class GameManager : public mt::Component {
   mt::GameObject* bottom = nullptr;
   /// True while a held pointer is being tracked.
   bool isTouching = false;
+  /// Raised when two pieces start merging, with the survivor (its level still the one they had).
+  mt::Event<Dongle&> merged;
 
   /// Starts the session (the start panel's button).
   void GameStart();
@@ -125,6 +127,7 @@ class GameManager : public mt::Component {
   Dongle* MakeDongle();
   Dongle* GetDongle();
   void NextDongle();
+  int PoolIndexOf(const Dongle* piece) const;
   mt::Routine WaitNext();
   mt::Routine GameOverRoutine();
   bool IsPointerOverUI() const;

@@ -7,6 +7,7 @@
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/CoverArt.h"
+#include "scenes/art/FeedbackArt.h"
 #include "scenes/art/PieceArt.h"
 #include "scenes/art/TitleArt.h"
 #include "scenes/art/UiArt.h"
@@ -29,6 +30,14 @@ void ContentWarmer::MakeAll() {
         CharacterArt::Child();
         UiArt::BadgeOnline();
         UiArt::BadgeOffline();
+      },
+      [] {
+        PieceArt::FaceOf(0);
+        FeedbackArt::DangerRing(0);
+        FeedbackArt::GuideLine();
+        FeedbackArt::LandingGhost();
+        FeedbackArt::Hand();
+        FeedbackArt::Spark();
       },
       [] {
         TitleArt::LogoPlate();

@@ -26,6 +26,7 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
+#include "scenes/MainFeedback.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
@@ -136,6 +137,7 @@ World BuildWorld(mt::Scene& scene) {
   mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
   mt::SortingLayers::Add("Dongle");
+  mt::SortingLayers::Add("WaterFront");
   mt::SortingLayers::Add("Character");
   mt::SortingLayers::Add("Effect");
 
@@ -308,6 +310,8 @@ void MainScene::Build(mt::Scene& scene) {
                        mt::Application::Current().Get<mt::LocalizedTextStore>().GetText("ResumeText"), 52)
       ->onClick.AddListener([pause] { pause->Resume(); });
   pause->panel = &pausePanel.gameObject();
+
+  MainFeedback::AddTo(scene, *manager, *pause);
 }
 
 }  // namespace mergetide

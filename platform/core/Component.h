@@ -57,6 +57,9 @@ class Component : public Tracked {
   virtual void OnDestroy() {}
   /// A new contact of this object's collider with another body began.
   virtual void OnCollisionEnter2D(const Collision2D&) {}
+  /// A contact of this object's collider with another body goes on (once per physics step
+  /// after the one it began in; the point and normal are those of when it began).
+  virtual void OnCollisionStay2D(const Collision2D&) {}
   /// This object's collider started overlapping a trigger area.
   virtual void OnTriggerEnter2D(Collider2D&) {}
   /// This object's collider overlaps a trigger area (once per physics step).

@@ -37,6 +37,10 @@ void Input::BeginFrame() {
   for (const std::string& name : now_.buttonsHeld) {
     if (!Has(wereHeld, name) && !Has(now_.buttonsPressed, name)) now_.buttonsPressed.push_back(name);
   }
+  if (focusLostPending_) {
+    focusLostPending_ = false;
+    focusLost_.Invoke();
+  }
 }
 
 void Input::SetSource(std::unique_ptr<InputSource> source) {

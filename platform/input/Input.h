@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Subsystem.h"
 #include "input/InputFrame.h"
 #include "input/InputSource.h"
@@ -53,11 +54,19 @@ class Input : public Subsystem {
   /// The safe area in pixels.
   Rect safeArea() const { return now_.safeArea; }
 
+  /// Tells that the app lost the focus (its window went to the back or was minimised);
+  /// focusLost is raised at the start of the next frame.
+  void NotifyFocusLost() { focusLostPending_ = true; }
+  /// Raised at the start of a frame after the app lost the focus.
+  Event<>& focusLost() { return focusLost_; }
+
  private:
   std::unique_ptr<InputSource> source_;
   InputFrame now_;
   InputFrame read_;
   bool wasHeld_ = false;
+  bool focusLostPending_ = false;
+  Event<> focusLost_;
 };
 
 }  // namespace mt

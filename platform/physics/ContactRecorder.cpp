@@ -64,6 +64,9 @@ void PhysicsWorldImpl::OnBegin(b2Contact* contact) {
     event.point = FromB2(point);
     event.normal = swapped ? -FromB2(manifold.normal) : FromB2(manifold.normal);
     event.relativeVelocity = swapped ? -FromB2(relative) : FromB2(relative);
+    pair.point = event.point;
+    pair.normal = event.normal;
+    collisionPairs.push_back(PairKey(*a, *b));
   }
   events.push_back(event);
 }
@@ -83,6 +86,8 @@ void PhysicsWorldImpl::OnEnd(b2Contact* contact) {
     event.a = a;
     event.b = b;
     events.push_back(event);
+  } else {
+    std::erase(collisionPairs, key);
   }
   pairs.erase(it);
 }
@@ -146,6 +151,30 @@ void PhysicsWorldImpl::DispatchStays() {
     if (it == pairs.end()) continue;
     Send(*b, false, [&](Component& c) { c.OnTriggerStay2D(*a); });
   }
+
+  // Solid contacts that go on, each side told once per step, as for a new contact.
+  keys = collisionPairs;
+  for (std::uint64_t key : keys) {
+    auto it = pairs.find(key);
+    if (it == pairs.end() || it->second.enteredStep == steps) continue;
+    Collider2D* a = it->second.a;
+    Collider2D* b = it->second.b;
+    const Vec2 point = it->second.point, normal = it->second.normal;
+    Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
+    Send(*a, false, [&](Component& c) { c.OnCollisionStay2D(toA); });
+    // The first side may have ended the contact (a collider switched off); the second then hears nothing.
+    if (pairs.find(key) == pairs.end()) continue;
+    Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
+    Send(*b, false, [&](Component& c) { c.OnCollisionStay2D(toB); });
+  }
+}
+
+bool PhysicsWorldImpl::IsTouching(const Collider2D& a, const Collider2D& b) const {
+  if (&a == &b) return false;
+  const Collider2D& low = a.serial() < b.serial() ? a : b;
+  const Collider2D& high = &low == &a ? b : a;
+  auto it = pairs.find(PairKey(low, high));
+  return it != pairs.end() && it->second.touching > 0 && !it->second.sensor;
 }
 
 }  // namespace mt

@@ -80,4 +80,6 @@ int PhysicsWorld::awakeBodyCount() const {
 
 std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
+bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const { return impl_->IsTouching(a, b); }
+
 }  // namespace mt

@@ -42,6 +42,8 @@ class PhysicsWorld : public Subsystem {
 
   /// Every collider in the world whose bounding box overlaps the box [min, max].
   std::vector<Collider2D*> OverlapArea(Vec2 min, Vec2 max) const;
+  /// True while the two solid colliders touch (triggers never count).
+  bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   /// Number of bodies taking part in the simulation.
   int simulatedBodyCount() const;
   /// Number of simulated bodies that are awake.

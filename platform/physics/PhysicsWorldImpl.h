@@ -50,6 +50,8 @@ struct PairRecord {
   int touching = 0;           // touching fixture contacts between the two
   bool sensor = false;
   std::int64_t enteredStep = -1;
+  Vec2 point;   // where they first touched
+  Vec2 normal;  // from a towards b, when they first touched
 };
 
 /// A callback waiting to be dispatched after the step.
@@ -87,6 +89,8 @@ struct PhysicsWorldImpl {
   void SyncIn();
   void SyncOut();
   void DispatchStays();
+  /// True while the two solid colliders touch.
+  bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   /// Dispatches the queued callbacks (re-entrant: a callback may queue more).
   void Flush();
   /// True (and logged) while Box2D is stepping: changes must wait.
@@ -103,6 +107,7 @@ struct PhysicsWorldImpl {
   std::vector<Collider2D*> colliders;
   std::unordered_map<std::uint64_t, PairRecord> pairs;
   std::vector<std::uint64_t> triggerPairs;  // keys of overlapping trigger pairs, oldest first
+  std::vector<std::uint64_t> collisionPairs;  // keys of touching solid pairs, oldest first
   std::vector<PhysicsEvent> events;
   std::size_t eventCursor = 0;
   int flushing = 0;

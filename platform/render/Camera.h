@@ -15,6 +15,9 @@ class Camera : public Component {
   float orthographicSize = 5.0f;
   /// The colour the screen is cleared to before the world is drawn.
   Color backgroundColor = Color::FromRgb8(49, 77, 121);
+  /// Shifts the drawn picture of the world by this many world units (a shake); the
+  /// mapping between screen and world points does not move.
+  Vec2 drawOffset;
 
   /// The camera the game draws with: the first active one tagged "MainCamera", else the first active one.
   static Camera* main();

@@ -35,7 +35,15 @@ void ParticleSystem::Play() {
     return;
   }
   // A fresh sequence per play: repeatable under a fixed seed, one draw from the game's source.
-  randomState_ = (static_cast<std::uint64_t>(Random::NextUInt()) << 1u) | 1u;
+  PlaySeeded(Random::NextUInt());
+}
+
+void ParticleSystem::PlaySeeded(std::uint64_t seed) {
+  if (!gameObject().activeInHierarchy()) {
+    Log::Warning("ParticleSystem on '" + gameObject().name + "': cannot play on an inactive object");
+    return;
+  }
+  randomState_ = (seed << 1u) | 1u;
   playing_ = true;
   emitting_ = true;
   time_ = 0;

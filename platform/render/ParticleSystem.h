@@ -36,6 +36,9 @@ class ParticleSystem : public Component {
   /// Starts a cycle from the beginning: emits the burst now at the transform's current place
   /// and scale. Particles still alive are kept. On an inactive object it warns and does nothing.
   void Play();
+  /// Play with a sequence of its own from `seed`, drawing nothing from the game's source
+  /// (an effect added for looks leaves the game's own draws as they were).
+  void PlaySeeded(std::uint64_t seed);
   /// Ends emission; live particles play out (or vanish at once with `clear`).
   void Stop(bool clear = false);
   /// Removes every live particle.

@@ -45,7 +45,7 @@ struct WorldView {
   Vec2 scale;  // target pixels per camera screen pixel
 
   Vec2 ToTarget(Vec3 world) const {
-    Vec2 screen = camera.WorldToScreenPoint(world);
+    Vec2 screen = camera.WorldToScreenPoint(world - Vec3(camera.drawOffset));
     return {screen.x * scale.x, screen.y * scale.y};
   }
   float PixelsPerUnit() const {
@@ -55,7 +55,7 @@ struct WorldView {
 
 // One thing of the world to draw, in drawing order.
 struct WorldItem {
-  enum class Kind { Sprite, Water, Particles };
+  enum class Kind { Sprite, Water, WaterFront, Particles };
   int layer = 0;
   int order = 0;
   std::size_t sequence = 0;
@@ -73,6 +73,7 @@ void DrawSprite(RenderTarget& target, const WorldView& view, const SpriteRendere
   if (!sprite || sprite->width <= 0 || sprite->height <= 0 || renderer.color.a <= 0) return;
   // The sprite's corners in its object's space (the pivot at the origin); a flip mirrors about the pivot.
   Vec2 size = sprite->worldSize();
+  size = {size.x * renderer.drawScale.x, size.y * renderer.drawScale.y};
   Vec2 low{-sprite->pivot.x * size.x, -sprite->pivot.y * size.y};
   Vec2 origin = low, axisX{size.x, 0}, axisY{0, size.y};
   if (renderer.flipX) origin.x = -low.x, axisX.x = -size.x;
@@ -84,11 +85,16 @@ void DrawSprite(RenderTarget& target, const WorldView& view, const SpriteRendere
   target.DrawImage(sprite, o, x - o, y - o, renderer.color);
 }
 
-void DrawWater(RenderTarget& target, const WorldView& view, const Water2D& water, const SceneRenderer& looks) {
+void DrawWater(RenderTarget& target, const WorldView& view, const Water2D& water, const SceneRenderer& looks,
+               bool front) {
   std::vector<Vec2> curve;
   for (Vec2 point : water.SurfacePoints()) curve.push_back(view.ToTarget(Vec3(point)));
   if (curve.size() < 2) return;
   float bottom = view.ToTarget(Vec3(Vec2{0, water.area().yMin()})).y;
+  if (front) {
+    target.FillBelowCurve(curve, 1e9f, bottom, looks.waterFrontColor);
+    return;
+  }
   target.FillBelowCurve(curve, 1e9f, bottom, looks.waterColor);
   float band = looks.waterSurfaceThickness * view.PixelsPerUnit();
   if (band > 0) target.FillBelowCurve(curve, band, bottom, looks.waterSurfaceColor);
@@ -186,6 +192,11 @@ void SceneRenderer::RenderWorld(RenderTarget& target, const Camera& camera) {
   for (Water2D* water : GameObject::FindObjectsOfType<Water2D>()) {
     if (water->enabled()) items.push_back({waterLayer, 0, items.size(), WorldItem::Kind::Water, water});
   }
+  if (const int frontLayer = SortingLayers::OrderOf(waterFrontSortingLayer); frontLayer >= 0) {
+    for (Water2D* water : GameObject::FindObjectsOfType<Water2D>()) {
+      if (water->enabled()) items.push_back({frontLayer, 0, items.size(), WorldItem::Kind::WaterFront, water});
+    }
+  }
   const int particleLayer = LayerOrAbove(particleSortingLayer);
   for (ParticleSystem* system : GameObject::FindObjectsOfType<ParticleSystem>()) {
     if (system->enabled() && system->particleCount() > 0) {
@@ -204,7 +215,10 @@ void SceneRenderer::RenderWorld(RenderTarget& target, const Camera& camera) {
         DrawSprite(target, view, static_cast<const SpriteRenderer&>(*item.component));
         break;
       case WorldItem::Kind::Water:
-        DrawWater(target, view, static_cast<const Water2D&>(*item.component), *this);
+        DrawWater(target, view, static_cast<const Water2D&>(*item.component), *this, false);
+        break;
+      case WorldItem::Kind::WaterFront:
+        DrawWater(target, view, static_cast<const Water2D&>(*item.component), *this, true);
         break;
       case WorldItem::Kind::Particles:
         DrawParticles(target, view, static_cast<const ParticleSystem&>(*item.component));

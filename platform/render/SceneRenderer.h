@@ -33,6 +33,11 @@ class SceneRenderer {
   float waterSurfaceThickness = 0.12f;
   /// The sorting layer water is drawn on (an unknown layer: above every sprite).
   std::string waterSortingLayer = "Water";
+  /// The veil of water laid over what is drawn below the surface on the layers between the
+  /// water and this one, so that it looks seen through the water (only when the layer exists).
+  std::string waterFrontSortingLayer = "WaterFront";
+  /// The colour of that veil.
+  Color waterFrontColor{0.4f, 0.72f, 1.0f, 0.18f};
   /// The sorting layer particles are drawn on (an unknown layer: above every sprite).
   std::string particleSortingLayer = "Effect";
   /// Multiplies a pressed button's colour.

@@ -40,6 +40,9 @@ class SpriteRenderer : public Component {
   bool flipX = false;
   /// Mirrors the sprite top to bottom.
   bool flipY = false;
+  /// Stretches the drawn picture about the object's origin, in the object's own axes
+  /// (a squash); bounds, physics and the transform are not changed.
+  Vec2 drawScale{1, 1};
 
   /// Place of the sorting layer in SortingLayers; an unknown name counts as "Default" (0)
   /// and is warned about once per renderer.

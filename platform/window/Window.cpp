@@ -30,6 +30,7 @@ struct Window::Impl {
   bool closeRequested = false;
   InputFrame state;
   std::vector<std::string> presses;
+  Event<> focusLost;
   // A press and release inside one poll still shows as held for one frame.
   bool releaseNextPoll = false;
   SDL_FingerID finger = 0;
@@ -143,6 +144,11 @@ void Window::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) m.closeRequested = true;
+        // Another window took the keyboard, or this one was minimised or hidden.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          m.focusLost.Invoke();
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -184,6 +190,8 @@ void Window::PollEvents() {
 }
 
 bool Window::closeRequested() const { return impl_->closeRequested; }
+
+Event<>& Window::focusLost() { return impl_->focusLost; }
 
 Vec2 Window::pixelSize() const { return impl_->PixelSize(); }
 

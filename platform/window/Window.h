@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Vec2.h"
 #include "input/InputFrame.h"
 #include "input/InputSource.h"
@@ -28,6 +29,8 @@ class Window {
   void PollEvents();
   /// True once the window was asked to close.
   bool closeRequested() const;
+  /// Raised from PollEvents when the window loses the focus or is minimised or hidden.
+  Event<>& focusLost();
   /// The drawable size in pixels (more than the window's points on a high-DPI display).
   Vec2 pixelSize() const;
   /// What the frame is drawn into; it presents to the window.

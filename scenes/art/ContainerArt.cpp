@@ -50,6 +50,37 @@ void Weed(mt::PixelPainter& painter, float x, float bottom, float height, float 
   painter.DrawPolyline(stem, 16, brush);
 }
 
+// The sandy slab of the floor, 940 x 100 pixels with its top-left corner at `o`: a bright
+// lip along its top, rounded upper corners, square lower ones (it rests on sand), pebbles,
+// a starfish and two shells. The backdrop carries the same slab where the floor stands.
+void PaintFloor(mt::PixelPainter& painter, Vec2 o) {
+  const Brush sand = Brush::Linear(o, o + Vec2{0, 100},
+                                   {{0, ArtColors::Hex(0xfbe9bb)}, {0.22f, ArtColors::Hex(0xf0d59a)},
+                                    {1, ArtColors::Hex(0xd2ad6c)}});
+  painter.FillRoundedRect(o, o + Vec2{940, 100}, 22, sand);
+  painter.FillRoundedRect(o + Vec2{0, 50}, o + Vec2{940, 100}, 0, sand);
+  painter.FillRoundedRect(o + Vec2{6, 3}, o + Vec2{934, 14}, 6, Solid(0xffffff, 0.45f).With(Blend::Atop).Blurred(3));
+  Scatter scatter(3);
+  for (int i = 0; i < 46; ++i) {
+    Vec2 at = o + Vec2{scatter.Range(20, 920), scatter.Range(26, 90)};
+    Color tone = Color::Lerp(ArtColors::Hex(0xc59a5c), ArtColors::Hex(0xfff3d6), scatter.Next());
+    painter.FillEllipse(at, {scatter.Range(3, 9), scatter.Range(2, 5)}, scatter.Range(-30, 30),
+                        Brush::Solid(ArtColors::WithAlpha(tone, 0.8f)).With(Blend::Atop));
+  }
+  const Vec2 star = o + Vec2{150, 58};
+  painter.FillPolygon(mt::PixelPainter::StarPoints(star, 24, 10, 5, -80), Solid(0xff8a5b).With(Blend::Atop));
+  painter.FillCircle(star, 4, Solid(0xffc49a).With(Blend::Atop));
+  for (Vec2 at : {o + Vec2{610, 62}, o + Vec2{780, 50}}) {
+    painter.FillShape(at - Vec2{20, 20}, at + Vec2{20, 20},
+                      [at](Vec2 p) { return std::max((p - at).Length() - 17, p.y - at.y - 6); },
+                      Solid(0xffd6df).With(Blend::Atop));
+    for (float a : {-150.0f, -120.0f, -90.0f, -60.0f, -30.0f}) {
+      float rad = a * 3.14159265f / 180;
+      painter.DrawLine(at, at + Vec2{std::cos(rad), std::sin(rad)} * 15, 2, Solid(0xe9a0b0).With(Blend::Atop));
+    }
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<mt::Sprite> ContainerArt::MakeBackground() {
@@ -89,41 +120,19 @@ std::shared_ptr<mt::Sprite> ContainerArt::MakeBackground() {
     painter.StrokeRing(at, r, 2.5f, Solid(0xffffff, 0.3f));
     painter.FillCircle(at + Vec2{-r * 0.35f, -r * 0.35f}, r * 0.25f, Solid(0xffffff, 0.35f));
   }
-  // Sand under the floor.
-  painter.FillShape({0, 1760}, {900, 2000},
-                    [](Vec2 p) { return 1790 + 14 * std::sin(p.x * 0.012f) - p.y; },
-                    Brush::Linear({0, 1780}, ArtColors::Hex(0xf0d9a2), {0, 2000}, ArtColors::Hex(0xcfae72)));
+  // Sand from the floor down, with no gap for the sea to show through, and the floor's
+  // own slab where the floor stands (rows 1700 to 1800: y -7 to -8), so every scene that
+  // shows this backdrop shows the same floor, whether the floor object is there or not.
+  painter.FillRoundedRect({0, 1730}, {900, 2000}, 0,
+                          Brush::Linear({0, 1730}, ArtColors::Hex(0xe2c184), {0, 2000}, ArtColors::Hex(0xc29f62)));
+  PaintFloor(painter, {-20, 1700});
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> ContainerArt::MakeFloor() {
   auto sprite = mt::Sprite::Create("floor", 940, 100, 100);
   mt::PixelPainter painter(*sprite);
-  // A sandy slab with a bright lip along its top.
-  painter.FillRoundedRect({0, 0}, {940, 100}, 22,
-                          Brush::Linear({0, 0}, {0, 100},
-                                        {{0, ArtColors::Hex(0xfbe9bb)}, {0.22f, ArtColors::Hex(0xf0d59a)},
-                                         {1, ArtColors::Hex(0xd2ad6c)}}));
-  painter.FillRoundedRect({6, 3}, {934, 14}, 6, Solid(0xffffff, 0.45f).With(Blend::Atop).Blurred(3));
-  Scatter scatter(3);
-  for (int i = 0; i < 46; ++i) {
-    Vec2 at{scatter.Range(20, 920), scatter.Range(26, 90)};
-    Color tone = Color::Lerp(ArtColors::Hex(0xc59a5c), ArtColors::Hex(0xfff3d6), scatter.Next());
-    painter.FillEllipse(at, {scatter.Range(3, 9), scatter.Range(2, 5)}, scatter.Range(-30, 30),
-                        Brush::Solid(ArtColors::WithAlpha(tone, 0.8f)).With(Blend::Atop));
-  }
-  // A starfish and two shells resting in the sand.
-  painter.FillPolygon(mt::PixelPainter::StarPoints({150, 58}, 24, 10, 5, -80), Solid(0xff8a5b).With(Blend::Atop));
-  painter.FillCircle({150, 58}, 4, Solid(0xffc49a).With(Blend::Atop));
-  for (Vec2 at : {Vec2{610, 62}, Vec2{780, 50}}) {
-    painter.FillShape(at - Vec2{20, 20}, at + Vec2{20, 20},
-                      [at](Vec2 p) { return std::max((p - at).Length() - 17, p.y - at.y - 6); },
-                      Solid(0xffd6df).With(Blend::Atop));
-    for (float a : {-150.0f, -120.0f, -90.0f, -60.0f, -30.0f}) {
-      float rad = a * 3.14159265f / 180;
-      painter.DrawLine(at, at + Vec2{std::cos(rad), std::sin(rad)} * 15, 2, Solid(0xe9a0b0).With(Blend::Atop));
-    }
-  }
+  PaintFloor(painter, {0, 0});
   return sprite;
 }
 

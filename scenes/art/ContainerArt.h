@@ -16,7 +16,8 @@ class ContainerArt {
   /// The backdrop: 9 x 20 units (900 x 2000 pixels at 100 a unit), a soft sky over a
   /// sunlit sea with clouds, light rays, weed and sand.
   static std::shared_ptr<mt::Sprite> Background();
-  /// The floor: 9.4 x 1 units, a sandy ledge with pebbles and shells.
+  /// The floor: 9.4 x 1 units, a sandy ledge with pebbles and shells (the backdrop shows
+  /// the same ledge at the floor's place).
   static std::shared_ptr<mt::Sprite> Floor();
   /// A wall: 1 x 15 units of glass, its inner face (the side towards the water) on the
   /// right; show it mirrored for the right-hand wall.

@@ -108,6 +108,29 @@ std::shared_ptr<mt::Sprite> PieceArt::Make(int level) {
   return sprite;
 }
 
+std::shared_ptr<mt::Sprite> PieceArt::MakeFace(int level) {
+  const int index = IndexOf(level);
+  const Look& look = kLooks[static_cast<std::size_t>(index)];
+  const bool special = index == kSpecial;
+  auto sprite = mt::Sprite::Create(special ? "face special" : "face " + std::to_string(level), size, size,
+                                   static_cast<float>(size));
+  mt::PixelPainter painter(*sprite);
+  const Vec2 c{size / 2.0f, size / 2.0f};
+  PieceFaces::Paint(painter, c + Vec2{0, 0.04f * kRadius}, 1.14f * kRadius, look.eyes, look.mouth,
+                    special ? ArtColors::Hex(0xffc6e0) : ArtColors::Hex(look.body));
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> PieceArt::FaceOf(int level) {
+  static const std::vector<std::shared_ptr<mt::Sprite>> faces = [] {
+    std::vector<std::shared_ptr<mt::Sprite>> made;
+    for (int l = 0; l <= 10; ++l) made.push_back(MakeFace(l));
+    made.push_back(MakeFace(999));
+    return made;
+  }();
+  return faces[static_cast<std::size_t>(IndexOf(level))];
+}
+
 const std::vector<std::shared_ptr<mt::Sprite>>& PieceArt::All() {
   static const std::vector<std::shared_ptr<mt::Sprite>> looks = [] {
     std::vector<std::shared_ptr<mt::Sprite>> made;

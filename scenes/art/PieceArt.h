@@ -23,6 +23,10 @@ class PieceArt {
   static const std::vector<std::shared_ptr<mt::Sprite>>& All();
   /// Paints a fresh sprite of `level`'s look (not cached).
   static std::shared_ptr<mt::Sprite> Make(int level);
+  /// The face of `level`'s look alone, where it sits on the piece, clear elsewhere; made once.
+  static std::shared_ptr<mt::Sprite> FaceOf(int level);
+  /// Paints a fresh face-only sprite of `level` (not cached).
+  static std::shared_ptr<mt::Sprite> MakeFace(int level);
 };
 
 }  // namespace mergetide

@@ -44,7 +44,11 @@ std::shared_ptr<mt::Sprite> PaintPanel(int w, int h, int r) {
   painter.FillRoundedRect(lo + Vec2{0, 3}, hi + Vec2{0, 3}, radius, Brush::Solid({0, 0, 0, 0.28f}).Blurred(m * 1.6f));
   painter.FillRoundedRect(lo, hi, radius,
                           Brush::Linear(lo, ArtColors::Hex(0xffffff), {lo.x, hi.y}, ArtColors::Hex(0xeef2f8)));
-  painter.FillRoundedRect(lo + Vec2{3, 3}, {hi.x - 3, lo.y + 8}, radius, Brush::Solid({1, 1, 1, 0.7f}).Blurred(4));
+  // A soft gloss that fades down from the top edge, inside the panel's own outline.
+  const float gloss = std::min(48.0f, (hi.y - lo.y) * 0.3f);
+  painter.FillRoundedRect(lo, hi, radius,
+                          Brush::Linear(lo, Color{1, 1, 1, 0.6f}, {lo.x, lo.y + gloss}, Color{1, 1, 1, 0})
+                              .With(mt::PixelPainter::Blend::Atop));
   return sprite;
 }
 

@@ -199,6 +199,21 @@ TEST_F(DongleTest, TheCharacterFollowsTheHeldPieceAndHerChildLagsBehind) {
   EXPECT_NEAR(child->transform().position().x, piece->transform().position().x, 1e-3f);
 }
 
+TEST_F(DongleTest, HeldAtEitherWallTheCharacterStaysWholeOnScreen) {
+  StartAndWaitForFirstPiece();
+  mt::GameObject* girl = mt::GameObject::Find("girl_sd");
+  const auto* look = girl->GetComponent<mt::SpriteRenderer>();
+  mt::Camera* camera = mt::Camera::main();
+  const float viewHalf = camera->orthographicSize * camera->aspect();
+  for (float x : {4.5f, -4.5f}) {
+    HoldAt(x);
+    Frames(90);
+    const auto box = look->bounds();
+    EXPECT_LE(box.max().x, viewHalf + 1e-3f) << x;
+    EXPECT_GE(box.min().x, -viewHalf - 1e-3f) << x;
+  }
+}
+
 TEST_F(DongleTest, WithoutAPiecesParentAHeldPieceHangsAtItsOwnHeight) {
   StartAndWaitForFirstPiece();
   Dongle* piece = manager->lastDongle;

@@ -153,6 +153,9 @@ TEST_F(GameManagerTest, WhenEveryPieceIsInPlayTheNextIsMadeWithItsEffects) {
   EXPECT_EQ(manager->effectPool.back()->gameObject().name, "Effect " + number);
   EXPECT_EQ(manager->airBubblesPool.back()->gameObject().name, "Airbubbles " + number);
   EXPECT_EQ(manager->poolCursor, 0) << "the cursor went round once and is where it was";
+  // The trace gives the new piece's own place in the pool, not the cursor's.
+  EXPECT_NE(mt::Trace::Captured().find("\"piece\":\"Dongle " + number + "\",\"pool\":" + number + ","),
+            std::string::npos);
 }
 
 TEST_F(GameManagerTest, PausingFreezesTheTimersButTheHeldPieceStillFollows) {

@@ -106,3 +106,42 @@ TEST_F(GameOverTest, AReleaseAfterTheHeldPieceIsCashedInLeavesThatFreePieceAlone
 
 }  // namespace
 }  // namespace mergetide::testing
+
+namespace mergetide::testing {
+namespace {
+
+TEST_F(GameOverTest, APieceThatLeftPlayBeforeItsTurnIsSkipped) {
+  // Five pieces first in the list, then a pair that merges just as the game ends: the
+  // absorbed one finishes sliding in (20 frames) long before its turn (0.5 s later).
+  for (int i = 0; i < 5; ++i) Place(0, {-3.0f + 1.2f * static_cast<float>(i), -6, 0}, false);
+  Dongle* low = Place(2, {2.5f, -6, 0}, false);
+  Dongle* high = Place(2, {2.5f, -4.8f, 0}, false);
+  Frames(20);
+  low->rigid->SetSimulated(true);
+  high->rigid->SetSimulated(true);
+  for (int i = 0; i < 120 && !high->isMerge; ++i) Frames(1);
+  ASSERT_TRUE(high->isMerge) << "the pair merged";
+  mt::Log::Clear();
+  manager->GameOver();
+  Seconds(2.5);
+
+  EXPECT_FALSE(mt::Log::Contains(mt::LogLevel::Error, "inactive"));
+  EXPECT_TRUE(manager->endGroup->activeSelf());
+  std::string all = mt::Trace::Captured();
+  const std::string absorbed = "\"piece\":\"" + high->gameObject().name + "\"";
+  std::size_t first = all.find("\"event\":\"piece_hidden\"," + absorbed);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(all.find("\"event\":\"piece_hidden\"," + absorbed, first + 1), std::string::npos) << "hidden once";
+  for (Dongle* piece : manager->donglePool) EXPECT_FALSE(piece->gameObject().activeSelf());
+}
+
+TEST_F(StoredBestTest, TheTopBarShowsANewBestAsSoonAsItIsStored) {
+  manager->score = 6000;
+  manager->GameOver();
+  for (int i = 0; i < 240 && TraceCount("best_score_stored") == 0; ++i) Frames(1);
+  ASSERT_EQ(TraceCount("best_score_stored"), 1);
+  EXPECT_EQ(manager->maxScoreText->text(), "Best : 6000") << "in the frame it was stored";
+}
+
+}  // namespace
+}  // namespace mergetide::testing

@@ -44,6 +44,38 @@ TEST_F(ContactDispatchTest, TwoTouchingCirclesRaiseOneEnterEach) {
   EXPECT_NEAR(seenByRight.relativeVelocity.x, 4.0f, 0.05f);
 }
 
+TEST_F(ContactDispatchTest, AContactThatGoesOnIsHeardEveryStepAfterItBeganUntilItEnds) {
+  PhysicsWorld& physics = app.Get<PhysicsWorld>();
+  physics.SetGravity({0, 0});
+  // Just touching (within Box2D's slop), at rest: the contact lasts without pushing them apart.
+  GameObject* left = MakeCircle(scene, "Left", {-0.499f, 0});
+  GameObject* right = MakeCircle(scene, "Right", {0.499f, 0});
+  auto* leftProbe = left->AddComponent<PhysicsProbe>();
+  auto* rightProbe = right->AddComponent<PhysicsProbe>();
+  auto* leftCollider = left->GetComponent<CircleCollider2D>();
+  auto* rightCollider = right->GetComponent<CircleCollider2D>();
+  app.RunSeconds(0.5);
+
+  ASSERT_EQ(leftProbe->collisions.size(), 1u);
+  EXPECT_TRUE(physics.IsTouching(*leftCollider, *rightCollider));
+  EXPECT_TRUE(physics.IsTouching(*rightCollider, *leftCollider));
+  // One stay a side for every step after the first, in step order, each naming the other.
+  const std::int64_t steps = physics.stepCount();
+  ASSERT_EQ(leftProbe->collisionStays.size(), static_cast<std::size_t>(steps - 1));
+  ASSERT_EQ(rightProbe->collisionStays.size(), static_cast<std::size_t>(steps - 1));
+  EXPECT_EQ(leftProbe->collisionStays.front().step, 2);
+  EXPECT_EQ(leftProbe->collisionStays.back().step, steps);
+  EXPECT_EQ(leftProbe->collisionStays.front().collider, rightCollider);
+  EXPECT_EQ(rightProbe->collisionStays.front().collider, leftCollider);
+
+  // Switching a collider off ends the contact: no more stays, no longer touching.
+  rightCollider->SetEnabled(false);
+  const std::size_t heard = leftProbe->collisionStays.size();
+  app.RunSeconds(0.2);
+  EXPECT_EQ(leftProbe->collisionStays.size(), heard);
+  EXPECT_FALSE(physics.IsTouching(*leftCollider, *rightCollider));
+}
+
 TEST_F(ContactDispatchTest, ContactWithAStaticWallHasNoOtherBody) {
   GameObject* box = MakeContainer(scene);
   GameObject* ball = MakeCircle(scene, "Ball", {0, -3});

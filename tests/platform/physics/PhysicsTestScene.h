@@ -30,8 +30,10 @@ class PhysicsProbe : public Component {
   std::vector<Seen> enters;
   std::vector<Seen> stays;
   std::vector<Seen> exits;
+  std::vector<Seen> collisionStays;
 
   void OnCollisionEnter2D(const Collision2D& c) override { collisions.push_back(c); }
+  void OnCollisionStay2D(const Collision2D& c) override { collisionStays.push_back({c.collider, StepNow()}); }
   void OnTriggerEnter2D(Collider2D& other) override { enters.push_back({&other, StepNow()}); }
   void OnTriggerStay2D(Collider2D& other) override { stays.push_back({&other, StepNow()}); }
   void OnTriggerExit2D(Collider2D& other) override { exits.push_back({&other, StepNow()}); }

@@ -159,6 +159,49 @@ TEST_F(SceneRendererTest, WaterIsDrawnUnderItsSurfaceOverWhatIsBehind) {
   EXPECT_EQ(target.PixelAt(50, 20), Color::White());
 }
 
+TEST_F(SceneRendererTest, WithAFrontLayerWhatLiesUnderTheSurfaceIsSeenThroughTheWater) {
+  SortingLayers::Add("Water");
+  SortingLayers::Add("Piece");
+  SortingLayers::Add("WaterFront");
+  SortingLayers::Add("Above");
+  // A white piece half under the surface, and a white square above the veil's layer.
+  SpriteRenderer* piece = Square("piece", {0, -3}, 4, Color::White());
+  piece->sortingLayerName = "Piece";
+  SpriteRenderer* above = Square("above", {3, -5}, 2, Color::White());
+  above->sortingLayerName = "Above";
+  GameObject* object = scene().CreateObject("Water");
+  object->transform().localPosition = {0, -5, 0};
+  auto* water = object->AddComponent<Water2D>();
+  water->width = 10;
+  water->height = 4;  // up to y -3 (pixel 70)
+  const Color under = Draw(50, 60);
+  EXPECT_LT(under.r, 0.95f) << "tinted through the water";
+  EXPECT_GT(under.b, under.r);
+  EXPECT_EQ(target.PixelAt(50, 80), Color::White()) << "above the surface it is as it is";
+  EXPECT_EQ(target.PixelAt(80, 50), Color::White()) << "a layer above the veil is not veiled";
+
+  // Without the layer there is no veil: the piece, drawn over the water, shows as it is.
+  renderer.waterFrontSortingLayer = "NoSuchLayer";
+  EXPECT_EQ(Draw(50, 60), Color::White());
+}
+
+TEST_F(SceneRendererTest, TheDrawOffsetAndTheDrawScaleMoveOnlyThePicture) {
+  SpriteRenderer* square = Square("square", {0, 0}, 2, kRed);  // pixels 40..60 across
+  Camera* camera = Camera::main();
+  const Vec3 before = camera->ScreenToWorldPoint({70, 100});
+  camera->drawOffset = {2, 0};  // the picture moves 2 units (20 pixels) left
+  EXPECT_EQ(Draw(30, 100), kRed);
+  EXPECT_EQ(target.PixelAt(55, 100), kBackground);
+  EXPECT_EQ(camera->ScreenToWorldPoint({70, 100}).x, before.x) << "the pointer's world stays";
+  camera->drawOffset = {};
+
+  square->drawScale = {2, 0.5f};  // 4 units wide, 1 high, about its centre
+  EXPECT_EQ(Draw(32, 100), kRed);
+  EXPECT_EQ(target.PixelAt(27, 100), kBackground);
+  EXPECT_EQ(target.PixelAt(50, 108), kBackground);
+  EXPECT_EQ(square->bounds().size().x, 2.0f) << "its bounds are the sprite's, unstretched";
+}
+
 // A canvas drawn 1:1 on the 100 x 200 screen, over the world.
 class CanvasDrawingTest : public SceneRendererTest {
  protected:

@@ -15,12 +15,14 @@ namespace {
 
 const std::string tablePath = MERGETIDE_SOURCE_DIR "/assets/localization.json";
 
-// The game's sixteen text keys and its eight languages.
+// The game's text keys and its eight languages.
 const char* const gameKeys[] = {
     "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",
     "CreditText",     "VibrationText",   "BackText",        "WorldRankText",
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
     "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
+    // playfeel
+    "NewBestText", "ChainText",
     // title
     "NoInternetText", "LowerVersionText", "NoAdsNoticeText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
