@@ -51,12 +51,15 @@ std::vector<std::size_t> FindInOrder(const std::string& trace, const std::vector
 
 class TitleFlowTest : public ::testing::Test {
  protected:
+  // A seed whose first game ends early (in about 330 s), so the test stays short.
+  static constexpr std::uint64_t seed = 10;
+
   void Start(TitleRun& run) {
     run.app->scenes().sceneLoaded.AddListener([](mt::Scene& scene) {
       mt::Trace::Event("scene_activated").Field("scene", scene.name());
       EnsureReturnTitleButton(scene);
     });
-    run.app->scenes().persistentScene().CreateObject("AutoplayBot")->AddComponent<AutoplayBot>(1);
+    run.app->scenes().persistentScene().CreateObject("AutoplayBot")->AddComponent<AutoplayBot>(seed);
     run.Load();
   }
 };
@@ -64,7 +67,7 @@ class TitleFlowTest : public ::testing::Test {
 TEST_F(TitleFlowTest, WithTheServerTheBotPlaysGoesBackToTheTitleAndPlaysASecondGame) {
   testing::VersionServer server;
   server.SetBody("oldVersion : 0.9.0\nnewestVersion : 1.0.0\n");
-  TitleRun run(server.Url(), "1.0.0");
+  TitleRun run(server.Url(), "1.0.0", seed);
   Start(run);
   const bool second = run.RunUntil([] { return TitleRun::TraceCount("\"event\":\"game_started\"") >= 2; }, 900);
   const std::string trace = mt::Trace::Captured();

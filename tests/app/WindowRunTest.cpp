@@ -30,7 +30,7 @@ TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
   server.SetBody(std::string("newestVersion : ") + MERGETIDE_VERSION + "\n");
   // The GL driver that Xvfb loads at run time keeps a little memory to the end; only the game's own leaks matter.
   std::string command = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
-                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 14 --trace trace.jsonl --data-dir data --server " + server.Url() +
+                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 24 --trace trace.jsonl --data-dir data --server " + server.Url() +
                         " > run.log 2>&1";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
