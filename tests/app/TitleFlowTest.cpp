@@ -9,6 +9,7 @@
 #include "core/Trace.h"
 #include "gui/Button.h"
 #include "gui/RectTransform.h"
+#include "play/GameManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/TitleRun.h"
 #include "scenes/UiBuilder.h"
@@ -51,7 +52,6 @@ std::vector<std::size_t> FindInOrder(const std::string& trace, const std::vector
 
 class TitleFlowTest : public ::testing::Test {
  protected:
-  // A seed whose first game ends early (in about 330 s), so the test stays short.
   static constexpr std::uint64_t seed = 10;
 
   void Start(TitleRun& run) {
@@ -69,7 +69,13 @@ TEST_F(TitleFlowTest, WithTheServerTheBotPlaysGoesBackToTheTitleAndPlaysASecondG
   server.SetBody("oldVersion : 0.9.0\nnewestVersion : 1.0.0\n");
   TitleRun run(server.Url(), "1.0.0", seed);
   Start(run);
-  const bool second = run.RunUntil([] { return TitleRun::TraceCount("\"event\":\"game_started\"") >= 2; }, 900);
+  // The bot's own first game would last some six minutes: after its first few drops the
+  // first game is ended as an overfull container ends it; the second one runs its course.
+  ASSERT_TRUE(run.RunUntil([] { return TitleRun::TraceCount("\"event\":\"piece_dropped\"") >= 5; }, 60));
+  auto managers = mt::GameObject::FindObjectsOfType<GameManager>();
+  ASSERT_EQ(managers.size(), 1u);
+  managers.front()->GameOver();
+  const bool second = run.RunUntil([] { return TitleRun::TraceCount("\"event\":\"game_started\"") >= 2; }, 120);
   const std::string trace = mt::Trace::Captured();
   ASSERT_TRUE(second) << trace.substr(trace.size() > 3000 ? trace.size() - 3000 : 0);
   const std::vector<std::string> steps = {
