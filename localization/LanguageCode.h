@@ -7,8 +7,8 @@
 
 namespace mergetide {
 
-/// The language of an options-window code ("ES", "KR", "DE", "JP", "US", "RU", "FR", "CN"),
-/// or nothing for any other text (codes are matched exactly, upper case).
+/// The language of a language button's code ("ES", "KR", "DE", "JP", "US", "RU", "FR",
+/// "CN"), or nothing for any other string.
 std::optional<Language> LanguageFromCode(std::string_view code);
 
 }  // namespace mergetide

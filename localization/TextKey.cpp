@@ -1,21 +1,45 @@
 #include "localization/TextKey.h"
 
-#include <array>
-
 namespace mergetide {
 
 std::string_view TextKeyName(TextKey key) {
-  static constexpr std::array<std::string_view, 21> names = {
-      "StartTouchText", "BgmVolumeText",   "SfxVolumeText",   "ViewRankText",    "CreditText",
-      "VibrationText",  "BackText",        "WorldRankText",   "MyScoreText",     "ResumeText",
-      "BackToTitleText", "MyBestScoreText", "RestartText",     "LeaderBoardText", "LeaderBoardErrorText",
-      "ReLoginLeaderboard",
-      // playfeel
-      "NewBestText", "ChainText",
-      // title
-      "NoInternetText", "LowerVersionText", "NoAdsNoticeText"};
-  auto index = static_cast<std::size_t>(key);
-  return index < names.size() ? names[index] : std::string_view("Unknown");
+  switch (key) {
+    case TextKey::StartTouchText: return "StartTouchText";
+    case TextKey::BgmVolumeText: return "BgmVolumeText";
+    case TextKey::SfxVolumeText: return "SfxVolumeText";
+    case TextKey::ViewRankText: return "ViewRankText";
+    case TextKey::CreditText: return "CreditText";
+    case TextKey::VibrationText: return "VibrationText";
+    case TextKey::BackText: return "BackText";
+    case TextKey::WorldRankText: return "WorldRankText";
+    case TextKey::MyScoreText: return "MyScoreText";
+    case TextKey::ResumeText: return "ResumeText";
+    case TextKey::BackToTitleText: return "BackToTitleText";
+    case TextKey::MyBestScoreText: return "MyBestScoreText";
+    case TextKey::RestartText: return "RestartText";
+    case TextKey::LeaderBoardText: return "LeaderBoardText";
+    case TextKey::LeaderBoardErrorText: return "LeaderBoardErrorText";
+    case TextKey::ReLoginLeaderboard: return "ReLoginLeaderboard";
+    // playfeel
+    case TextKey::NewBestText: return "NewBestText";
+    case TextKey::ChainText: return "ChainText";
+    // options
+    case TextKey::StartText: return "StartText";
+    case TextKey::GameOverText: return "GameOverText";
+    case TextKey::PausedText: return "PausedText";
+    case TextKey::OptionsText: return "OptionsText";
+    case TextKey::LanguageText: return "LanguageText";
+    case TextKey::CloseText: return "CloseText";
+    case TextKey::CreditsGameText: return "CreditsGameText";
+    case TextKey::CreditsLibrariesText: return "CreditsLibrariesText";
+    case TextKey::CreditsFontsText: return "CreditsFontsText";
+    case TextKey::PublicDomainText: return "PublicDomainText";
+    // title
+    case TextKey::NoInternetText: return "NoInternetText";
+    case TextKey::LowerVersionText: return "LowerVersionText";
+    case TextKey::NoAdsNoticeText: return "NoAdsNoticeText";
+  }
+  return "Unknown";
 }
 
 }  // namespace mergetide

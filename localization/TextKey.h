@@ -25,10 +25,21 @@ enum class TextKey {
   // playfeel
   NewBestText = 16,
   ChainText = 17,
+  // options
+  StartText = 18,             ///< the play scene's start button
+  GameOverText = 19,          ///< the end panel's title
+  PausedText = 20,            ///< the pause panel's title
+  OptionsText = 21,           ///< the options window's title
+  LanguageText = 22,          ///< the options window's language caption
+  CloseText = 23,             ///< close buttons (options window, leaderboard view)
+  CreditsGameText = 24,       ///< credits: who made the game
+  CreditsLibrariesText = 25,  ///< credits: the heading of the libraries
+  CreditsFontsText = 26,      ///< credits: the heading of the fonts
+  PublicDomainText = 27,      ///< credits: a licence-free library's terms
   // title
-  NoInternetText = 18,
-  LowerVersionText = 19,
-  NoAdsNoticeText = 20,
+  NoInternetText = 28,        ///< the start refused: no connection
+  LowerVersionText = 29,      ///< the start refused: an update is needed
+  NoAdsNoticeText = 30,       ///< the title's advert button: no adverts in this version
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -11,6 +11,8 @@
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
+#include "localization/GameTexts.h"
+#include "localization/LanguageManager.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
@@ -26,16 +28,17 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
+#include "scenes/MainAdArea.h"
 #include "scenes/MainFeedback.h"
+#include "scenes/MainPausePanel.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/UiArt.h"
-#include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
 #include "ui/IntroCoverOpener.h"
-#include "ui/PausePanel.h"
+#include "shell/ReturnTitleButton.h"
 
 namespace mergetide {
 namespace {
@@ -223,10 +226,10 @@ void MainScene::Build(mt::Scene& scene) {
 
   mt::RectTransform& top = UiBuilder::Rect(safeArea, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
   mt::RectTransform& score = UiBuilder::Rect(&top.gameObject(), "ScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                             {0, -40}, {400, 110}, false);
+                                             {0, -36}, {400, 128}, false);
   manager->scoreText = UiBuilder::AddText(score, "0", 84, ink);
   mt::RectTransform& best = UiBuilder::Rect(&top.gameObject(), "MaxScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                            {0, -150}, {400, 60}, false);
+                                            {0, -150}, {400, 64}, false);
   manager->maxScoreText = UiBuilder::AddText(best, "Best : 0", 40, ink);
 
   mt::RectTransform& badge = UiBuilder::Rect(&top.gameObject(), "LeaderBoardStatus", {0, 1}, {0, 1}, {0, 1},
@@ -234,8 +237,8 @@ void MainScene::Build(mt::Scene& scene) {
   manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
   manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {110, -40}, {300, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 30, ink);
+                                              {110, -40}, {360, 56});
+  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 26, ink);
   mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
                                             {40, -110}, {370, 56});
   manager->WorldRankText = UiBuilder::AddText(rank, "-", 30, ink);
@@ -258,7 +261,8 @@ void MainScene::Build(mt::Scene& scene) {
   UiBuilder::AddImage(start, Color{0, 0, 0, 0.25f});
   mt::RectTransform& startButton = UiBuilder::Rect(&start.gameObject(), "StartButton", {0.5f, 0.5f}, {0.5f, 0.5f},
                                                    {0.5f, 0.5f}, {0, -200}, {560, 170});
-  UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, "Start", 64)->onClick.AddListener([manager] {
+  UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, GameTexts::Get(TextKey::StartText), 64)
+      ->onClick.AddListener([manager] {
     manager->GameStart();
   });
   manager->startGroup = &start.gameObject();
@@ -270,9 +274,9 @@ void MainScene::Build(mt::Scene& scene) {
   endGroup->manager = manager;
   GameObject* endObject = &end.gameObject();
   auto middle = Vec2{0.5f, 0.5f};
-  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 420}, {640, 160});
-  UiBuilder::AddText(*endGroup->ResultTextImg, "Game Over", 96, Color::White());
-  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 120}, {760, 340});
+  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 470}, {900, 160});
+  UiBuilder::AddText(*endGroup->ResultTextImg, GameTexts::Get(TextKey::GameOverText), 96, Color::White());
+  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 170}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
   mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
                                                 {1, 0.5f}, middle, {0, 60}, {0, 90});
@@ -281,37 +285,38 @@ void MainScene::Build(mt::Scene& scene) {
                                                  {1, 0.5f}, middle, {0, -60}, {0, 90});
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
 
-  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -180}, {560, 130});
-  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 44);
+  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -160}, {640, 130});
+  mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 36);
   endGroup->LoginText = &endGroup->LoginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
   login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
-  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -350}, {560, 130});
-  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "Retry", 44);
+  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -320}, {640, 130});
+  mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "", 44);
   endGroup->TryAginText = &endGroup->TryAginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
   retry->onClick.AddListener([manager] { manager->Reset(); });
-  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -480}, {800, 70}, false);
-  UiBuilder::AddText(error, "Leaderboard unavailable", 34, Color{1, 0.85f, 0.85f, 1});
+  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -45}, {800, 60}, false);
+  mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
   endGroup->ErrorText = &error.gameObject();
+  mt::RectTransform& endReturn = UiBuilder::Rect(endObject, "ReturnTitleBtn", middle, middle, middle, {0, -480},
+                                                 {640, 130});
+  UiBuilder::AddButton(endReturn, Color{0.93f, 0.5f, 0.42f, 1}, GameTexts::Get(TextKey::BackToTitleText), 44);
+  endReturn.gameObject().AddComponent<ReturnTitleButton>();
   manager->endGroup = endObject;
 
-  // Pause: a button in the top bar and a small panel with a resume button.
-  auto* pause = canvas->AddComponent<PausePanel>();
-  pause->manager = manager;
-  mt::RectTransform& pauseButton = UiBuilder::Rect(&top.gameObject(), "PauseBtn", {0, 1}, {0, 1}, {0, 1},
-                                                   {40, -175}, {110, 80});
-  UiBuilder::AddButton(pauseButton, Color{0.27f, 0.62f, 0.9f, 1}, "II", 40)->onClick.AddListener([pause] {
-    pause->Pause();
-  });
-  mt::RectTransform& pausePanel = UiBuilder::Fill(canvas, "PauseGroup", false);
-  UiBuilder::AddImage(pausePanel, Color{0, 0, 0, 0.35f});
-  mt::RectTransform& resumeButton = UiBuilder::Rect(&pausePanel.gameObject(), "ResumeBtn", middle, middle, middle,
-                                                    {0, 0}, {560, 150});
-  UiBuilder::AddButton(resumeButton, Color{0.36f, 0.72f, 0.45f, 1},
-                       mt::Application::Current().Get<mt::LocalizedTextStore>().GetText("ResumeText"), 52)
-      ->onClick.AddListener([pause] { pause->Resume(); });
-  pause->panel = &pausePanel.gameObject();
+  // Pause, the leaderboard view and the advert area.
+  MainPausePanel::Made pause = MainPausePanel::AddTo(*canvas, top.gameObject(), *manager);
+  MainAdArea::AddTo(*safeArea);
 
-  MainFeedback::AddTo(scene, *manager, *pause);
+  // The words of the scene's fixed labels, in the language current when it starts.
+  auto* words = scene.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
+  auto labelOf = [](mt::RectTransform* button) { return button->gameObject().children().back()->GetComponent<mt::Text>(); };
+  words->continueText = pause.resumeLabel;
+  words->returnTitleText = pause.returnTitleLabel;
+  words->leaderBoardErrorText = errorLabel;
+  words->restartText = labelOf(endGroup->TryAginBtn);
+  words->ReLoginLeaderboardText = labelOf(endGroup->LoginBtn);
+  words->leaderBoardText = manager->leaderBoardText;
+
+  MainFeedback::AddTo(scene, *manager, *pause.pause);
 }
 
 }  // namespace mergetide

@@ -1,15 +1,15 @@
 #include "core/GameObject.h"
-#include "core/Log.h"
 #include "gui/Button.h"
+#include "scenes/OptionWindowContent.h"
 #include "scenes/TitleScene.h"
+#include "ui/OptionWindowController.h"
 
 namespace mergetide {
 
-// The hook for the options window. When it lands, this becomes:
-//   OptionWindowController& options = OptionWindowContent::AddTo(safeArea);
-//   optionBtn.onClick.AddListener([&options] { options.Open(); });
-void TitleScene::ConnectOptionsWindow(mt::GameObject& /*safeArea*/, mt::Button& optionBtn) {
-  optionBtn.onClick.AddListener([] { mt::Log::Info("Options: this build has no options window yet"); });
+void TitleScene::ConnectOptionsWindow(mt::GameObject& safeArea, mt::Button& optionBtn) {
+  // The window lives in the same scene as the button, so the reference lasts as long as the click.
+  OptionWindowController& options = OptionWindowContent::AddTo(safeArea);
+  optionBtn.onClick.AddListener([&options] { options.Open(); });
 }
 
 }  // namespace mergetide

@@ -11,6 +11,7 @@
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
+#include "localization/LanguageManager.h"
 #include "localization/TextKey.h"
 #include "render/Camera.h"
 #include "render/SortingLayers.h"
@@ -147,6 +148,34 @@ void TitleScene::Build(mt::Scene& scene) {
   const Color ink = ArtColors::Hex(0x2f4a6d);
   const Vec2 middle{0.5f, 0.5f};
   GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
+  // Bottom to top: the touch area, the two buttons, then the safe area with the logo, the
+  // start box and the options window, which thus covers the buttons and the touch area.
+
+  // The full-screen touch area with its start control; off until the buttons are open.
+  mt::RectTransform& pad = UiBuilder::Fill(canvas, "TouchPad", false);
+  UiBuilder::AddImage(pad, Color::Clear(), true);
+  auto* sandToast = pad.gameObject().AddComponent<SandToast>();
+  auto* start = pad.gameObject().AddComponent<GameStartButton>();
+  start->sandToast = sandToast;
+  std::string server = app.config().serverUrl;
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  start->URL = server + "/version.txt";
+  start->CurVersion = mt::Application::version();
+
+  // The two buttons, above the touch area: options at the top right, the advert at the top left.
+  auto* group = canvas->AddComponent<TitleButtonGroup>();
+  group->TouchPad = &pad.gameObject();
+  group->OptionBtn = &TitleButton(canvas, "OptionBtn", {-kButtonMargin, -kButtonMargin}, Color::White(),
+                                  TitleArt::GearIcon(), group->OptionIcon);
+  group->AdBtn = &TitleButton(canvas, "AdBtn", {kButtonMargin + kAuthoredButton, -kButtonMargin}, Color::White(),
+                              TitleArt::NoAdsIcon(), group->AdIcon);
+  group->AdBtn->gameObject().GetComponent<mt::Button>()->onClick.AddListener([] {
+    std::string notice = mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(
+        TextKeyName(TextKey::NoAdsNoticeText));
+    if (AndroidToast* toast = AndroidToast::I()) toast->ShowToastMessage(notice, ToastLength::Short);
+  });
+
+  // The safe area, fitted to the screen's free part.
   mt::RectTransform& safeArea = UiBuilder::Fill(canvas, "SafeArea");
 
   // The logo: a wave plate with the name over a soft deep-blue shadow.
@@ -167,31 +196,8 @@ void TitleScene::Build(mt::Scene& scene) {
                                                   {0, 4}, {-60, -20});
   mt::Text* startText = UiBuilder::AddText(startLabel, "", 64, ink);
 
-  // The full-screen touch area with its start control; off until the buttons are open.
-  mt::RectTransform& pad = UiBuilder::Fill(canvas, "TouchPad", false);
-  UiBuilder::AddImage(pad, Color::Clear(), true);
-  auto* sandToast = pad.gameObject().AddComponent<SandToast>();
-  auto* start = pad.gameObject().AddComponent<GameStartButton>();
-  start->sandToast = sandToast;
-  std::string server = app.config().serverUrl;
-  while (!server.empty() && server.back() == '/') server.pop_back();
-  start->URL = server + "/version.txt";
-  start->CurVersion = mt::Application::version();
-
-  // The two buttons, above the touch area: options at the top right, the advert at the top left.
-  auto* group = canvas->AddComponent<TitleButtonGroup>();
-  group->TouchPad = &pad.gameObject();
   group->SafeArea = &safeArea;
-  group->OptionBtn = &TitleButton(canvas, "OptionBtn", {-kButtonMargin, -kButtonMargin}, Color::White(),
-                                  TitleArt::GearIcon(), group->OptionIcon);
-  group->AdBtn = &TitleButton(canvas, "AdBtn", {kButtonMargin + kAuthoredButton, -kButtonMargin}, Color::White(),
-                              TitleArt::NoAdsIcon(), group->AdIcon);
   ConnectOptionsWindow(safeArea.gameObject(), *group->OptionBtn->gameObject().GetComponent<mt::Button>());
-  group->AdBtn->gameObject().GetComponent<mt::Button>()->onClick.AddListener([] {
-    std::string notice = mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(
-        TextKeyName(TextKey::NoAdsNoticeText));
-    if (AndroidToast* toast = AndroidToast::I()) toast->ShowToastMessage(notice, ToastLength::Short);
-  });
 
   // The intro that brings it all in.
   auto* motion = canvas->AddComponent<MotionGraphicController>();
@@ -199,6 +205,7 @@ void TitleScene::Build(mt::Scene& scene) {
   motion->startBox = &box;
   motion->startTouchText = startText;
   motion->sandToast = sandToast;
+  scene.CreateObject("LanguageManager")->AddComponent<LanguageManager>()->startTouchText = startText;
   sandToast->noInternet = texts.GetText(TextKeyName(TextKey::NoInternetText));
   sandToast->lowerVersion = texts.GetText(TextKeyName(TextKey::LowerVersionText));
 }

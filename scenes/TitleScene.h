@@ -18,9 +18,8 @@ class TitleScene {
   static constexpr const char* name = "Title";
   /// Fills a new "Title" scene.
   static void Build(mt::Scene& scene);
-  /// Gives the options button its window. This build has no options window yet: the
-  /// button only logs; the integrator makes it call OptionWindowContent::AddTo(safeArea)
-  /// once and Open() on each click (scenes/TitleOptionsWindow.cpp).
+  /// Gives the options button its window: the options window is built into the safe area
+  /// (over everything else of the title) and each click opens it.
   static void ConnectOptionsWindow(mt::GameObject& safeArea, mt::Button& optionBtn);
 
   // Where things stand, in world units (the play scene's camera and water).

@@ -62,7 +62,10 @@ mt::Button* UiBuilder::AddButton(mt::RectTransform& rect, mt::Color color, const
   if (size.x <= 0 || size.y <= 0) size = {480, 140};
   AddImage(rect, color)->SetSprite(UiArt::Button(static_cast<int>(size.x), static_cast<int>(size.y)));
   auto* button = rect.gameObject().AddComponent<mt::Button>();
-  AddText(Fill(&rect.gameObject(), rect.gameObject().name + " Label"), label, fontSize, mt::Color::White());
+  // The words keep clear of the rounded ends and the shadow.
+  mt::RectTransform& words = Fill(&rect.gameObject(), rect.gameObject().name + " Label");
+  words.SetSizeDelta({-56, -20});
+  AddText(words, label, fontSize, mt::Color::White());
   return button;
 }
 

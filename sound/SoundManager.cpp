@@ -137,6 +137,8 @@ mt::Routine SoundManager::PlayBgmList() {
   for (;;) {
     if (!isPlayingBgmList) co_return;
     co_await mt::Seconds(1.0);
+    // A fade-out may have ended the list during the wait: then no new track starts.
+    if (!isPlayingBgmList) co_return;
     if (!bgmPlayer->isPlaying()) {
       bgmCursor = bgmCursor >= static_cast<int>(bgmPlayListNum.size()) - 1 ? 0 : bgmCursor + 1;
       playTrack(bgmCursor);
@@ -152,9 +154,12 @@ void SoundManager::BgmFade(bool commend) {
 mt::Routine SoundManager::FadeBgm(bool commend) {
   TraceMusic(commend ? "fade_in" : "fade_out");
   const double startTime = mt::Time::time();
+  // A fade starts from what the player hears now (nothing from a stopped channel), so a
+  // fade-out never turns the music up and a fade-in never jumps.
+  const float from = bgmPlayer && bgmPlayer->isPlaying() ? bgmPlayer->volume() : 0.0f;
   while (mt::Time::time() < startTime + bgmFadeTime) {
     float t = std::clamp(static_cast<float>((mt::Time::time() - startTime) / bgmFadeTime), 0.0f, 1.0f);
-    if (bgmPlayer) bgmPlayer->SetVolume(commend ? bgmVolume * t : bgmVolume + (0 - bgmVolume) * t);
+    if (bgmPlayer) bgmPlayer->SetVolume(from + ((commend ? bgmVolume : 0.0f) - from) * t);
     co_await mt::NextFrame{};
   }
   if (commend) {

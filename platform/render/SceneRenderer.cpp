@@ -32,6 +32,8 @@ struct SceneRenderer::TextCache {
     int wrapWidth = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     std::shared_ptr<Sprite> picture;
+    int inkWidth = 0;  // pixels from the picture's leftmost inked column to its rightmost
+    Vec2 extent;       // the inked width and the picture's height, in the label rectangle's units
     std::uint64_t lastFrame = 0;
   };
   std::unordered_map<const Text*, Entry> entries;
@@ -158,6 +160,21 @@ void DrawUiImage(RenderTarget& target, const Image& image, Vec2 uiScale, float p
   target.DrawImage(sprite, quad.origin, quad.axisX, quad.axisY, color);
 }
 
+// A wrapped picture may be as wide as its wrapping width whatever its words: measure the ink.
+int InkWidth(const Sprite& picture) {
+  int first = picture.width, last = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width * 4;
+    for (int x = 0; x < first; ++x) {
+      if (row[x * 4 + 3] != 0) first = x;
+    }
+    for (int x = picture.width - 1; x > last; --x) {
+      if (row[x * 4 + 3] != 0) last = x;
+    }
+  }
+  return last < first ? 0 : last - first + 1;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() : texts_(std::make_unique<TextCache>()) {}
@@ -165,6 +182,12 @@ SceneRenderer::SceneRenderer() : texts_(std::make_unique<TextCache>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 std::size_t SceneRenderer::textsCached() const { return texts_->entries.size(); }
+
+Vec2 SceneRenderer::LabelExtent(const Text& label) const {
+  auto found = texts_->entries.find(&label);
+  if (found == texts_->entries.end() || found->second.lastFrame != frame_ || !found->second.picture) return {0, 0};
+  return found->second.extent;
+}
 
 void SceneRenderer::Render(RenderTarget& target) {
   ++frame_;
@@ -259,12 +282,14 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
         entry.wrapWidth = wrapWidth;
         entry.alignment = label->alignment();
         entry.picture = text_.Render(entry.text, pixelSize, wrapWidth, entry.alignment);
+        entry.inkWidth = entry.picture ? InkWidth(*entry.picture) : 0;
       }
       entry.lastFrame = frame_;
       if (!entry.picture) continue;
 
       // Place the picture in the rectangle by the alignment, in the rectangle's own units.
       const float width = entry.picture->width / rasterScale, height = entry.picture->height / rasterScale;
+      entry.extent = {entry.inkWidth / rasterScale, height};
       const int column = static_cast<int>(label->alignment()) % 3, row = static_cast<int>(label->alignment()) / 3;
       float x = column == 0 ? local.xMin() : column == 1 ? local.x + (local.width - width) / 2 : local.xMax() - width;
       float y = row == 0 ? local.yMax() - height : row == 1 ? local.y + (local.height - height) / 2 : local.yMin();

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "core/Color.h"
+#include "core/Vec2.h"
 #include "render/TextRasterizer.h"
 
 namespace mt {
 
 class Camera;
 class RenderTarget;
+class Text;
 
 /// Draws the loaded scenes into a render target: the world through Camera::main() (sprites
 /// by sorting layer, then order; the water and the particles on their own layers), then
@@ -51,6 +53,10 @@ class SceneRenderer {
   TextRasterizer& text() { return text_; }
   /// How many labels have a kept picture.
   std::size_t textsCached() const;
+  /// The size of the words `label` showed in the last Render, in its rectangle's units: the
+  /// width of their ink and the height of their lines (zero when it showed none). Compare it
+  /// with the rectangle to see whether they fit.
+  Vec2 LabelExtent(const Text& label) const;
 
  private:
   struct TextCache;

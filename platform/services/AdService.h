@@ -12,6 +12,7 @@ class PreferenceStore;
 /// own "adverts removed" flag in the plain preference store (key "AdsRemoved", 1 or 0),
 /// becomes initialised when asked and tracks whether a banner would be shown. An advert
 /// network backend derives from it. Reach it with Application::Current().Get<AdService>().
+/// Every call is traced as "ad_call" with the operation's name in "what".
 class AdService : public Subsystem {
  public:
   /// The plain store key of the service's own flag.
@@ -40,6 +41,7 @@ class AdService : public Subsystem {
 
  private:
   PreferenceStore& Store();
+  bool Allowed();
 
   PreferenceStore* store_ = nullptr;
   bool initialized_ = false;

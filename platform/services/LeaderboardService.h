@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Subsystem.h"
 #include "services/LeaderboardPage.h"
 #include "services/LeaderboardQuery.h"
@@ -54,6 +55,10 @@ class LeaderboardService : public Subsystem {
                          std::function<void(const std::vector<UserProfile>&)> onLoaded) = 0;
   /// Opens the service's own leaderboard screen (nothing when it cannot).
   virtual void ShowLeaderboardsUI() = 0;
+
+  /// Raised by ShowLeaderboardsUI of a service with no screen of its own, so that the
+  /// game's own board view opens instead.
+  Event<> boardScreenRequested;
 };
 
 }  // namespace mt

@@ -55,6 +55,10 @@ void OfflineLeaderboardService::LoadUsers(std::vector<std::string>,
 }
 
 void OfflineLeaderboardService::ShowLeaderboardsUI() {
+  if (boardScreenRequested.ListenerCount() > 0) {
+    boardScreenRequested.Invoke();
+    return;
+  }
   Log::Warning("Leaderboard: offline, the leaderboard screen is unavailable");
 }
 

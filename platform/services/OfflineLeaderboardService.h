@@ -9,7 +9,8 @@ namespace mt {
 /// deliver false; ReportScore delivers {success false, NotLoggedIn}; GetPlayerRank and
 /// GetPlayerScore deliver nothing to the value callback and {false, NotLoggedIn} to
 /// `onFailed`; LoadScores delivers a page with valid false and no rows; LoadUsers an empty
-/// list. ShowLeaderboardsUI logs that the board is unavailable.
+/// list. ShowLeaderboardsUI raises boardScreenRequested, or without a listener logs that the
+/// board is unavailable.
 class OfflineLeaderboardService : public LeaderboardService {
  public:
   /// Always false.
@@ -37,7 +38,7 @@ class OfflineLeaderboardService : public LeaderboardService {
   /// Delivers an empty list.
   void LoadUsers(std::vector<std::string> userIds,
                  std::function<void(const std::vector<UserProfile>&)> onLoaded) override;
-  /// Logs a warning that the board is unavailable.
+  /// Raises boardScreenRequested; without a listener logs a warning that the board is unavailable.
   void ShowLeaderboardsUI() override;
 };
 

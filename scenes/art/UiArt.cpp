@@ -106,7 +106,59 @@ std::shared_ptr<mt::Sprite> PaintBadge(bool online) {
   return sprite;
 }
 
+std::shared_ptr<mt::Sprite> PaintPill(int w, int h, int) {
+  auto sprite = mt::Sprite::Create("pill " + std::to_string(w) + "x" + std::to_string(h), w, h);
+  mt::PixelPainter painter(*sprite);
+  const Vec2 lo{0, 0};
+  const Vec2 hi{static_cast<float>(w), static_cast<float>(h)};
+  const float radius = std::min(hi.x, hi.y) / 2;
+  painter.FillRoundedRect(lo, hi, radius, Brush::Solid(ArtColors::Hex(0xffffff)));
+  // A soft shade along the top edge, as if the bar were set into the panel.
+  painter.FillRoundedRect(lo, {hi.x, hi.y * 0.45f}, radius,
+                          Brush::Solid({0, 0, 0, 0.12f}).Blurred(hi.y * 0.2f).With(Blend::Atop));
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> PaintKnob(int d, int, int) {
+  auto sprite = mt::Sprite::Create("knob " + std::to_string(d), d, d);
+  mt::PixelPainter painter(*sprite);
+  const float size = static_cast<float>(d);
+  const Vec2 c{size / 2, size / 2};
+  const float r = size * 0.36f;
+  painter.FillCircle(c + Vec2{0, size * 0.04f}, r, Brush::Solid({0, 0, 0, 0.32f}).Blurred(size * 0.1f));
+  painter.FillCircle(c, r, Brush::Linear(c - Vec2{0, r}, ArtColors::Hex(0xffffff), c + Vec2{0, r},
+                                         ArtColors::Hex(0xe4e9f1)));
+  painter.StrokeRing(c, r - 1, 2, Brush::Solid(ArtColors::Hex(0xc9d1dd)).With(Blend::Atop));
+  return sprite;
+}
+
+std::shared_ptr<mt::Sprite> PaintPauseIcon(int size, int, int) {
+  auto sprite = mt::Sprite::Create("pause " + std::to_string(size), size, size);
+  mt::PixelPainter painter(*sprite);
+  const float s = static_cast<float>(size);
+  const float barWidth = s * 0.2f;
+  const float top = s * 0.2f, bottom = s * 0.8f;
+  for (float left : {s * 0.26f, s * 0.54f}) {
+    painter.FillRoundedRect({left, top}, {left + barWidth, bottom}, barWidth * 0.4f, Brush::Solid(mt::Color::White()));
+  }
+  return sprite;
+}
+
 }  // namespace
+
+std::shared_ptr<mt::Sprite> UiArt::Pill(int width, int height) {
+  return Cached('l', std::clamp(width, 8, 2048), std::clamp(height, 8, 2048), 0, PaintPill);
+}
+
+std::shared_ptr<mt::Sprite> UiArt::Knob(int diameter) {
+  int d = std::clamp(diameter, 16, 512);
+  return Cached('k', d, d, 0, PaintKnob);
+}
+
+std::shared_ptr<mt::Sprite> UiArt::PauseIcon(int size) {
+  int s = std::clamp(size, 16, 512);
+  return Cached('z', s, s, 0, PaintPauseIcon);
+}
 
 std::shared_ptr<mt::Sprite> UiArt::Panel(int width, int height, int cornerRadius) {
   return Cached('p', ClampSize(width), ClampSize(height), std::clamp(cornerRadius, 0, 1024), PaintPanel);

@@ -23,6 +23,14 @@ class UiArt {
   /// A white rounded button of `width` x `height` pixels: a raised face over a darker
   /// lip, a gloss on top and a soft shadow; sizes are clamped to 16..2048.
   static std::shared_ptr<mt::Sprite> Button(int width, int height);
+  /// A flat white rounded bar of `width` x `height` pixels with fully round ends and a soft
+  /// inner shade along its top (slider tracks and fills, switch tracks); sizes clamped to 8..2048.
+  static std::shared_ptr<mt::Sprite> Pill(int width, int height);
+  /// A white round knob `diameter` pixels across with a soft shadow, inside that size
+  /// (slider handles, switch knobs); clamped to 16..512.
+  static std::shared_ptr<mt::Sprite> Knob(int diameter);
+  /// The pause sign: two white rounded bars on a clear ground, `size` pixels square; clamped to 16..512.
+  static std::shared_ptr<mt::Sprite> PauseIcon(int size);
   /// The online badge: a green globe.
   static std::shared_ptr<mt::Sprite> BadgeOnline();
   /// The offline badge: a red globe struck through.

@@ -13,7 +13,9 @@
 #include "scenes/TitleRun.h"
 #include "services/LocalizedTextStore.h"
 #include "shell/SandToast.h"
+#include "shell/VersionServer.h"
 #include "ui/MotionGraphicController.h"
+#include "ui/OptionWindowController.h"
 
 namespace mergetide {
 namespace {
@@ -64,7 +66,7 @@ TEST(TitleSceneTest, EveryTitleWordIsTranslatedHasItsGlyphsAndFitsItsBoxInEveryL
   }
 }
 
-TEST(TitleSceneTest, TheTouchAreaLiesUnderTheButtonsAndOverTheLogoAndStartsOff) {
+TEST(TitleSceneTest, TheTouchAreaLiesUnderTheButtonsAndTheSafeAreaOverThemAndItStartsOff) {
   TitleRun run("http://127.0.0.1:9");
   run.Load();
   mt::GameObject* canvas = mt::GameObject::Find("Canvas");
@@ -78,11 +80,42 @@ TEST(TitleSceneTest, TheTouchAreaLiesUnderTheButtonsAndOverTheLogoAndStartsOff) 
     if (name == "SafeArea") safeArea = i;
   }
   ASSERT_GE(pad, 0);
-  EXPECT_LT(safeArea, pad) << "the logo and the start box are under the touch area";
-  EXPECT_LT(pad, options);
+  EXPECT_LT(pad, options) << "the buttons take their own presses";
   EXPECT_LT(pad, advert);
+  EXPECT_GT(safeArea, options) << "the options window, in the safe area, covers the buttons";
+  EXPECT_GT(safeArea, advert);
   EXPECT_FALSE(canvas->children()[static_cast<std::size_t>(pad)]->activeSelf());
   EXPECT_NE(mt::GameObject::Find("AndroidToast"), nullptr) << "placed, so the first refused press shows its toast";
+}
+
+TEST(TitleSceneTest, TheOptionsButtonOpensTheWindowWhichTakesThePressesAndItsCloseRefreshesTheTitle) {
+  testing::VersionServer server;
+  TitleRun run(server.Url());
+  run.Load();
+  ASSERT_TRUE(run.RunUntil([] { return TitleRun::TraceCount("version_checked") > 0; }, 6));
+  auto windows = mt::GameObject::FindObjectsOfType<OptionWindowController>();
+  ASSERT_EQ(windows.size(), 1u);
+  OptionWindowController* options = windows.front();
+  run.PressOn("OptionBtn");
+  run.Release();
+  ASSERT_TRUE(options->isOpen());
+
+  // A touch in the window's middle, where the start box lies below it, starts nothing.
+  run.PressOn("StartBox");
+  run.Release();
+  EXPECT_EQ(TitleRun::TraceCount("scene_change_asked"), 0);
+  EXPECT_TRUE(run.toasts->toasts.empty());
+
+  // Korean chosen, then closed: the touch-to-start words follow.
+  options->ChangeLanguage("KR");
+  auto* motion = mt::GameObject::FindObjectsOfType<MotionGraphicController>().front();
+  EXPECT_EQ(motion->startTouchText->text(), "Touch to Start");
+  run.PressOn("OptionCloseBtn");
+  run.Release();
+  EXPECT_FALSE(options->isOpen());
+  EXPECT_EQ(motion->startTouchText->text(), "화면을 터치해서 시작하세요");
+  run.PressOn("StartBox");
+  EXPECT_EQ(TitleRun::TraceCount("\"event\":\"scene_change_asked\",\"scene\":\"Main\""), 1);
 }
 
 }  // namespace

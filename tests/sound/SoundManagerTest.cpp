@@ -378,5 +378,58 @@ TEST_F(SoundManagerTest, FadesHoldStillWhileTimeIsStopped) {
   EXPECT_TRUE(sound->bgmFadeIsDone);
 }
 
+TEST_F(SoundManagerTest, AfterTheGameOverFadeNoTrackStartsAndTheRetryFadeStaysSilent) {
+  StartApp();
+  LoadSoundScene();
+  sound->StartBgm();
+  app->RunFrames(12);
+  const int track = MusicIndexPlaying();
+
+  // Game over: the music fades out, and the play-list's next checks start nothing.
+  sound->BgmFade(false);
+  for (int frame = 0; frame < 240; ++frame) {
+    app->RunFrame();
+    if (frame > 31) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      ASSERT_FALSE(sound->bgmPlayer->isPlaying());
+      ASSERT_EQ(MusicIndexPlaying(), track);
+    }
+  }
+
+  // Retry: the scene change fades out again, from the silence the player hears.
+  sound->BgmFade(false);
+  for (int frame = 0; frame < 60; ++frame) {
+    app->RunFrame();
+    ASSERT_EQ(sound->bgmPlayer->volume(), 0.0f) << "frame " << frame;
+  }
+}
+
+TEST_F(SoundManagerTest, EveryFadeStartsFromTheVolumeHeardNow) {
+  struct Case {
+    const char* name;
+    float heard;
+    bool fadeIn;
+  };
+  for (const Case& c : {Case{"out from a half-faded volume", 0.3f, false}, Case{"in from a quiet volume", 0.2f, true}}) {
+    SCOPED_TRACE(c.name);
+    StartApp();
+    LoadSoundScene();
+    sound->StartBgm();
+    app->RunFrames(3);
+    sound->bgmPlayer->SetVolume(c.heard);
+    sound->BgmFade(c.fadeIn);
+    float last = c.heard;
+    for (int frame = 1; frame <= 30; ++frame) {
+      app->RunFrame();
+      const float now = sound->bgmPlayer->volume();
+      const float expected = c.heard + ((c.fadeIn ? 0.6f : 0.0f) - c.heard) * std::min(frame / 30.0f, 1.0f);
+      ASSERT_NEAR(now, expected, 1e-4f) << "frame " << frame;
+      ASSERT_TRUE(c.fadeIn ? now >= last : now <= last) << "the volume only moves one way";
+      last = now;
+    }
+    app.reset();
+  }
+}
+
 }  // namespace
 }  // namespace mergetide

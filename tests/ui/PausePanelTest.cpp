@@ -1,5 +1,8 @@
 #include "../play/PlaySession.h"
+#include "../shell/RecordingLeaderboard.h"
 #include "gui/RectTransform.h"
+#include "gui/Text.h"
+#include "ui/LeaderboardView.h"
 #include "ui/PausePanel.h"
 
 namespace mergetide::testing {
@@ -42,6 +45,54 @@ TEST_F(PausePanelTest, ThereIsNoPausingOnceTheGameIsOver) {
   mt::GameObject::Find("Canvas")->GetComponent<PausePanel>()->Pause();
   EXPECT_FALSE(manager->isPause);
   EXPECT_EQ(mt::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PausePanelTest, ThePauseButtonShowsOnlyWhileAGameRuns) {
+  EXPECT_EQ(mt::GameObject::Find("PauseBtn"), nullptr) << "not before the start";
+  manager->GameStart();
+  Frames(1);
+  EXPECT_NE(mt::GameObject::Find("PauseBtn"), nullptr);
+  manager->GameOver();
+  Frames(1);
+  EXPECT_EQ(mt::GameObject::Find("PauseBtn"), nullptr) << "not once the game is over";
+}
+
+TEST_F(PausePanelTest, TheLeaderboardButtonOpensTheViewWithTheOfflineMessage) {
+  manager->GameStart();
+  Seconds(2);
+  Tap("PauseBtn");
+  Tap("PauseLeaderboardBtn");
+  auto views = mt::GameObject::FindObjectsOfType<LeaderboardView>();
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_TRUE(views[0]->isOpen());
+  EXPECT_EQ(views[0]->messageText->text(), "Can't connect to the leaderboard");
+  EXPECT_TRUE(views[0]->messageText->gameObject().activeSelf());
+  Tap("LeaderboardCloseBtn");
+  EXPECT_FALSE(views[0]->isOpen());
+  EXPECT_TRUE(manager->isPause) << "still paused under the view";
+}
+
+class PauseSignInTest : public PausePanelTest {
+ protected:
+  void BeforeLoad() override {
+    board = static_cast<RecordingLeaderboard*>(
+        &app->Install<mt::LeaderboardService>(std::make_unique<RecordingLeaderboard>()));
+  }
+  RecordingLeaderboard* board = nullptr;
+};
+
+TEST_F(PauseSignInTest, TheLeaderboardButtonSignsInThenAsksForTheBoard) {
+  manager->GameStart();
+  Seconds(2);
+  Tap("PauseBtn");
+  const int logIns = board->logIns;
+  Tap("PauseLeaderboardBtn");
+  EXPECT_EQ(board->logIns, logIns + 1);
+  EXPECT_EQ(board->boardsShown, 1);
+  board->loggedIn = true;
+  Tap("PauseLeaderboardBtn");
+  EXPECT_EQ(board->logIns, logIns + 1) << "signed in: no second sign-in";
+  EXPECT_EQ(board->boardsShown, 2);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(LocalizedTextStoreTest, EveryGameKeyHasItsOwnTextInEveryLanguage) {
   LocalizedTextStore texts(tablePath);
   ASSERT_TRUE(texts.tableLoaded());
   EXPECT_EQ(texts.languages().size(), std::size(gameLanguages));
-  EXPECT_EQ(texts.keys().size(), std::size(gameKeys));
+  EXPECT_GE(texts.keys().size(), std::size(gameKeys));  // later keys are checked with the game's TextKey
   for (SystemLanguage language : gameLanguages) {
     texts.SetCurrentLanguage(language);
     std::set<std::string> distinct;

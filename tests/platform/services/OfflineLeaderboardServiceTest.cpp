@@ -55,11 +55,20 @@ TEST(OfflineLeaderboardService, EveryRequestFailsInALaterFrameNeverInline) {
   EXPECT_EQ(seen, expected);
 }
 
-TEST(OfflineLeaderboardService, ShowingTheBoardOnlyLogs) {
+TEST(OfflineLeaderboardService, ShowingTheBoardOnlyLogsWhenNoGameScreenListens) {
   Application app;
   Log::Clear();
   LeaderboardService::Current().ShowLeaderboardsUI();
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "unavailable"));
+
+  // With the game's own screen listening, that screen opens instead, and nothing is logged.
+  Log::Clear();
+  int opened = 0;
+  ListenerHandle screen = LeaderboardService::Current().boardScreenRequested.AddListener([&] { ++opened; });
+  LeaderboardService::Current().ShowLeaderboardsUI();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "unavailable"));
+  LeaderboardService::Current().boardScreenRequested.RemoveListener(screen);
 }
 
 TEST(LeaderboardService, AnotherImplementationCanBeInstalled) {

@@ -1,0 +1,38 @@
+#include "localization/LanguageManager.h"
+
+#include "../play/PlaySession.h"
+#include "gui/Text.h"
+#include "localization/GameTexts.h"
+
+namespace mergetide::testing {
+namespace {
+
+// The play scene loaded with Korean as the current language.
+class LanguageManagerTest : public PlaySession {
+ protected:
+  void BeforeLoad() override { GameTexts::SetCurrent(Language::Korean); }
+
+  static std::string LabelOf(const char* path) {
+    mt::GameObject* object = mt::GameObject::Find("Canvas")->FindPath(path);
+    if (!object) return "<no " + std::string(path) + ">";
+    auto* text = object->GetComponent<mt::Text>();
+    return text ? text->text() : "<no label>";
+  }
+};
+
+TEST_F(LanguageManagerTest, ThePlaySceneLabelsTakeTheLanguageOfTheirLoad) {
+  EXPECT_EQ(LabelOf("PauseGroup/PauseBox/ResumeBtn/ResumeBtn Label"), "계속하기");
+  EXPECT_EQ(LabelOf("PauseGroup/PauseBox/PauseReturnTitleBtn/PauseReturnTitleBtn Label"), "타이틀로");
+  EXPECT_EQ(LabelOf("EndGroup/TryAginBtn/TryAginBtn Label"), "다시 시작");
+  EXPECT_EQ(LabelOf("EndGroup/LoginBtn/LoginBtn Label"), "다시 로그인해서 리더보드를 확인하세요");
+  EXPECT_EQ(LabelOf("EndGroup/ErrorText"), "리더보드에 연결할 수 없습니다");
+  EXPECT_EQ(LabelOf("StartGroup/StartButton/StartButton Label"), "시작");
+  EXPECT_EQ(LabelOf("EndGroup/ResultTextImg"), "게임 오버");
+
+  // The status line keeps the quoted suffix after the localized word.
+  manager->GameStart();
+  EXPECT_EQ(manager->leaderBoardText->text(), "리더보드 : Offline");
+}
+
+}  // namespace
+}  // namespace mergetide::testing
