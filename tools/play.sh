@@ -33,7 +33,8 @@ stop_server() {
   fi
 }
 if [[ $own_server == yes ]]; then
-  if cmake --build "$build" --target help 2>/dev/null | grep -q '^mergetide-server:'; then
+  # (grep -c reads the whole list: an early exit would break the pipe under pipefail.)
+  if [[ $(ninja -C "$build" -t targets all 2>/dev/null | grep -c '^mergetide-server:') -gt 0 ]]; then
     cmake --build "$build" --target mergetide-server
     "$build/mergetide-server" --port "$port" --bind "$host" &
     server_pid=$!
