@@ -28,10 +28,10 @@ TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
   fs::path dir = pattern;
   testing::VersionServer server;
   server.SetBody(std::string("newestVersion : ") + MERGETIDE_VERSION + "\n");
-  // The GL driver that Xvfb loads at run time keeps a little memory to the end; only the game's own leaks matter.
-  std::string command = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
-                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 24 --trace trace.jsonl --data-dir data --server " + server.Url() +
-                        " > run.log 2>&1";
+  // With the leak checker on: the GL driver's and D-Bus's lasting allocations are left out by the game's own list.
+  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
+                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 24 --trace trace.jsonl --data-dir data --server " +
+                        server.Url() + " > run.log 2>&1";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
