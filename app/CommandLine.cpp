@@ -44,8 +44,9 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
          "  --server URL       the game's server (default http://127.0.0.1:8707; the version file is URL/version.txt)\n"
-         "  --scene NAME       start in that scene instead of the title (Title, Main); it opens its cover after 1 s\n"
+         "  --scene NAME       start in that scene instead of the title (Title, Main, LeaderboardDebug); it opens its cover after 1 s\n"
          "  --language CODE    start in that language: ES, KR, DE, JP, US, RU, FR or CN (kept, as if chosen in options)\n"
+         "  --debug            show the developer panel in the play scene\n"
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
          "(data dir, trace or screenshot file, display, the game's files), 2 for a bad flag or value.\n";
@@ -118,7 +119,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                                            {"--version", &line.version},
                                            {"--headless", &line.headless},
                                            {"--autoplay", &line.autoplay},
-                                           {"--fullscreen", &line.fullscreen}};
+                                           {"--fullscreen", &line.fullscreen},
+                                           {"--debug", &line.debug}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

@@ -23,11 +23,14 @@
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
 #include "localization/LanguageCode.h"
+#include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/TitleScene.h"
 #include "services/DrawnToastHost.h"
+#include "services/HttpLeaderboardService.h"
 #include "services/LocalizedTextStore.h"
 #include "services/ToastHost.h"
+#include "shell/LeaderboardName.h"
 #include "window/Window.h"
 
 namespace mergetide {
@@ -95,6 +98,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
       scripted->SetScreenSize(screen.screenWidth, screen.screenHeight);
       scripted->SetSafeArea(screen.safeArea);
       for (const std::string& button : window->TakePresses()) scripted->PressButton(button);
+      scripted->TypeText(window->TakeTypedText());
     }
     const Clock::time_point frameStart = Clock::now();
     app.RunFrame(frameSeconds);
@@ -117,12 +121,22 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   return 0;
 }
 
+// The leaderboards of the game's own server, under both of the board's names.
+void InstallOnlineLeaderboard(const std::string& serverUrl) {
+  mt::HttpLeaderboardSettings settings;
+  settings.serverUrl = serverUrl;
+  settings.boardAliases.emplace_back(LeaderboardServiceId(LeaderboardName::WorldRecords),
+                                     LeaderboardId(LeaderboardName::WorldRecords));
+  mt::Application::Current().Install<mt::LeaderboardService>(std::make_unique<mt::HttpLeaderboardService>(settings));
+}
+
 }  // namespace
 
 void Game::RegisterScenes() {
   mt::SceneManager& scenes = mt::Application::Current().scenes();
   scenes.Register(TitleScene::name, TitleScene::Build);
   scenes.Register(MainScene::name, MainScene::Build);
+  scenes.Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
 }
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
@@ -161,7 +175,9 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   // Headless runs take each network answer in the frame after its request, so that a seeded
   // run gives the same trace whatever the network's speed; a window never waits for it.
   config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
+  config.debugPanels = line.debug;
   mt::Application app(config);
+  InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   mt::ScriptedInput& scripted = app.Get<mt::Input>().UseScriptedInput();
   scripted.SetScreenSize(line.width, line.height);
@@ -169,8 +185,8 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   RegisterScenes();
   const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
   if (!app.scenes().IsRegistered(firstScene)) {
-    std::fprintf(stderr, "mergetide: option --scene got '%s', but the scenes are %s and %s\n", firstScene.c_str(),
-                 TitleScene::name, MainScene::name);
+    std::fprintf(stderr, "mergetide: option --scene got '%s', but the scenes are %s, %s and %s\n",
+                 firstScene.c_str(), TitleScene::name, MainScene::name, LeaderboardDebugScene::name);
     mt::Trace::Close();
     return kExitBadFlag;
   }

@@ -32,10 +32,12 @@ struct ApplicationConfig {
   std::string version = "1.0.0";
   /// The platform the game believes it runs on.
   RuntimePlatform platform = RuntimePlatform::Desktop;
-  /// The base address of the game's server (its version file, later its leaderboards).
+  /// The base address of the game's server (its version file and its leaderboards), from --server.
   std::string serverUrl = "http://127.0.0.1:8707";
   /// When HTTP answers are handed to the game.
   NetworkAnswers networkAnswers = NetworkAnswers::Asynchronous;
+  /// True when the developer panels are wanted (--debug).
+  bool debugPanels = false;
 };
 
 }  // namespace mt

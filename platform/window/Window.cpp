@@ -64,6 +64,7 @@ struct Window::Impl {
   bool closeRequested = false;
   InputFrame state;
   std::vector<std::string> presses;
+  std::string typed;
   Event<> focusLost;
   // A press and release inside one poll still shows as held for one frame.
   bool releaseNextPoll = false;
@@ -219,9 +220,17 @@ void Window::PollEvents() {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
         }
+        // Text entry's editing keys go with the typed text, in order (a held Backspace repeats).
+        if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) m.typed += '\b';
+        if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+          if (!event.key.repeat) m.typed += '\n';
+        }
         break;
       case SDL_KEYUP:
         if (IsCancelKey(event.key.keysym.scancode)) m.HoldButton(false);
+        break;
+      case SDL_TEXTINPUT:
+        m.typed += event.text.text;
         break;
       default:
         break;
@@ -242,6 +251,8 @@ RenderTarget& Window::target() { return *impl_->target; }
 const InputFrame& Window::state() const { return impl_->state; }
 
 std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
+
+std::string Window::TakeTypedText() { return std::exchange(impl_->typed, {}); }
 
 std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }
 

@@ -23,6 +23,11 @@ const char* const gameKeys[] = {
     "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
     // playfeel
     "NewBestText", "ChainText",
+    // web
+    "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText",
+    "WebPlayerText", "WebScoreText", "WebSearchText", "WebSearchButtonText",
+    "WebNoMatchText", "WebEmptyText", "WebNextText", "WebPreviousText",
+    "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText",
     // title
     "NoInternetText", "LowerVersionText", "NoAdsNoticeText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
