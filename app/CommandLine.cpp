@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FlagValue.h"
+#include "localization/LanguageCode.h"
 
 namespace mergetide {
 namespace {
@@ -35,7 +36,7 @@ std::string CommandLine::Usage() {
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds of game time\n"
          "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n"
-         "  --autoplay         let a bot play (starts the play scene and presses start)\n"
+         "  --autoplay         let a bot play (touches the title, plays, goes back to the title or retries)\n"
          "  --trace FILE       write one JSON object a line for each notable happening\n"
          "  --size WxH         the window size in pixels (default 540x1200); wider than 3:4, the game\n"
          "                     is a centred portrait screen of its full height and 3/4 of it wide\n"
@@ -43,6 +44,9 @@ std::string CommandLine::Usage() {
          "  --fullscreen       fill the display (the window size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
+         "  --server URL       the game's server (default http://127.0.0.1:8707; the version file is URL/version.txt)\n"
+         "  --scene NAME       start in that scene instead of the title (Title, Main, LeaderboardDebug); it opens its cover after 1 s\n"
+         "  --language CODE    start in that language: ES, KR, DE, JP, US, RU, FR or CN (kept, as if chosen in options)\n"
          "  --debug            show the developer panel in the play scene\n"
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
@@ -96,6 +100,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                        }}},
       {"--screenshot", {"a file path", path(line.screenshotPath)}},
       {"--at", {"a number of seconds from 0 to " + longest, seconds(line.screenshotAt, true)}},
+      {"--server", {"an http:// or https:// address (e.g. http://127.0.0.1:8707)", [&](const std::string& v) {
+                      const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+                      if (!web || v.find_first_of(" \t\r\n") != std::string::npos) return false;
+                      const std::size_t host = v.find("://") + 3;
+                      if (host >= v.size() || v[host] == '/') return false;
+                      line.serverUrl = v;
+                      return true;
+                    }}},
+      {"--scene", {"a scene name (Title or Main)", path(line.scene)}},
+      {"--language", {"one of ES, KR, DE, JP, US, RU, FR, CN", [&](const std::string& v) {
+                        if (!LanguageFromCode(v)) return false;
+                        line.language = v;
+                        return true;
+                      }}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
                                            {"-h", &line.help},

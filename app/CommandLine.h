@@ -47,6 +47,12 @@ struct CommandLine {
   std::string screenshotPath;
   /// The game time of the screenshot (--at).
   std::optional<double> screenshotAt;
+  /// --server: the base address of the game's server (its version file is URL/version.txt).
+  std::string serverUrl = "http://127.0.0.1:8707";
+  /// --scene: the scene to start in ("" for the title).
+  std::string scene;
+  /// --language: the options window's code of the language to start in ("" to keep the stored one).
+  std::string language;
 
   /// Parses the arguments (without the program name). On a bad flag, returns nothing
   /// and sets `error` to a message that names the flag (the game then exits with kExitBadFlag).

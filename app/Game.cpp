@@ -23,10 +23,14 @@
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
-#include "services/LocalizedTextStore.h"
+#include "localization/LanguageCode.h"
 #include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/TitleScene.h"
+#include "services/DrawnToastHost.h"
 #include "services/HttpLeaderboardService.h"
+#include "services/LocalizedTextStore.h"
+#include "services/ToastHost.h"
 #include "shell/LeaderboardName.h"
 #include "window/Window.h"
 
@@ -142,8 +146,10 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 }  // namespace
 
 void Game::RegisterScenes() {
-  mt::Application::Current().scenes().Register(MainScene::name, MainScene::Build);
-  mt::Application::Current().scenes().Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
+  mt::SceneManager& scenes = mt::Application::Current().scenes();
+  scenes.Register(TitleScene::name, TitleScene::Build);
+  scenes.Register(MainScene::name, MainScene::Build);
+  scenes.Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
 }
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
@@ -178,13 +184,26 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.seed = line.seed.value_or(1);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
-  // The integrator connects --server here: config.serverUrl = line.server (when given).
+  config.serverUrl = line.serverUrl;
+  // Headless runs take each network answer in the frame after its request, so that a seeded
+  // run gives the same trace whatever the network's speed; a window never waits for it.
+  config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
   config.debugPanels = line.debug;
   mt::Application app(config);
   InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   RegisterScenes();
+  const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
+  if (!app.scenes().IsRegistered(firstScene)) {
+    std::fprintf(stderr, "mergetide: option --scene got '%s', but the scenes are %s, %s and %s\n",
+                 firstScene.c_str(), TitleScene::name, MainScene::name, LeaderboardDebugScene::name);
+    mt::Trace::Close();
+    return kExitBadFlag;
+  }
+  if (auto language = LanguageFromCode(line.language)) {
+    app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
+  }
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
 
@@ -193,9 +212,13 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
     bot->AddComponent<AutoplayBot>(config.seed);
   }
   mt::RenderSystem* render = nullptr;
-  if (!line.headless || screenshot) render = &app.Get<mt::RenderSystem>();
+  if (!line.headless || screenshot) {
+    render = &app.Get<mt::RenderSystem>();
+    // Toasts are drawn where there is a picture; headless runs only record them.
+    app.Install<mt::ToastHost>(std::make_unique<mt::DrawnToastHost>(*render));
+  }
   if (screenshot) render->RequestScreenshot(line.screenshotPath, *line.screenshotAt);
-  app.scenes().LoadScene(MainScene::name);
+  app.scenes().LoadScene(firstScene);
 
   int code = 0;
   if (line.headless) {

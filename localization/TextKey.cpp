@@ -62,6 +62,10 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::LeaderboardNameText: return "LeaderboardNameText";
     case TextKey::LeaderboardRenameText: return "LeaderboardRenameText";
     case TextKey::LeaderboardRenameFailedText: return "LeaderboardRenameFailedText";
+    // title
+    case TextKey::NoInternetText: return "NoInternetText";
+    case TextKey::LowerVersionText: return "LowerVersionText";
+    case TextKey::NoAdsNoticeText: return "NoAdsNoticeText";
   }
   return "Unknown";
 }

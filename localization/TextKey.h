@@ -64,6 +64,10 @@ enum class TextKey {
   LeaderboardNameText = 51,
   LeaderboardRenameText = 52,
   LeaderboardRenameFailedText = 53,
+  // title
+  NoInternetText = 54,        ///< the start refused: no connection
+  LowerVersionText = 55,      ///< the start refused: an update is needed
+  NoAdsNoticeText = 56,       ///< the title's advert button: no adverts in this version
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

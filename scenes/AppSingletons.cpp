@@ -5,10 +5,12 @@
 #include "audio/AudioSource.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
+#include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/art/CoverArt.h"
 #include "shell/EventManager.h"
 #include "shell/LoadingSceneManager.h"
 #include "shell/SystemManager.h"
@@ -43,11 +45,10 @@ void AppSingletons::AddLoadingCover(mt::Scene& scene) {
   // Its own canvas above every scene's UI: two cover halves, then the loading display.
   mt::GameObject* canvas = UiBuilder::Canvas(scene, "LoadingCanvas", 100);
   auto* loading = canvas->AddComponent<LoadingSceneManager>();
-  const mt::Color cover{0.16f, 0.45f, 0.66f, 1};
   mt::RectTransform& top = UiBuilder::Rect(canvas, "SqureTop", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {0, 0});
-  UiBuilder::AddImage(top, cover, false);
+  UiBuilder::AddImage(top, mt::Color::White(), false)->SetSprite(CoverArt::TopHalf());
   mt::RectTransform& bottom = UiBuilder::Rect(canvas, "SqureBottom", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 0});
-  UiBuilder::AddImage(bottom, cover, false);
+  UiBuilder::AddImage(bottom, mt::Color::White(), false)->SetSprite(CoverArt::BottomHalf());
   loading->squreTop = &top.gameObject();
   loading->squreBottom = &bottom.gameObject();
 

@@ -6,8 +6,10 @@
 
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
+#include "scenes/art/CoverArt.h"
 #include "scenes/art/FeedbackArt.h"
 #include "scenes/art/PieceArt.h"
+#include "scenes/art/TitleArt.h"
 #include "scenes/art/UiArt.h"
 #include "sound/SoundLibrary.h"
 
@@ -36,6 +38,13 @@ void ContentWarmer::MakeAll() {
         FeedbackArt::LandingGhost();
         FeedbackArt::Hand();
         FeedbackArt::Spark();
+      },
+      [] {
+        TitleArt::LogoPlate();
+        TitleArt::GearIcon();
+        TitleArt::NoAdsIcon();
+        CoverArt::TopHalf();
+        CoverArt::BottomHalf();
       },
       [] { SoundLibrary::Effects(); },
       [] { SoundLibrary::Music(); },

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -14,15 +17,16 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "core/MainThreadQueue.h"
+#include "core/Time.h"
 
 namespace mt {
 namespace {
 
+// What the worker gets of a request; the callback stays on the game thread.
 struct Request {
   HttpRequestId id = 0;
   std::string url;
   HttpOptions options;
-  std::function<void(HttpResult)> onDone;
   // Set only for requests made with Send: method, headers and body.
   std::string method = "GET";
   std::vector<std::pair<std::string, std::string>> headers = {};
@@ -40,6 +44,12 @@ struct Transfer {
   curl_slist* headerList = nullptr;
   char errorText[CURL_ERROR_SIZE] = {};
 };
+
+// Extra real seconds a next-frame wait allows beyond a request's own time limit, in case the
+// transfer does not end on time; after that the request is answered as timed out.
+constexpr double kWaitGraceSeconds = 2.0;
+
+double TimeoutOf(const HttpOptions& options) { return options.timeoutSeconds > 0 ? options.timeoutSeconds : 10.0; }
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -102,7 +112,7 @@ HttpResult ResultOf(Transfer& transfer, CURLcode code) {
       return result;
     case CURLE_OPERATION_TIMEDOUT:
       result.error = HttpError::Timeout;
-      result.message = "timed out after " + std::to_string(transfer.request.options.timeoutSeconds) + " s";
+      result.message = "timed out after " + std::to_string(TimeoutOf(transfer.request.options)) + " s";
       return result;
     default:
       result.error = HttpError::Other;
@@ -116,23 +126,34 @@ HttpResult ResultOf(Transfer& transfer, CURLcode code) {
 }  // namespace
 
 struct HttpClient::Impl {
+  // A request whose callback is still due (game thread only).
+  struct Live {
+    std::function<void(HttpResult)> onDone;
+    std::int64_t frame = 0;  // the frame it was made in
+    double madeAt = 0;       // unscaled game time then
+    double timeout = 10;     // its time limit in seconds
+  };
+
   MainThreadQueue* queue = nullptr;
+  bool nextFrame = false;
   // Results posted to the game thread check this token; it dies with the client.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  // Requests whose callback is still due; game thread only.
-  std::unordered_set<HttpRequestId> live;
+  std::unordered_map<HttpRequestId, Live> live;
   HttpRequestId lastId = 0;
 
   std::mutex mutex;
   std::deque<Request> incoming;
   std::vector<HttpRequestId> cancelled;
   bool stopping = false;
+  // Next-frame answers: finished requests by id, kept for the frame loop, and a signal per arrival.
+  std::map<HttpRequestId, HttpResult> arrived;
+  std::condition_variable arrival;
 
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
   std::thread worker;
 
-  explicit Impl(MainThreadQueue* queue_) : queue(queue_) {
+  Impl(MainThreadQueue* queue_, bool nextFrame_) : queue(queue_), nextFrame(nextFrame_) {
     InitCurlOnce();
     multi = curl_multi_init();
     worker = std::thread([this] { Run(); });
@@ -154,26 +175,79 @@ struct HttpClient::Impl {
     curl_multi_cleanup(multi);
   }
 
-  // Hands a result to the game thread; dropped there if the client is gone by then.
-  // Any thread. The callback is skipped when the request was cancelled meanwhile.
-  void Deliver(Request& request, HttpResult result) {
+  // Hands a result towards the game thread. Any thread. Asynchronous answers go to the
+  // main-thread queue at once; next-frame answers wait for HandOver.
+  void Deliver(HttpRequestId id, HttpResult result) {
+    if (nextFrame) {
+      {
+        std::lock_guard lock(mutex);
+        arrived[id] = std::move(result);
+      }
+      arrival.notify_all();
+      return;
+    }
+    Post(id, std::move(result));
+  }
+
+  // Queues the callback of `id` for the game thread; skipped there if the client is gone or
+  // the request was cancelled meanwhile.
+  void Post(HttpRequestId id, HttpResult result) {
     if (!queue) return;
     std::weak_ptr<bool> token = alive;
-    queue->Post([this, token, id = request.id, onDone = std::move(request.onDone),
-                 result = std::move(result)]() mutable {
-      if (!token.lock() || live.erase(id) == 0) return;
+    queue->Post([this, token, id, result = std::move(result)]() mutable {
+      if (!token.lock()) return;
+      auto it = live.find(id);
+      if (it == live.end()) return;
+      auto onDone = std::move(it->second.onDone);
+      live.erase(it);
       if (onDone) onDone(std::move(result));
     });
+  }
+
+  // Next-frame answers, at the start of a frame (game thread): waits for every request made
+  // in an earlier frame, then queues the answers that are due, in the order of the requests.
+  void HandOver() {
+    const std::int64_t frame = Time::frameCount();
+    std::vector<std::pair<HttpRequestId, const Live*>> waiting;
+    for (const auto& [id, request] : live) {
+      if (request.frame < frame) waiting.emplace_back(id, &request);
+    }
+    std::sort(waiting.begin(), waiting.end());
+    std::vector<std::pair<HttpRequestId, HttpResult>> due;
+    std::unique_lock lock(mutex);
+    for (const auto& [id, request] : waiting) {
+      const HttpRequestId wanted = id;
+      const auto limit = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(request->timeout + kWaitGraceSeconds));
+      if (!arrival.wait_until(lock, limit, [&] { return arrived.count(wanted) > 0; })) {
+        // The transfer outlived its own limit: answer it as timed out and stop it.
+        cancelled.push_back(id);
+        curl_multi_wakeup(multi);
+        arrived[id] = HttpResult{0, "", HttpError::Timeout,
+                                 "timed out after " + std::to_string(request->timeout) + " s"};
+      }
+      // A time-out is answered once its limit has passed in game time, as it would be live.
+      HttpResult& result = arrived[id];
+      if (result.error == HttpError::Timeout && Time::unscaledTime() + 1e-9 < request->madeAt + request->timeout) {
+        continue;
+      }
+      due.emplace_back(id, std::move(result));
+      arrived.erase(id);
+    }
+    // Answers of cancelled requests are dropped.
+    std::erase_if(arrived, [this](const auto& entry) { return live.count(entry.first) == 0; });
+    lock.unlock();
+    for (auto& [id, result] : due) Post(id, std::move(result));
   }
 
   void Start(Request request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->cap = request.options.maxBodyBytes;
-    const double timeout = request.options.timeoutSeconds > 0 ? request.options.timeoutSeconds : 10.0;
-    const auto timeoutMs = static_cast<long>(timeout * 1000);
+    const auto timeoutMs = static_cast<long>(TimeoutOf(request.options) * 1000);
     CURL* easy = curl_easy_init();
     if (!easy) {
-      Deliver(request, HttpResult{0, "", HttpError::Other, "could not start a request"});
+      Deliver(request.id, HttpResult{0, "", HttpError::Other, "could not start a request"});
       return;
     }
     transfer->request = std::move(request);
@@ -253,7 +327,7 @@ struct HttpClient::Impl {
         auto it = transfers.find(easy);
         if (it == transfers.end()) continue;
         HttpResult result = ResultOf(*it->second, message->data.result);
-        Deliver(it->second->request, std::move(result));
+        Deliver(it->second->request.id, std::move(result));
         Drop(easy);
       }
       curl_multi_poll(multi, nullptr, 0, 500, nullptr);
@@ -263,22 +337,31 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient() {
   MainThreadQueue* queue = nullptr;
+  bool nextFrame = false;
   if (Application::HasCurrent()) {
     queue = &Application::Current().mainThread();
+    nextFrame = Application::Current().config().networkAnswers == NetworkAnswers::NextFrame;
   } else {
     Log::Error("HttpClient made without an application: its results are dropped");
   }
-  impl_ = std::make_unique<Impl>(queue);
+  impl_ = std::make_unique<Impl>(queue, nextFrame);
 }
 
-HttpClient::HttpClient(MainThreadQueue& queue) : impl_(std::make_unique<Impl>(&queue)) {}
+HttpClient::HttpClient(MainThreadQueue& queue, NetworkAnswers answers)
+    : impl_(std::make_unique<Impl>(&queue, answers == NetworkAnswers::NextFrame)) {}
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::BeginFrame() {
+  if (impl_->nextFrame) impl_->HandOver();
+}
+
+bool HttpClient::answersNextFrame() const { return impl_->nextFrame; }
+
 HttpRequestId HttpClient::Get(std::string url, std::function<void(HttpResult)> onDone, HttpOptions options) {
   const HttpRequestId id = ++impl_->lastId;
-  impl_->live.insert(id);
-  Request request{id, std::move(url), options, std::move(onDone)};
+  impl_->live[id] = Impl::Live{std::move(onDone), Time::frameCount(), Time::unscaledTime(), TimeoutOf(options)};
+  Request request{id, std::move(url), options};
 
   // Only the web's own schemes: a refusal still arrives later, like any other answer.
   const std::string scheme = SchemeOf(request.url);
@@ -286,7 +369,7 @@ HttpRequestId HttpClient::Get(std::string url, std::function<void(HttpResult)> o
     std::string why = scheme.empty() ? "the address cannot be read"
                                      : "only http and https addresses are fetched, not " + scheme;
     Log::Warning("HttpClient: request refused: " + why);
-    impl_->Deliver(request, HttpResult{0, "", HttpError::Other, why});
+    impl_->Deliver(id, HttpResult{0, "", HttpError::Other, why});
     return id;
   }
   {
@@ -302,8 +385,8 @@ HttpRequestId HttpClient::Send(HttpRequest request, std::function<void(HttpResul
   const std::string scheme = SchemeOf(request.url);
   if (scheme != "http" && scheme != "https") return Get(std::move(request.url), std::move(onDone), options);
   const HttpRequestId id = ++impl_->lastId;
-  impl_->live.insert(id);
-  Request queued{id, std::move(request.url), options, std::move(onDone)};
+  impl_->live[id] = Impl::Live{std::move(onDone), Time::frameCount(), Time::unscaledTime(), TimeoutOf(options)};
+  Request queued{id, std::move(request.url), options};
   queued.method = std::move(request.method);
   queued.headers = std::move(request.headers);
   queued.body = std::move(request.body);

@@ -1,5 +1,7 @@
 #include "render/Camera.h"
 
+#include <cmath>
+
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "input/Input.h"
@@ -31,10 +33,14 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   Vec2 size = screenSize();
   Vec3 center = transform().position();
   if (size.x <= 0 || size.y <= 0) return center;
-  float halfHeight = orthographicSize;
-  float halfWidth = orthographicSize * aspect();
-  return {center.x + (screen.x / size.x - 0.5f) * 2 * halfWidth, center.y + (screen.y / size.y - 0.5f) * 2 * halfHeight,
-          center.z};
+  // In double, then snapped to the grid: the same world point for the same aim at any size.
+  const double halfHeight = orthographicSize;
+  const double halfWidth = halfHeight * size.x / size.y;
+  auto snap = [](double v) {
+    return static_cast<float>(std::round(v / screenPointGrid) * static_cast<double>(screenPointGrid));
+  };
+  return {snap(center.x + (static_cast<double>(screen.x) / size.x - 0.5) * 2 * halfWidth),
+          snap(center.y + (static_cast<double>(screen.y) / size.y - 0.5) * 2 * halfHeight), center.z};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {

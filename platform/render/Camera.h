@@ -28,7 +28,13 @@ class Camera : public Component {
   Vec2 screenSize() const;
   /// Uses a fixed screen size instead of the input's (offscreen drawing); zero returns to the input's.
   void SetScreenSizeOverride(Vec2 pixels) { screenOverride_ = pixels; }
-  /// The world point under a screen point (pixels, origin bottom-left); z is the camera's.
+  /// World points read from the screen lie on a grid this fine (world units): far finer
+  /// than a pixel, and coarse enough that one aim reads back as the same point at every
+  /// screen size (float rounding would otherwise differ in the last bits with the size).
+  static constexpr float screenPointGrid = 1.0f / 4096;
+
+  /// The world point under a screen point (pixels, origin bottom-left), on the
+  /// screenPointGrid; z is the camera's.
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
   /// The screen point (pixels, origin bottom-left) of a world point.
   Vec2 WorldToScreenPoint(Vec3 world) const;

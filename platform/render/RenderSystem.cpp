@@ -18,9 +18,23 @@ void RenderSystem::RequestScreenshot(std::string path, double atSeconds) {
   error_.clear();
 }
 
+int RenderSystem::AddOverlay(std::function<void(RenderTarget&)> draw) {
+  overlays_.push_back({++lastOverlayId_, std::move(draw)});
+  return lastOverlayId_;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  std::erase_if(overlays_, [id](const Overlay& overlay) { return overlay.id == id; });
+}
+
+void RenderSystem::RenderAll(RenderTarget& target) {
+  renderer_.Render(target);
+  for (const Overlay& overlay : overlays_) overlay.draw(target);
+}
+
 void RenderSystem::Draw() {
   if (target_) {
-    renderer_.Render(*target_);
+    RenderAll(*target_);
     target_->Present();
     ++framesDrawn_;
   }
@@ -32,7 +46,7 @@ void RenderSystem::TakeScreenshot() {
   const Input& input = Application::Current().Get<Input>();
   // The whole display: a landscape window's picture shows the sides around the game's screen.
   SoftwareRenderTarget picture(input.displayWidth(), input.displayHeight());
-  renderer_.Render(picture);
+  RenderAll(picture);
   if (PngWriter::Write(picture, path_, error_)) {
     written_ = true;
     Log::Info("screenshot written to " + path_);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Subsystem.h"
 #include "render/SceneRenderer.h"
@@ -28,6 +30,12 @@ class RenderSystem : public Subsystem {
   /// Renders into the target and presents; takes the screenshot when it is due.
   void Draw() override;
 
+  /// Something drawn over the scenes in every picture (window frames and screenshots):
+  /// system notifications, for one. Returns an id for RemoveOverlay.
+  int AddOverlay(std::function<void(RenderTarget&)> draw);
+  /// Stops drawing an overlay; an unknown id is ignored.
+  void RemoveOverlay(int id);
+
   /// Asks for a PNG of the first frame at or after `atSeconds` of game time.
   void RequestScreenshot(std::string path, double atSeconds);
   /// True while a screenshot is asked for and not yet taken.
@@ -39,7 +47,14 @@ class RenderSystem : public Subsystem {
 
  private:
   void TakeScreenshot();
+  void RenderAll(RenderTarget& target);
 
+  struct Overlay {
+    int id;
+    std::function<void(RenderTarget&)> draw;
+  };
+  std::vector<Overlay> overlays_;
+  int lastOverlayId_ = 0;
   SceneRenderer renderer_;
   RenderTarget* target_ = nullptr;
   std::int64_t framesDrawn_ = 0;

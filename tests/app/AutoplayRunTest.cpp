@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "shell/VersionServer.h"
+
 namespace mergetide {
 namespace {
 
@@ -16,6 +18,7 @@ namespace fs = std::filesystem;
 class AutoplayRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    server.SetBody(std::string("oldVersion : ") + MERGETIDE_VERSION + "\nnewestVersion : " + MERGETIDE_VERSION + "\n");
     std::string pattern = (fs::temp_directory_path() / "mergetide-run-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     sandbox = pattern;
@@ -49,11 +52,15 @@ class AutoplayRunTest : public ::testing::Test {
   }
 
   fs::path sandbox;
+  testing::VersionServer server;  // accepts this build's version
+  std::string serverFlag = " --server " + server.Url();
+
 };
 
 TEST_F(AutoplayRunTest, TenMinutesOfPlayEndInAGameOverAndTheEndPanelAndWriteOnlyTheDataDirectory) {
-  ASSERT_EQ(Play("--headless --autoplay --seed 1 --seconds 600 --trace trace.jsonl --data-dir data"), 0);
+  ASSERT_EQ(Play("--headless --autoplay --seed 1 --seconds 600 --trace trace.jsonl --data-dir data" + serverFlag), 0);
   std::string trace = Read(sandbox / "trace.jsonl");
+  EXPECT_NE(trace.find("\"event\":\"version_checked\",\"state\":\"OK\""), std::string::npos);
   EXPECT_NE(trace.find("\"event\":\"game_started\""), std::string::npos);
   EXPECT_NE(trace.find("\"event\":\"game_over\""), std::string::npos);
   EXPECT_NE(trace.find("\"event\":\"end_panel_shown\""), std::string::npos);
@@ -72,12 +79,12 @@ TEST_F(AutoplayRunTest, TenMinutesOfPlayEndInAGameOverAndTheEndPanelAndWriteOnly
 }
 
 TEST_F(AutoplayRunTest, TheSameSeedGivesTheSameTrace) {
-  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace a.jsonl --data-dir da"), 0);
-  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace b.jsonl --data-dir db"), 0);
+  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace a.jsonl --data-dir da" + serverFlag), 0);
+  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace b.jsonl --data-dir db" + serverFlag), 0);
   std::string a = ReadWithoutLogins(sandbox / "a.jsonl");
   EXPECT_GT(a.size(), 1000u);
   EXPECT_EQ(a, ReadWithoutLogins(sandbox / "b.jsonl"));
-  ASSERT_EQ(Play("--headless --autoplay --seed 6 --seconds 45 --trace c.jsonl --data-dir dc"), 0);
+  ASSERT_EQ(Play("--headless --autoplay --seed 6 --seconds 45 --trace c.jsonl --data-dir dc" + serverFlag), 0);
   EXPECT_NE(a, ReadWithoutLogins(sandbox / "c.jsonl"));
 }
 

@@ -83,7 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--frames", "60000001"}, false, "--frames"},
                       ParseCase{{"--frames", "1"}, true, ""},
                       ParseCase{{"--seed", "18446744073709551615"}, true, ""},
-                      ParseCase{{"--seed", "18446744073709551616"}, false, "--seed"}),
+                      ParseCase{{"--seed", "18446744073709551616"}, false, "--seed"},
+                      ParseCase{{"--server", "http://127.0.0.1:9000", "--scene", "Main", "--language", "KR"}, true, ""},
+                      ParseCase{{"--server=https://game.example/api/"}, true, ""},
+                      ParseCase{{"--server", "ftp://127.0.0.1"}, false, "--server"},
+                      ParseCase{{"--server", "127.0.0.1:8707"}, false, "--server"},
+                      ParseCase{{"--server", "http://"}, false, "--server"},
+                      ParseCase{{"--server", "http://a b"}, false, "--server"},
+                      ParseCase{{"--scene="}, false, "--scene"},
+                      ParseCase{{"--language", "kr"}, false, "ES, KR"},
+                      ParseCase{{"--language", "EN"}, false, "--language"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
@@ -103,6 +112,16 @@ TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
   EXPECT_EQ(line->safeArea, (std::array<float, 4>{0, 60.5f, 720, 1400}));
   EXPECT_EQ(line->screenshotPath, "s.png");
   EXPECT_DOUBLE_EQ(*line->screenshotAt, 2.5);
+
+  line = CommandLine::Parse({}, error);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->serverUrl, "http://127.0.0.1:8707");
+  EXPECT_EQ(line->scene, "");
+  line = CommandLine::Parse({"--server", "http://10.0.0.2:9000", "--scene=Main", "--language", "JP"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->serverUrl, "http://10.0.0.2:9000");
+  EXPECT_EQ(line->scene, "Main");
+  EXPECT_EQ(line->language, "JP");
 }
 
 int RunGame(const std::string& args) {
@@ -122,6 +141,8 @@ TEST(MergetideBinaryTest, ExitCodesTellSuccessFromABadCommandLineFromAPathThatCa
     int code;
   };
   for (const Case& c : {Case{"--help", 0}, Case{"--version", 0}, Case{"--headless --frames 5" + data, 0},
+                        Case{"--headless --frames 5 --scene Main" + data, 0},
+                        Case{"--headless --frames 5 --scene Nowhere" + data, 2},
                         Case{"--nonsense", 2}, Case{"--frames x", 2}, Case{"--at 1e300 --screenshot a.png", 2},
                         Case{"--headless --safe-area 0,0,540,1e39", 2},
                         Case{"--headless --frames 5 --data-dir " + aFile, 1},

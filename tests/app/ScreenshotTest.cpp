@@ -61,12 +61,12 @@ TEST_F(ScreenshotTest, TheSameSeedGivesTheSamePngBytes) {
 
 TEST_F(ScreenshotTest, TwentySecondsIntoAGameTheSameSeedStillGivesTheSamePicture) {
   std::string output;
-  const std::string run = "--headless --autoplay --seed 4 --at 20 --screenshot ";
+  const std::string run = "--headless --autoplay --scene Main --seed 4 --at 20 --screenshot ";
   ASSERT_EQ(Run(run + (dir / "a.png").string(), output), 0) << output;
   ASSERT_EQ(Run(run + (dir / "b.png").string(), output), 0) << output;
   std::string first = Read(dir / "a.png");
   EXPECT_TRUE(first == Read(dir / "b.png")) << "the two pictures differ";
-  ASSERT_EQ(Run("--headless --autoplay --seed 5 --at 20 --screenshot " + (dir / "c.png").string(), output), 0) << output;
+  ASSERT_EQ(Run("--headless --autoplay --scene Main --seed 5 --at 20 --screenshot " + (dir / "c.png").string(), output), 0) << output;
   EXPECT_FALSE(first == Read(dir / "c.png")) << "another seed plays another game";
 }
 

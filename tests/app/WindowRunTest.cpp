@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "shell/VersionServer.h"
+
 namespace mergetide {
 namespace {
 
@@ -26,14 +28,19 @@ TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
   std::string pattern = (fs::temp_directory_path() / "mergetide-window-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
+  testing::VersionServer server;
+  server.SetBody(std::string("newestVersion : ") + MERGETIDE_VERSION + "\n");
   // With the leak checker on: the GL driver's and D-Bus's lasting allocations are left out by the game's own list.
   std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
-                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --frames 900 --trace trace.jsonl --data-dir data > run.log 2>&1";
+                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --frames 1800 --trace trace.jsonl --data-dir data --server " +
+                        server.Url() + " > run.log 2>&1";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::ifstream in(dir / "trace.jsonl");
   std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(trace.find("\"event\":\"version_checked\",\"state\":\"OK\""), std::string::npos);
+  EXPECT_NE(trace.find("\"event\":\"scene_activated\",\"scene\":\"Main\""), std::string::npos);
   EXPECT_NE(trace.find("\"event\":\"piece_dropped\""), std::string::npos) << "the bot played in the window";
   fs::remove_all(dir);
 }

@@ -224,3 +224,114 @@ TEST_F(HttpClientTest, RoutineAwaitsTheAnswer) {
 
 }  // namespace
 }  // namespace mt
+
+namespace mt {
+namespace {
+
+// A server whose "/late" answer waits `delayMs` first and whose "/never" answer takes three
+// seconds. It outlives the application of the test, so no connection is left open at its stop.
+class DelayServer {
+ public:
+  DelayServer() {
+    server_.Get("/late", [this](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+      res.set_content("answer", "text/plain");
+    });
+    server_.Get("/never", [this](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 150 && !stopping_; ++i) std::this_thread::sleep_for(20ms);
+      res.set_content("too late", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~DelayServer() {
+    stopping_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  std::atomic<int> delayMs{0};
+
+ private:
+  httplib::Server server_;
+  std::atomic<bool> stopping_{false};
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// An application that takes network answers in the frame after their request, as a headless run does.
+class NextFrameAnswersTest : public ::testing::Test {
+ protected:
+  static ApplicationConfig NextFrame() {
+    ApplicationConfig config;
+    config.networkAnswers = NetworkAnswers::NextFrame;
+    return config;
+  }
+  std::string Url(const std::string& path) const { return server.Url(path); }
+
+  DelayServer server;
+  std::atomic<int>& delayMs = server.delayMs;
+  Application app{NextFrame()};
+  HttpClient& client = app.Get<HttpClient>();
+};
+
+TEST_F(NextFrameAnswersTest, EveryAnswerComesInTheFrameAfterItsRequestWhateverTheServersDelay) {
+  ASSERT_TRUE(client.answersNextFrame());
+  for (int delay : {0, 60, 250}) {
+    delayMs = delay;
+    app.RunFrames(3);
+    const std::int64_t asked = Time::frameCount();
+    std::int64_t answered = -1;
+    std::string body;
+    client.Get(Url("/late"), [&](HttpResult result) {
+      answered = Time::frameCount();
+      body = result.body;
+    });
+    app.RunFrame();
+    EXPECT_EQ(answered, asked + 1) << "server delay " << delay << " ms";
+    EXPECT_EQ(body, "answer");
+  }
+}
+
+TEST_F(NextFrameAnswersTest, AnswersOfOneFrameComeInTheOrderOfTheirRequests) {
+  std::vector<int> order;
+  delayMs = 120;
+  client.Get(Url("/late"), [&](HttpResult) { order.push_back(1); });  // the slow one first
+  delayMs = 0;
+  client.Get("ftp://127.0.0.1/refused", [&](HttpResult) { order.push_back(2); });
+  client.Get(Url("/late"), [&](HttpResult) { order.push_back(3); });
+  app.RunFrame();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(NextFrameAnswersTest, AServerThatNeverAnswersTimesOutWhenTheLimitHasPassedInGameTime) {
+  const double asked = Time::unscaledTime();
+  std::optional<HttpResult> result;
+  double answeredAt = 0;
+  client.Get(Url("/never"), [&](HttpResult r) {
+    result = std::move(r);
+    answeredAt = Time::unscaledTime();
+  }, {.timeoutSeconds = 0.25});
+  app.RunFrame();  // waits out the real time limit, then holds the time-out for game time
+  EXPECT_FALSE(result.has_value());
+  app.RunSeconds(0.3);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->error, HttpError::Timeout) << result->message;
+  EXPECT_GE(answeredAt, asked + 0.25 - 1e-9);
+  EXPECT_LT(answeredAt, asked + 0.25 + 2.0 / 60);
+}
+
+TEST_F(NextFrameAnswersTest, ACancelledRequestIsNeitherWaitedForNorAnswered) {
+  bool called = false;
+  HttpRequestId id = client.Get(Url("/never"), [&](HttpResult) { called = true; });
+  client.Cancel(id);
+  const auto started = std::chrono::steady_clock::now();
+  app.RunFrames(3);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace mt

@@ -27,7 +27,9 @@ const char* const gameKeys[] = {
     "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText",
     "WebPlayerText", "WebScoreText", "WebSearchText", "WebSearchButtonText",
     "WebNoMatchText", "WebEmptyText", "WebNextText", "WebPreviousText",
-    "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText"};
+    "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText",
+    // title
+    "NoInternetText", "LowerVersionText", "NoAdsNoticeText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
                                         SystemLanguage::Chinese, SystemLanguage::French,  SystemLanguage::German,
                                         SystemLanguage::Spanish, SystemLanguage::Russian};
