@@ -56,7 +56,8 @@ std::string CommandLine::Usage() {
          "  --safe-area X,Y,W,H  the part of the screen free of notches, in pixels from the bottom-left\n"
          "  --fullscreen       fill the display (the screen size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
-         "  --at SECONDS       the game time of --screenshot\n";
+         "  --at SECONDS       the game time of --screenshot\n"
+         "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -115,6 +116,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                        }}},
       {"--screenshot", {"a file path", path(line.screenshotPath)}},
       {"--at", {"a number of seconds from 0", seconds(line.screenshotAt, true)}},
+      {"--replay", {"a replay file path", path(line.replayPath)}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
                                            {"-h", &line.help},
@@ -163,6 +165,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if (line.screenshotAt && line.screenshotPath.empty()) {
     error = "option --at needs --screenshot FILE";
+    return std::nullopt;
+  }
+  if (!line.replayPath.empty() && line.autoplay) {
+    error = "option --replay plays a recorded game, so it can't be used with --autoplay";
     return std::nullopt;
   }
   return line;

@@ -40,6 +40,8 @@ struct CommandLine {
   std::string screenshotPath;
   /// The game time of the screenshot (--at).
   std::optional<double> screenshotAt;
+  /// --replay: the replay file to play back ("" when none).
+  std::string replayPath;
 
   /// Parses the arguments (without the program name). On a bad flag, returns nothing
   /// and sets `error` to a message that names the flag.

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayRecorder.h"
+#include "app/replay/ReplayRun.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -93,7 +96,8 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest));
     if (Clock::now() < due) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();
-    frameSeconds = std::chrono::duration<double>(now - last).count();
+    // Whole microseconds: replays keep each step exactly, in few bytes.
+    frameSeconds = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()) / 1e6;
     last = now;
   }
   // Nothing may keep reading the window once it is gone.
@@ -110,6 +114,7 @@ void Game::RegisterScenes() {
 }
 
 int Game::Run(const CommandLine& line, const std::string& dataDir) {
+  if (!line.replayPath.empty()) return ReplayRun::Run(line);
   std::string error;
   const bool screenshot = !line.screenshotPath.empty();
   if (screenshot && !mt::PngWriter::CheckPath(line.screenshotPath, error)) {
@@ -131,6 +136,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   scripted.SetScreenSize(line.width, line.height);
   scripted.SetSafeArea(SafeAreaOf(line));
   RegisterScenes();
+  app.Install(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
 

@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   xvfb xauth
+  zlib1g-dev
 )
 
 missing=()

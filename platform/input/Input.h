@@ -53,6 +53,8 @@ class Input : public Subsystem {
   int screenHeight() const { return now_.screenHeight; }
   /// The safe area in pixels.
   Rect safeArea() const { return now_.safeArea; }
+  /// Everything read this frame (pointer, buttons, screen).
+  const InputFrame& frame() const { return now_; }
 
   /// Tells that the app lost the focus (its window went to the back or was minimised);
   /// focusLost is raised at the start of the next frame.

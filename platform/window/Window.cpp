@@ -30,6 +30,7 @@ struct Window::Impl {
   bool closeRequested = false;
   InputFrame state;
   std::vector<std::string> presses;
+  std::vector<std::string> keys;
   Event<> focusLost;
   // A press and release inside one poll still shows as held for one frame.
   bool releaseNextPoll = false;
@@ -173,6 +174,7 @@ void Window::PollEvents() {
         break;
       }
       case SDL_KEYDOWN:
+        if (!event.key.repeat) m.keys.emplace_back(SDL_GetKeyName(event.key.keysym.sym));
         if (IsCancelKey(event.key.keysym.scancode) && !event.key.repeat) {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
@@ -200,6 +202,8 @@ RenderTarget& Window::target() { return *impl_->target; }
 const InputFrame& Window::state() const { return impl_->state; }
 
 std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
+
+std::vector<std::string> Window::TakeKeys() { return std::exchange(impl_->keys, {}); }
 
 std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }
 

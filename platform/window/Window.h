@@ -39,6 +39,8 @@ class Window {
   const InputFrame& state() const;
   /// The buttons pressed since the last call, oldest first (each reported once).
   std::vector<std::string> TakePresses();
+  /// The names of the keys pressed since the last call ("Space", "1", ...), oldest first; the game never sees them.
+  std::vector<std::string> TakeKeys();
   /// An input source reading this window (it must not outlive the window).
   std::unique_ptr<InputSource> CreateInputSource();
   /// The display's refresh rate in hertz (60 when unknown).
