@@ -21,5 +21,16 @@ if [[ ${#existing[@]} -gt 0 ]]; then
   fi
 fi
 
+# The server is a program of its own: it includes no game or engine header, and neither
+# the game nor the engine includes one of its.
+if [[ -d server ]]; then
+  if hits=$(grep -rnE "#include +\"($game_dirs|platform)/" server 2>/dev/null); [[ -n "$hits" ]]; then
+    echo "the server includes game code:"; echo "$hits"; status=1
+  fi
+  if hits=$(grep -rnE "#include +\"server/" platform "${existing[@]}" 2>/dev/null); [[ -n "$hits" ]]; then
+    echo "the game includes server code:"; echo "$hits"; status=1
+  fi
+fi
+
 [[ $status -eq 0 ]] && echo "layers ok"
 exit $status

@@ -1,0 +1,107 @@
+#include "server/app/ServerApp.h"
+
+#include <chrono>
+#include <thread>
+
+#include "server/auth/SigningKeyFile.h"
+#include "server/config/DataDir.h"
+#include "server/config/VersionFile.h"
+#include "server/store/SqliteStore.h"
+
+namespace mtserver {
+
+std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Clock& clock, LogSink& log,
+                                            std::string& error) {
+  const auto started = std::chrono::steady_clock::now();
+  std::unique_ptr<ServerApp> app(new ServerApp(clock, log));
+  auto dataDir = DataDir::Resolve(config.dataDir, error);
+  if (!dataDir || !DataDir::Make(*dataDir, error)) return nullptr;
+  app->dataDir = *dataDir;
+
+  bool created = false;
+  const std::string versionPath = app->dataDir + "/version.txt";
+  if (!VersionFile::Ensure(versionPath, MERGETIDE_VERSION, created, error)) return nullptr;
+  if (created) log.Line("made " + versionPath + " for version " MERGETIDE_VERSION);
+
+  auto key = SigningKeyFile::LoadOrCreate(app->dataDir + "/signing.key", error);
+  if (!key) return nullptr;
+
+  StoreFailure failure;
+  const std::string dbPath = app->dataDir + "/leaderboard.db";
+  app->store = SqliteStore::Open(dbPath, failure);
+  if (!app->store) {
+    error = "cannot open the store: " + failure.detail;
+    return nullptr;
+  }
+  auto salt = app->store->DeviceSalt();
+  if (!salt) {
+    error = "cannot read the store: " + salt.Failure().detail;
+    return nullptr;
+  }
+  app->index = std::make_unique<MemoryRankIndex>();
+  app->limits = std::make_unique<AbuseLimits>(config.limits);
+  app->tokens = std::make_unique<TokenSigner>(std::move(*key), TokenSeconds);
+  app->devices = std::make_unique<DeviceHasher>(salt.Value());
+  app->leaderboards =
+      std::make_unique<Leaderboards>(*app->store, *app->index, clock, *app->limits, *app->tokens, *app->devices);
+  auto rows = app->leaderboards->Rebuild();
+  if (!rows.Ok()) {
+    error = "cannot rebuild the rank index: " + rows.Failure().logDetail;
+    return nullptr;
+  }
+  app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
+  app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
+
+  HttpSettings http;
+  http.threads = config.threads != 0 ? config.threads
+                                     : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
+  http.bodyLimit = BodyLimit;
+  http.accessLog = config.accessLog;
+  app->http = std::make_unique<HttpServer>(*app->gate, log, http);
+  app->port = app->http->Bind(config.bind, config.port);
+  if (app->port < 0) {
+    error = "cannot listen on " + config.bind + ":" + std::to_string(config.port) +
+            " (in use, or not an address of this machine)";
+    return nullptr;
+  }
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  log.Line("mergetide-server " MERGETIDE_VERSION " listening on " + config.bind + ":" + std::to_string(app->port) +
+           " (data dir " + app->dataDir + ", " + std::to_string(rows.Value()) + " ranked rows loaded (read in " +
+           std::to_string(app->leaderboards->RebuildMillis().first) + " ms, indexed in " +
+           std::to_string(app->leaderboards->RebuildMillis().second) + " ms), " +
+           std::to_string(http.threads) + " threads, started in " + std::to_string(millis) + " ms)");
+  log.Flush();
+  return app;
+}
+
+ServerApp::~ServerApp() {
+  Stop();
+  // The HTTP side goes first, then the rules, then the store, whose writer commits what is left.
+  http.reset();
+  gate.reset();
+  api.reset();
+  leaderboards.reset();
+  store.reset();
+}
+
+bool ServerApp::Serve() {
+  serving = true;
+  if (stopAsked) {
+    serving = false;
+    return true;
+  }
+  const bool served = http->Serve();
+  serving = false;
+  return served;
+}
+
+void ServerApp::Stop() {
+  stopAsked = true;
+  if (!http) return;
+  // Serve may be between its start and httplib's accept loop: wait until it runs or returns.
+  while (serving && !http->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  http->Stop();
+}
+
+}  // namespace mtserver

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "server/auth/DeviceHasher.h"
+#include "server/auth/TokenSigner.h"
+#include "server/config/ServerConfig.h"
+#include "server/core/Clock.h"
+#include "server/core/Leaderboards.h"
+#include "server/http/Gate.h"
+#include "server/http/HttpServer.h"
+#include "server/http/LeaderboardApi.h"
+#include "server/http/LogSink.h"
+#include "server/limits/AbuseLimits.h"
+#include "server/rank/MemoryRankIndex.h"
+#include "server/store/Store.h"
+
+namespace mtserver {
+
+/// One whole server: the data dir (version file, signing key, SQLite store), the rank index
+/// rebuilt from the store, the rules, the gate and HTTP, put together from a ServerConfig.
+/// main runs one; tests run one in-process on a free port with a clock of their own.
+class ServerApp {
+ public:
+  /// Lifetime of a token, in seconds.
+  static constexpr std::int64_t TokenSeconds = 3600;
+  /// The largest request body.
+  static constexpr std::size_t BodyLimit = 16 * 1024;
+
+  /// Opens the data dir (made on first start), the key, the store; rebuilds the index and
+  /// binds the port. Nothing, with the reason in `error`, when any of it fails.
+  static std::unique_ptr<ServerApp> Start(const ServerConfig& config, const Clock& clock, LogSink& log,
+                                          std::string& error);
+  /// Closes the store after every write under way is durable.
+  ~ServerApp();
+
+  /// The port bound.
+  int Port() const { return port; }
+  /// The data dir in use.
+  const std::string& DataDirPath() const { return dataDir; }
+  /// Serves until Stop (from any thread); false when it could not serve.
+  bool Serve();
+  /// Ends Serve: no new connections, each open one finishes its request. Any thread, any time.
+  void Stop();
+
+ private:
+  ServerApp(const Clock& clock, LogSink& log) : clock(clock), log(log) {}
+
+  const Clock& clock;
+  LogSink& log;
+  std::string dataDir;
+  int port = 0;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<MemoryRankIndex> index;
+  std::unique_ptr<AbuseLimits> limits;
+  std::unique_ptr<TokenSigner> tokens;
+  std::unique_ptr<DeviceHasher> devices;
+  std::unique_ptr<Leaderboards> leaderboards;
+  std::unique_ptr<LeaderboardApi> api;
+  std::unique_ptr<Gate> gate;
+  std::unique_ptr<HttpServer> http;
+  std::atomic<bool> serving{false};
+  std::atomic<bool> stopAsked{false};
+};
+
+}  // namespace mtserver

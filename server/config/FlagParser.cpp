@@ -1,0 +1,88 @@
+#include "server/config/FlagParser.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace mtserver {
+namespace {
+
+bool Number(std::string_view text, std::int64_t least, std::int64_t most, std::int64_t& value) {
+  if (text.empty()) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size() && value >= least && value <= most;
+}
+
+}  // namespace
+
+std::string FlagParser::Usage() {
+  return "usage: mergetide-server [flags]\n"
+         "  --port N                the TCP port (default 8707; 0: any free port)\n"
+         "  --bind ADDRESS          the address to listen on (default 127.0.0.1)\n"
+         "  --data-dir DIR          version file, signing key and database (default\n"
+         "                          $XDG_DATA_HOME/mergetide-server, else ~/.local/share/mergetide-server)\n"
+         "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
+         "  --submits-per-hour N    submits a player may make in an hour (default 60; 0: off)\n"
+         "  --signins-per-minute N  sign-ins one address may make in a minute (default 30; 0: off)\n"
+         "  --threads N             HTTP worker threads = connections served at once\n"
+         "                          (default eight per core, at least 64)\n"
+         "  --access-log on|off     one log line per request (default on)\n"
+         "  --help                  this text\n"
+         "  --version               the version\n";
+}
+
+std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, std::string& error) {
+  ParsedFlags parsed;
+  ServerConfig& config = parsed.config;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      parsed.help = true;
+      continue;
+    }
+    if (flag == "--version") {
+      parsed.version = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      error = "unknown flag or missing value: " + std::string(flag);
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    std::int64_t number = 0;
+    const auto badValue = [&](std::string_view what) {
+      error = std::string(flag) + " wants " + std::string(what) + ", not '" + std::string(value) + "'";
+      return std::nullopt;
+    };
+    if (flag == "--port") {
+      if (!Number(value, 0, 65535, number)) return badValue("a port from 0 to 65535");
+      config.port = static_cast<int>(number);
+    } else if (flag == "--bind") {
+      if (value.empty()) return badValue("an address");
+      config.bind = value;
+    } else if (flag == "--data-dir") {
+      if (value.empty()) return badValue("a folder");
+      config.dataDir = value;
+    } else if (flag == "--submit-interval") {
+      if (!Number(value, 0, 86'400, number)) return badValue("seconds from 0 to 86400");
+      config.limits.submitIntervalSeconds = number;
+    } else if (flag == "--submits-per-hour") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.limits.submitsPerHour = number;
+    } else if (flag == "--signins-per-minute") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.limits.signInsPerMinute = number;
+    } else if (flag == "--threads") {
+      if (!Number(value, 1, 4096, number)) return badValue("a count from 1 to 4096");
+      config.threads = static_cast<std::size_t>(number);
+    } else if (flag == "--access-log") {
+      if (value != "on" && value != "off") return badValue("on or off");
+      config.accessLog = value == "on";
+    } else {
+      error = "unknown flag: " + std::string(flag);
+      return std::nullopt;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace mtserver

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "server/limits/AbuseLimits.h"
+
+namespace mtserver {
+
+/// Everything the command line sets.
+struct ServerConfig {
+  /// The TCP port (0: any free one, printed at start).
+  int port = 8707;
+  /// The address to listen on.
+  std::string bind = "127.0.0.1";
+  /// The data dir: version file, signing key, database. Empty: the default (DataDir).
+  std::string dataDir;
+  /// The abuse limits.
+  AbuseSettings limits;
+  /// HTTP worker threads; 0: eight per core, at least 64.
+  std::size_t threads = 0;
+  /// Write one access log line per request.
+  bool accessLog = true;
+};
+
+}  // namespace mtserver

@@ -1,0 +1,102 @@
+#include "server/http/HttpServer.h"
+
+#include "server/http/ErrorReply.h"
+
+#include <sys/socket.h>
+
+#include <nlohmann/json.hpp>
+
+namespace mtserver {
+namespace {
+
+// The error code of an error answer, for its log line.
+std::string ErrorCodeOf(const httplib::Response& response) {
+  const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
+  if (body.is_object()) {
+    auto code = body.find("error");
+    if (code != body.end() && code->is_string()) return code->get<std::string>();
+  }
+  return std::string(ErrorReply::CodeOfStatus(response.status));
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
+  const std::size_t threads = settings.threads;
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server.set_tcp_nodelay(true);
+  // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, with which a second server on the
+  // same port would start without a word and take half the connections.
+  server.set_socket_options([this](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket = sock;
+  });
+  server.set_keep_alive_max_count(settings.keepAliveRequests);
+  server.set_keep_alive_timeout(settings.keepAliveSeconds);
+  server.set_read_timeout(5, 0);
+  server.set_write_timeout(5, 0);
+  server.set_payload_max_length(settings.bodyLimit);
+  server.set_pre_routing_handler(
+      [&gate](const httplib::Request& request, httplib::Response& response) { return gate.PreRoute(request, response); });
+  const auto afterBody = [&gate](const httplib::Request& request, httplib::Response& response) {
+    gate.AfterBody(request, response);
+  };
+  server.Post(".*", afterBody);
+  server.Put(".*", afterBody);
+  server.Patch(".*", afterBody);
+  server.Delete(".*", afterBody);
+  // Answers httplib gives by itself (a malformed request line, a body over the limit)
+  // get the same JSON shape as ours.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    const int status = response.status;
+    ErrorReply::Send(response, status, ErrorReply::CodeOfStatus(status),
+                     status == 413 ? "the body is over the size limit" : "the request is malformed");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  server.set_exception_handler([&log](const httplib::Request& request, httplib::Response& response,
+                                      std::exception_ptr thrown) {
+    std::string what = "unknown";
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+    } catch (const std::exception& error) {
+      what = error.what();
+    } catch (...) {
+    }
+    log.Line("error " + request.method + " " + request.path + ": " + what);
+    ErrorReply::Send(response, 500, "internal", "internal error");
+  });
+  if (settings.accessLog) {
+    server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
+      std::string line = request.remote_addr;
+      line += ' ';
+      line += request.method.empty() ? "-" : request.method;
+      line += ' ';
+      line += request.path.empty() ? "-" : request.path;
+      line += ' ';
+      line += std::to_string(response.status);
+      line += ' ';
+      line += std::to_string(response.body.size());
+      if (response.status >= 400) {
+        line += " refused ";
+        line += ErrorCodeOf(response);
+      }
+      log.Line(line);
+    });
+  }
+}
+
+int HttpServer::Bind(const std::string& host, int port) {
+  const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+  // httplib listens with a backlog of 5: 64 clients connecting at once would see dropped SYNs
+  // and a second's wait for the retry. Listening again on the socket widens the queue.
+  if (bound > 0 && listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
+  return bound;
+}
+
+bool HttpServer::Serve() { return server.listen_after_bind(); }
+
+void HttpServer::Stop() { server.stop(); }
+
+}  // namespace mtserver

@@ -1,0 +1,248 @@
+#include "server/http/LeaderboardApi.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "server/config/VersionFile.h"
+#include "server/http/ErrorReply.h"
+
+namespace mtserver {
+namespace {
+
+using nlohmann::json;
+
+void SendJson(httplib::Response& response, const json& body) {
+  response.status = 200;
+  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void BadRequest(httplib::Response& response, std::string_view message) {
+  ErrorReply::Send(response, 400, "bad_request", message);
+}
+
+// The body as a JSON object, or nothing (and a 400 sent) when it is not one.
+std::optional<json> ObjectBody(const httplib::Request& request, httplib::Response& response) {
+  json body = json::parse(request.body, nullptr, false);
+  if (body.is_discarded()) {
+    BadRequest(response, "the body is not valid JSON");
+    return std::nullopt;
+  }
+  if (!body.is_object()) {
+    BadRequest(response, "the body must be a JSON object");
+    return std::nullopt;
+  }
+  return body;
+}
+
+// A string field, or nothing (and a 400 sent) when it is missing or not a string.
+std::optional<std::string> StringField(const json& body, const char* key, httplib::Response& response) {
+  auto found = body.find(key);
+  if (found == body.end() || !found->is_string()) {
+    BadRequest(response, std::string(key) + " must be a string");
+    return std::nullopt;
+  }
+  return found->get<std::string>();
+}
+
+// A whole number in text: digits only, no sign, no leading zero (except "0"), up to `most`.
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t most) {
+  if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most) return std::nullopt;
+  return value;
+}
+
+// A query parameter that may appear once; `present` tells whether it was there.
+bool OneParam(const httplib::Request& request, const char* key, std::string& value, bool& present,
+              httplib::Response& response) {
+  const std::size_t count = request.get_param_value_count(key);
+  present = count > 0;
+  if (count > 1) {
+    BadRequest(response, std::string(key) + " may be given once");
+    return false;
+  }
+  if (present) value = request.get_param_value(key);
+  return true;
+}
+
+bool PeriodParam(const httplib::Request& request, Period& period, httplib::Response& response) {
+  std::string text;
+  bool present = false;
+  if (!OneParam(request, "period", text, present, response)) return false;
+  if (!present) {
+    period = Period::All;
+    return true;
+  }
+  auto parsed = ParsePeriod(text);
+  if (!parsed) {
+    BadRequest(response, "period must be all, week or day");
+    return false;
+  }
+  period = *parsed;
+  return true;
+}
+
+bool CountParam(const httplib::Request& request, const char* key, std::size_t least, std::size_t most,
+                std::size_t fallback, std::size_t& value, httplib::Response& response) {
+  std::string text;
+  bool present = false;
+  if (!OneParam(request, key, text, present, response)) return false;
+  if (!present) {
+    value = fallback;
+    return true;
+  }
+  auto parsed = WholeNumber(text, static_cast<std::int64_t>(most));
+  if (!parsed || static_cast<std::size_t>(*parsed) < least) {
+    BadRequest(response, std::string(key) + " must be a whole number from " + std::to_string(least) + " to " +
+                             std::to_string(most));
+    return false;
+  }
+  value = static_cast<std::size_t>(*parsed);
+  return true;
+}
+
+json RowsJson(const std::vector<BoardRow>& rows) {
+  json out = json::array();
+  for (const BoardRow& row : rows) {
+    out.push_back({{"rank", row.rank}, {"player_id", row.playerId}, {"name", row.name}, {"score", row.score}});
+  }
+  return out;
+}
+
+}  // namespace
+
+LeaderboardApi::LeaderboardApi(Leaderboards& leaderboards, std::string versionPath)
+    : leaderboards(leaderboards), versionPath(std::move(versionPath)) {}
+
+void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
+                            httplib::Response& response) {
+  switch (match.route->id) {
+    case RouteId::VersionFile: return VersionFile(response);
+    case RouteId::Health: return SendJson(response, {{"status", "ok"}});
+    case RouteId::SignIn: return SignIn(request, response);
+    case RouteId::Top: return Top(match, request, response);
+    case RouteId::Submit: return Submit(match, caller, request, response);
+    case RouteId::Me: return Me(match, caller, request, response);
+    case RouteId::Players: return Players(request, response);
+    case RouteId::RenameMe: return RenameMe(caller, request, response);
+  }
+}
+
+void LeaderboardApi::VersionFile(httplib::Response& response) {
+  auto body = VersionFile::Read(versionPath);
+  if (!body) {
+    ErrorReply::Send(response, 404, "not_found", "the version file is missing");
+    return;
+  }
+  response.status = 200;
+  response.set_content(std::move(*body), "text/plain; charset=utf-8");
+}
+
+void LeaderboardApi::SignIn(const httplib::Request& request, httplib::Response& response) {
+  auto body = ObjectBody(request, response);
+  if (!body) return;
+  auto secret = StringField(*body, "device_secret", response);
+  if (!secret) return;
+  auto name = StringField(*body, "name", response);
+  if (!name) return;
+  auto answer = leaderboards.SignIn(*secret, *name, request.remote_addr);
+  if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
+  const SignInAnswer& signIn = answer.Value();
+  SendJson(response, {{"player_id", signIn.playerId},
+                      {"name", signIn.name},
+                      {"token", signIn.token},
+                      {"expires_in", signIn.expiresIn}});
+}
+
+void LeaderboardApi::Submit(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
+                            httplib::Response& response) {
+  auto body = ObjectBody(request, response);
+  if (!body) return;
+  auto score = body->find("score");
+  // Whole numbers only: 12.0, "12" and true are refused, as is anything past the range.
+  if (score == body->end() || !(score->is_number_integer() || score->is_number_unsigned())) {
+    return BadRequest(response, "score must be a whole number from 0 to 1000000000");
+  }
+  if (score->is_number_unsigned() ? score->get<std::uint64_t>() > static_cast<std::uint64_t>(MaxScore)
+                                  : (score->get<std::int64_t>() < 0 || score->get<std::int64_t>() > MaxScore)) {
+    return BadRequest(response, "score must be a whole number from 0 to 1000000000");
+  }
+  auto answer = leaderboards.Submit(caller, match.board, score->get<std::int64_t>());
+  if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
+  const SubmitAnswer& submitted = answer.Value();
+  SendJson(response, {{"best", submitted.best}, {"rank", submitted.rank}, {"improved", submitted.improved}});
+}
+
+void LeaderboardApi::Top(const RouteMatch& match, const httplib::Request& request, httplib::Response& response) {
+  Period period;
+  std::size_t limit = 0;
+  std::string cursor;
+  bool cursorPresent = false;
+  if (!PeriodParam(request, period, response) ||
+      !CountParam(request, "limit", 1, Leaderboards::MaxLimit, 50, limit, response) ||
+      !OneParam(request, "cursor", cursor, cursorPresent, response)) {
+    return;
+  }
+  if (cursorPresent && cursor.empty()) return BadRequest(response, "cursor is not one this server gave");
+  auto answer = leaderboards.Top(match.board, period, limit, cursor);
+  if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
+  const BoardPage& page = answer.Value();
+  SendJson(response, {{"entries", RowsJson(page.entries)},
+                      {"next_cursor", page.nextCursor ? json(*page.nextCursor) : json(nullptr)}});
+}
+
+void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
+                        httplib::Response& response) {
+  Period period;
+  std::size_t around = 0;
+  if (!PeriodParam(request, period, response) ||
+      !CountParam(request, "around", 0, Leaderboards::MaxAround, 5, around, response)) {
+    return;
+  }
+  auto answer = leaderboards.Me(caller, match.board, period, around);
+  if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
+  const MyPlace& place = answer.Value();
+  SendJson(response, {{"rank", place.rank ? json(*place.rank) : json(nullptr)},
+                      {"score", place.score ? json(*place.score) : json(nullptr)},
+                      {"entries", RowsJson(place.entries)}});
+}
+
+void LeaderboardApi::Players(const httplib::Request& request, httplib::Response& response) {
+  std::string text;
+  bool present = false;
+  if (!OneParam(request, "ids", text, present, response)) return;
+  if (!present) return BadRequest(response, "ids must list 1 to 100 player ids");
+  std::vector<PlayerId> ids;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', at);
+    auto id = WholeNumber(std::string_view(text).substr(at, comma == std::string::npos ? std::string::npos : comma - at),
+                          std::numeric_limits<std::int64_t>::max());
+    if (!id || *id == 0 || ids.size() == Leaderboards::MaxIds) {
+      return BadRequest(response, "ids must list 1 to 100 player ids, separated by commas");
+    }
+    ids.push_back(*id);
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  auto answer = leaderboards.Players(ids);
+  if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
+  json players = json::array();
+  for (const PlayerName& player : answer.Value()) players.push_back({{"player_id", player.playerId}, {"name", player.name}});
+  SendJson(response, {{"players", players}});
+}
+
+void LeaderboardApi::RenameMe(PlayerId caller, const httplib::Request& request, httplib::Response& response) {
+  auto body = ObjectBody(request, response);
+  if (!body) return;
+  auto name = StringField(*body, "name", response);
+  if (!name) return;
+  auto answer = leaderboards.Rename(caller, *name);
+  if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
+  SendJson(response, {{"player_id", answer.Value().playerId}, {"name", answer.Value().name}});
+}
+
+}  // namespace mtserver

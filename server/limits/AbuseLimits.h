@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/limits/RateLimiter.h"
+#include "server/model/Ids.h"
+
+namespace mtserver {
+
+/// The settings of the abuse limits; 0 switches one off.
+struct AbuseSettings {
+  /// Seconds a player waits between two submits.
+  std::int64_t submitIntervalSeconds = 2;
+  /// Submits a player may make in an hour.
+  std::int64_t submitsPerHour = 60;
+  /// Sign-ins one address may make in a minute.
+  std::int64_t signInsPerMinute = 30;
+};
+
+/// The server's abuse limits: per player on submits (an interval and an hourly count), per
+/// address on sign-ins. Blocked* only look (the gate's early refusal, before a body is
+/// read); Take* count, once a request has passed every check of its form.
+class AbuseLimits {
+ public:
+  /// Limits with `settings`.
+  explicit AbuseLimits(const AbuseSettings& settings);
+
+  /// Seconds until `playerId` may submit, or nothing when it may now.
+  std::optional<std::int64_t> SubmitBlocked(PlayerId playerId, Micros now) const;
+  /// Counts a submit of `playerId`; the seconds to wait instead when over a limit.
+  std::optional<std::int64_t> TakeSubmit(PlayerId playerId, Micros now);
+  /// Seconds until `address` may sign in, or nothing when it may now.
+  std::optional<std::int64_t> SignInBlocked(const std::string& address, Micros now) const;
+  /// Counts a sign-in from `address`; the seconds to wait instead when over the limit.
+  std::optional<std::int64_t> TakeSignIn(const std::string& address, Micros now);
+
+ private:
+  RateLimiter submitInterval;
+  RateLimiter submitsPerHour;
+  RateLimiter signIns;
+};
+
+}  // namespace mtserver

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace mtserver {
+
+/// Why a store call failed. Every store reports its failures as one of these.
+enum class StoreError {
+  /// The player (or other row) the call names does not exist.
+  NotFound,
+  /// The store cannot be reached or is too busy; the call changed nothing and may be retried.
+  Unavailable,
+  /// The store holds data it cannot read (a damaged file, an impossible value).
+  Corrupt,
+  /// Anything else; the detail goes to the log, never to a client.
+  Internal,
+};
+
+/// A failure with a detail for the server's log (never sent to a client).
+struct StoreFailure {
+  StoreError error = StoreError::Internal;
+  std::string detail;
+};
+
+}  // namespace mtserver
