@@ -74,6 +74,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double frameSeconds = 1.0 / 60.0;
+  std::int64_t carried = 0;  // microseconds not yet given to a frame
   double covered = 0;
   std::int64_t frames = 0;
   while (!app.quitRequested()) {
@@ -96,8 +97,11 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest));
     if (Clock::now() < due) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();
-    // Whole microseconds: replays keep each step exactly, in few bytes.
-    frameSeconds = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()) / 1e6;
+    // Whole tenths of a millisecond, the rest carried to the next frame: replays keep each
+    // step exactly, in few bytes, and no time is lost.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count() + carried;
+    carried = elapsed % 100;
+    frameSeconds = static_cast<double>(elapsed - carried) / 1e6;
     last = now;
   }
   // Nothing may keep reading the window once it is gone.
