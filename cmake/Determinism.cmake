@@ -28,6 +28,7 @@ else()
     string(APPEND mergetide_commit "+changes")
   endif()
 endif()
+string(REPLACE ";" " " mergetide_flags "${mergetide_flags}")
 string(STRIP "${mergetide_flags}" mergetide_flags)
 set(MERGETIDE_BUILD_ID
     "${PROJECT_VERSION} ${mergetide_commit} ${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_BUILD_TYPE} [${mergetide_flags}]")
