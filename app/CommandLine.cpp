@@ -1,42 +1,27 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "app/FlagValue.h"
+
 namespace mergetide {
 namespace {
 
-template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
-  if (text.empty()) return false;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-// Splits "a<sep>b<sep>..." into exactly `count` numbers.
-bool ParseNumbers(const std::string& text, char separator, std::size_t count, std::vector<double>& out) {
-  out.clear();
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find(separator, start);
-    double value;
-    if (!ParseNumber(text.substr(start, end == std::string::npos ? std::string::npos : end - start), value) ||
-        !std::isfinite(value)) {
-      return false;
-    }
-    out.push_back(value);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out.size() == count;
-}
-
 constexpr int kLargestScreen = 8192;
+
+// A safe area never takes more than half of either side of a real screen.
+constexpr double kSmallestSafeShare = 0.5;
+
+// A --safe-area must lie on the screen of --size.
+bool SafeAreaFits(const std::array<float, 4>& a, int width, int height) {
+  constexpr double slack = 1e-3;  // a pixel edge written with a fraction
+  return a[0] >= 0 && a[1] >= 0 && a[0] + a[2] <= width + slack && a[1] + a[3] <= height + slack &&
+         a[2] >= width * kSmallestSafeShare && a[3] >= height * kSmallestSafeShare;
+}
 
 }  // namespace
 
@@ -57,65 +42,59 @@ std::string CommandLine::Usage() {
          "  --fullscreen       fill the display (the screen size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
-         "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n";
+         "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n"
+         "\n"
+         "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
+         "(data dir, trace or screenshot file, display, the game's files), 2 for a bad flag or value.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine line;
   using Handler = std::function<bool(const std::string&)>;
   // A value that must not be empty, kept as given.
-  auto path = [](std::string& into) -> Handler {
-    return [&into](const std::string& v) {
-      if (v.empty()) return false;
-      into = v;
-      return true;
-    };
-  };
-  // A finite number of seconds, above 0, or from 0 when `zeroToo`.
+  auto path = [](std::string& into) -> Handler { return [&into](const std::string& v) { return FlagValue::NonEmpty(v, into); }; };
+  // A number of seconds up to kLongestRun, above 0, or from 0 when `zeroToo`.
   auto seconds = [](std::optional<double>& into, bool zeroToo) -> Handler {
     return [&into, zeroToo](const std::string& v) {
       double s;
-      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || (s == 0 && !zeroToo)) return false;
+      if (!FlagValue::Real(v, 0, kLongestRun, !zeroToo, s)) return false;
       into = s;
       return true;
     };
   };
+  const std::string longest = std::to_string(static_cast<long long>(kLongestRun));
   // Flags that take a value, with the check each value must pass.
   std::map<std::string, std::pair<std::string, Handler>> valued = {
       {"--seed", {"a whole number from 0", [&](const std::string& v) {
                     std::uint64_t n;
-                    if (!ParseNumber(v, n)) return false;
+                    if (!FlagValue::Unsigned(v, n)) return false;
                     line.seed = n;
                     return true;
                   }}},
-      {"--frames", {"a whole number of at least 1", [&](const std::string& v) {
+      {"--frames", {"a whole number from 1 to " + std::to_string(kMostFrames), [&](const std::string& v) {
                       std::int64_t n;
-                      if (!ParseNumber(v, n) || n < 1) return false;
+                      if (!FlagValue::Whole(v, 1, kMostFrames, n)) return false;
                       line.frames = n;
                       return true;
                     }}},
-      {"--seconds", {"a number of seconds above 0", seconds(line.seconds, false)}},
+      {"--seconds", {"a number of seconds above 0, at most " + longest, seconds(line.seconds, false)}},
       {"--data-dir", {"a directory path", path(line.dataDir)}},
       {"--trace", {"a file path", path(line.tracePath)}},
       {"--size", {"WxH, two whole numbers from 1 to 8192 (e.g. 540x1200)", [&](const std::string& v) {
-                    auto x = v.find('x');
-                    if (x == std::string::npos) return false;
-                    int w, h;
-                    if (!ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h)) return false;
-                    if (w < 1 || h < 1 || w > kLargestScreen || h > kLargestScreen) return false;
-                    line.width = w;
-                    line.height = h;
-                    return true;
+                    return FlagValue::Pair(v, 'x', 1, kLargestScreen, line.width, line.height);
                   }}},
       {"--safe-area", {"X,Y,W,H, four numbers with W and H above 0", [&](const std::string& v) {
                          std::vector<double> n;
-                         if (!ParseNumbers(v, ',', 4, n) || n[2] <= 0 || n[3] <= 0) return false;
+                         if (!FlagValue::Reals(v, ',', 4, n) || n[2] <= 0 || n[3] <= 0) return false;
+                         for (double x : n) {
+                           if (std::abs(x) > kLargestScreen) return false;
+                         }
                          line.safeArea = std::array<float, 4>{static_cast<float>(n[0]), static_cast<float>(n[1]),
                                                               static_cast<float>(n[2]), static_cast<float>(n[3])};
                          return true;
                        }}},
       {"--screenshot", {"a file path", path(line.screenshotPath)}},
-      {"--at", {"a number of seconds from 0", seconds(line.screenshotAt, true)}},
+      {"--at", {"a number of seconds from 0 to " + longest, seconds(line.screenshotAt, true)}},
       {"--replay", {"a replay file path", path(line.replayPath)}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
@@ -165,6 +144,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if (line.screenshotAt && line.screenshotPath.empty()) {
     error = "option --at needs --screenshot FILE";
+    return std::nullopt;
+  }
+  if (line.safeArea && !SafeAreaFits(*line.safeArea, line.width, line.height)) {
+    const auto& a = *line.safeArea;
+    char given[128];
+    std::snprintf(given, sizeof given, "%g,%g,%g,%g", a[0], a[1], a[2], a[3]);
+    error = std::string("option --safe-area got '") + given + "', but it must lie on the " +
+            std::to_string(line.width) + "x" + std::to_string(line.height) +
+            " screen (X and Y from 0, X+W and Y+H within the size) and cover at least half of its width and height";
     return std::nullopt;
   }
   if (!line.replayPath.empty() && line.autoplay) {

@@ -10,6 +10,11 @@ namespace mergetide {
 
 /// What the command line asked for.
 struct CommandLine {
+  /// The longest run or screenshot time the game accepts, in seconds (about eleven days).
+  static constexpr double kLongestRun = 1'000'000;
+  /// The most frames a run may ask for (kLongestRun at 60 frames a second).
+  static constexpr std::int64_t kMostFrames = 60'000'000;
+
   /// --help / -h: print the usage and exit.
   bool help = false;
   /// --version: print the version and exit.
@@ -44,7 +49,9 @@ struct CommandLine {
   std::string replayPath;
 
   /// Parses the arguments (without the program name). On a bad flag, returns nothing
-  /// and sets `error` to a message that names the flag.
+  /// and sets `error` to a message that names the flag (the game then exits with kExitBadFlag).
+  /// Anything it accepts is in range: sizes 1..8192, times finite and at most kLongestRun,
+  /// a safe area on the screen.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
   /// The text --help prints.
   static std::string Usage();

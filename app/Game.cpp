@@ -3,14 +3,19 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/ExitCode.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
+#include "core/AssetLocator.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -20,6 +25,7 @@
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
+#include "services/LocalizedTextStore.h"
 #include "scenes/MainScene.h"
 #include "window/Window.h"
 
@@ -58,8 +64,12 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   std::string error;
   std::unique_ptr<mt::Window> window = mt::Window::Open(options, error);
   if (!window) {
-    std::fprintf(stderr, "mergetide: %s; run with --headless to play without a window\n", error.c_str());
-    return 1;
+    std::fprintf(stderr,
+                 "mergetide: %s\n"
+                 "  run with --headless to play without a window, or in a virtual display:\n"
+                 "  xvfb-run -a -s \"-screen 0 600x1300x24\" mergetide\n",
+                 error.c_str());
+    return kExitUnusable;
   }
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
@@ -117,20 +127,36 @@ void Game::RegisterScenes() {
   mt::Application::Current().scenes().Register(MainScene::name, MainScene::Build);
 }
 
+std::optional<std::string> Game::FindAssets(std::string& error) {
+  std::vector<std::string> looked;
+  if (auto folder = mt::AssetLocator::Find("mergetide", mt::LocalizedTextStore::tableFileName, looked)) return folder;
+  error = std::string("cannot find the game's files (") + mt::LocalizedTextStore::tableFileName + "); looked in:";
+  for (const std::string& folder : looked) error += "\n  " + folder;
+  error += "\nInstall the game (cmake --install) or keep its assets/ folder beside the program.";
+  return std::nullopt;
+}
+
 int Game::Run(const CommandLine& line, const std::string& dataDir) {
-  if (!line.replayPath.empty()) return ReplayRun::Run(line);
   std::string error;
   const bool screenshot = !line.screenshotPath.empty();
   if (screenshot && !mt::PngWriter::CheckPath(line.screenshotPath, error)) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return 1;
+    return kExitUnusable;
+  }
+  // Never a run with text keys on screen: without its files the game does not start.
+  std::optional<std::string> assets = FindAssets(error);
+  if (!assets) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return kExitUnusable;
   }
   if (!line.tracePath.empty() && !mt::Trace::Open(line.tracePath, error)) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return 2;
+    return kExitUnusable;
   }
+  if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
 
   mt::ApplicationConfig config;
+  config.assetDir = *assets;
   config.seed = line.seed.value_or(1);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
@@ -167,10 +193,13 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
     } else {
       std::fprintf(stderr, "mergetide: %s\n", render->screenshotError().c_str());
     }
-    code = 1;
+    code = kExitUnusable;
   }
   mt::Trace::Event("run_ended");
-  mt::Trace::Close();
+  if (!mt::Trace::Close()) {
+    std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
+    code = kExitUnusable;
+  }
   return code;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -13,6 +14,8 @@ class Game {
  public:
   /// Runs with the parsed command line and the resolved data directory.
   static int Run(const CommandLine& line, const std::string& dataDir);
+  /// The folder of the game's shipped files; nothing, with `error` saying where it looked, when none is found.
+  static std::optional<std::string> FindAssets(std::string& error);
   /// Registers the game's scenes with the running application.
   static void RegisterScenes();
 };

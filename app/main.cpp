@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
+#include "app/ExitCode.h"
 #include "app/Game.h"
 
 int main(int argc, char** argv) {
@@ -12,20 +13,20 @@ int main(int argc, char** argv) {
   auto line = mergetide::CommandLine::Parse(args, error);
   if (!line) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return 2;
+    return mergetide::kExitBadFlag;
   }
   if (line->help) {
     std::fputs(mergetide::CommandLine::Usage().c_str(), stdout);
-    return 0;
+    return mergetide::kExitOk;
   }
   if (line->version) {
     std::printf("mergetide %s\n", MERGETIDE_VERSION);
-    return 0;
+    return mergetide::kExitOk;
   }
   auto dataDir = mergetide::ResolveDataDirectory(line->dataDir, error);
   if (!dataDir) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return 2;
+    return mergetide::kExitUnusable;
   }
   return mergetide::Game::Run(*line, *dataDir);
 }

@@ -3,12 +3,7 @@
 // was read and reading that again gives the same replay, and encoding that gives the same bytes.
 // The input is tried twice: as a whole file, and as the inflated body of a file wrapped
 // around it (deflated, with a good checksum), so the fuzzer reaches the frame parser.
-// Built by the fuzz build as `replay` (fuzz/CMakeLists.txt):
-//   mergetide_fuzzer(replay ReplayCodecFuzz.cpp ${CMAKE_SOURCE_DIR}/app/replay/ReplayCodec.cpp
-//     ${CMAKE_SOURCE_DIR}/app/replay/ReplayReader.cpp ${CMAKE_SOURCE_DIR}/app/replay/ReplayWriter.cpp
-//     ${CMAKE_SOURCE_DIR}/app/replay/Replay.cpp)
-//   target_include_directories(replay PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform)
-//   target_link_libraries(replay PRIVATE ZLIB::ZLIB)
+// Built by the fuzz build as `replay` (tools/fuzz.sh SECONDS replay).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +13,10 @@
 
 #include <zlib.h>
 
+#include "FuzzCheck.h"
 #include "app/replay/ReplayCodec.h"
 #include "app/replay/ReplayWriter.h"
 
-#define REPLAY_FUZZ_CHECK(rule)                                                              \
-  do {                                                                                       \
-    if (!(rule)) {                                                                           \
-      std::fprintf(stderr, "fuzz rule broken at %s:%d: %s\n", __FILE__, __LINE__, #rule);    \
-      std::abort();                                                                          \
-    }                                                                                        \
-  } while (0)
 
 namespace {
 
@@ -55,24 +44,24 @@ void Check(const std::string& bytes) {
   mergetide::Replay replay;
   std::string problem;
   if (!mergetide::ReplayCodec::Decode(bytes, replay, problem)) {
-    REPLAY_FUZZ_CHECK(!problem.empty());
+    FUZZ_CHECK(!problem.empty());
     return;
   }
-  REPLAY_FUZZ_CHECK(replay.width >= 1 && replay.width <= 8192 && replay.height >= 1 && replay.height <= 8192);
-  REPLAY_FUZZ_CHECK(std::isfinite(replay.safeArea.width) && replay.safeArea.width > 0 && replay.safeArea.height > 0);
-  REPLAY_FUZZ_CHECK(replay.leadIn >= 1 && static_cast<std::size_t>(replay.leadIn) <= replay.frames.size());
-  REPLAY_FUZZ_CHECK(replay.frames.size() <= mergetide::ReplayCodec::kMostFrames);
-  REPLAY_FUZZ_CHECK(replay.score >= 0 && (replay.random.increment & 1));
-  REPLAY_FUZZ_CHECK(std::isfinite(replay.clock.time) && std::isfinite(replay.clock.fixedAccumulator));
+  FUZZ_CHECK(replay.width >= 1 && replay.width <= 8192 && replay.height >= 1 && replay.height <= 8192);
+  FUZZ_CHECK(std::isfinite(replay.safeArea.width) && replay.safeArea.width > 0 && replay.safeArea.height > 0);
+  FUZZ_CHECK(replay.leadIn >= 1 && static_cast<std::size_t>(replay.leadIn) <= replay.frames.size());
+  FUZZ_CHECK(replay.frames.size() <= mergetide::ReplayCodec::kMostFrames);
+  FUZZ_CHECK(replay.score >= 0 && (replay.random.increment & 1));
+  FUZZ_CHECK(std::isfinite(replay.clock.time) && std::isfinite(replay.clock.fixedAccumulator));
   for (const mergetide::ReplayFrame& frame : replay.frames) {
-    REPLAY_FUZZ_CHECK(std::isfinite(frame.seconds) && frame.seconds >= 0 && frame.seconds <= 10);
-    REPLAY_FUZZ_CHECK(std::isfinite(frame.pointer.x) && std::isfinite(frame.pointer.y));
+    FUZZ_CHECK(std::isfinite(frame.seconds) && frame.seconds >= 0 && frame.seconds <= 10);
+    FUZZ_CHECK(std::isfinite(frame.pointer.x) && std::isfinite(frame.pointer.y));
   }
   const std::string again = mergetide::ReplayCodec::Encode(replay);
   mergetide::Replay reread;
-  REPLAY_FUZZ_CHECK(mergetide::ReplayCodec::Decode(again, reread, problem));
-  REPLAY_FUZZ_CHECK(reread == replay);
-  REPLAY_FUZZ_CHECK(mergetide::ReplayCodec::Encode(reread) == again);
+  FUZZ_CHECK(mergetide::ReplayCodec::Decode(again, reread, problem));
+  FUZZ_CHECK(reread == replay);
+  FUZZ_CHECK(mergetide::ReplayCodec::Encode(reread) == again);
 }
 
 }  // namespace

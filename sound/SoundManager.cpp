@@ -24,14 +24,14 @@ void SoundManager::Awake() {
   // The stored volumes, written with the defaults on the first run.
   mt::PreferenceStore& store = Store();
   if (store.HasKey(kBgmVolumeKey)) {
-    bgmVolume = store.GetFloat(kBgmVolumeKey, bgmVolume);
+    bgmVolume = store.GetFloatIn(kBgmVolumeKey, 0.0f, 1.0f, bgmVolume);
   } else {
     store.SetFloat(kBgmVolumeKey, bgmVolume);
   }
   if (!store.HasKey(kSfxVolumeKey)) {
     store.SetFloat(kSfxVolumeKey, sfxVolume);
   } else {
-    sfxVolume = store.GetFloat(kSfxVolumeKey, sfxVolume);
+    sfxVolume = store.GetFloatIn(kSfxVolumeKey, 0.0f, 1.0f, sfxVolume);
   }
 }
 

@@ -16,3 +16,11 @@ mkdir -p "$dir"
 "$bench/mergetide_server_load" --mode start --players 10000000 --data-dir "$dir/p10m"
 "$bench/mergetide_server_load" --mode mixed --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
 "$bench/mergetide_server_load" --mode version --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
+# The storage of several servers, on throwaway instances (tools/test-services.sh) with
+# PostgreSQL's fsync on: the Redis rank index at a million players, the PostgreSQL store, and
+# the same mixed load on PostgreSQL + Redis (seeded afresh into the new database each run).
+export MERGETIDE_SERVICES_FSYNC=on
+bash "$root/tools/test-services.sh" "$bench/mergetide_redis_rank_bench" 1000000
+bash "$root/tools/test-services.sh" "$bench/mergetide_postgres_store_bench" 1000000
+bash "$root/tools/test-services.sh" sh -c '"$0" --mode mixed --players 1000000 --seconds 10 --connections 64 \
+  --db "$MERGETIDE_TEST_POSTGRES" --redis "$MERGETIDE_TEST_REDIS"' "$bench/mergetide_server_load"

@@ -2,6 +2,7 @@
 # Configures (once) and builds one of the two builds, incrementally:
 #   tools/build.sh release   the Release build for play and benchmarks (build/release)
 #   tools/build.sh asan      the AddressSanitizer + UBSan build for the tests (build/asan)
+#   tools/build.sh fuzz      the libFuzzer harnesses, clang 14 with ASan + UBSan (build/fuzz)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -9,7 +10,10 @@ shift || true
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DMERGETIDE_SANITIZE=OFF) ;;
   asan) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DMERGETIDE_SANITIZE=ON -DMERGETIDE_BENCH=OFF) ;;
-  *) echo "build: unknown build '$kind' (release or asan)" >&2; exit 2 ;;
+  fuzz) dir="$root/build/fuzz"
+        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DMERGETIDE_FUZZ=ON
+               -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF) ;;
+  *) echo "build: unknown build '$kind' (release, asan or fuzz)" >&2; exit 2 ;;
 esac
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"

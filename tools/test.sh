@@ -7,5 +7,10 @@ bash "$root/tools/build.sh" asan
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc 2>/dev/null || echo 2)
+# A short fuzzing run of every harness (tools/fuzz.sh runs them for longer).
+bash "$root/tools/fuzz.sh" "${MERGETIDE_FUZZ_SECONDS:-4}"
+# A short soak (tools/soak.sh HOURS runs long ones).
+bash "$root/tools/soak.sh" "${MERGETIDE_SOAK_HOURS:-0.1}"
 cd "$root/build/asan"
-ctest --output-on-failure -j "$jobs" "$@"
+# The PostgreSQL and Redis tests run against throwaway instances that live as long as ctest.
+bash "$root/tools/test-services.sh" ctest --output-on-failure -j "$jobs" "$@"

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/ExitCode.h"
 #include "app/Game.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayPlayback.h"
@@ -44,28 +45,25 @@ class ThrowawayFolder {
 
 }  // namespace
 
-int ReplayRun::Run(const CommandLine& line) {
+int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
   std::string error;
-  if (!line.tracePath.empty() && !mt::Trace::Open(line.tracePath, error)) {
-    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return 2;
-  }
   Replay replay;
   std::string reason;
   if (!ReplayPlayback::Load(line.replayPath, kBuildId, replay, error, reason)) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
     mt::Trace::Event("replay_verified").Field("ok", false).Field("reason", reason);
     mt::Trace::Close();
-    return 1;
+    return kExitUnusable;
   }
   ThrowawayFolder data;
   if (data.path().empty()) {
     std::fprintf(stderr, "mergetide: can't make a folder for the playback's stores\n");
     mt::Trace::Close();
-    return 1;
+    return kExitUnusable;
   }
 
   mt::ApplicationConfig config;
+  config.assetDir = assetDir;
   config.seed = line.seed.value_or(1);
   config.dataDir = data.path();
   config.version = MERGETIDE_VERSION;
@@ -87,11 +85,14 @@ int ReplayRun::Run(const CommandLine& line) {
     }
     if (code == 0 && playback.done() && !playback.verified()) {
       std::fprintf(stderr, "mergetide: the replay did not play back as recorded: %s\n", playback.problem().c_str());
-      code = 1;
+      code = kExitUnusable;
     }
     mt::Trace::Event("run_ended");
   }
-  mt::Trace::Close();
+  if (!mt::Trace::Close()) {
+    std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
+    code = kExitUnusable;
+  }
   return code;
 }
 

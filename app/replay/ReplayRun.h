@@ -10,8 +10,9 @@ namespace mergetide {
 /// keeps the recorded pace, times the speed, and can pause.
 class ReplayRun {
  public:
-  /// Plays `line.replayPath`; returns the process exit code (0 when the game played again as recorded).
-  static int Run(const CommandLine& line);
+  /// Plays `line.replayPath` with the game's files in `assetDir`, the trace already open;
+  /// returns the process exit code (0 when the game played again as recorded).
+  static int Run(const CommandLine& line, const std::string& assetDir);
 };
 
 }  // namespace mergetide

@@ -4,7 +4,10 @@
 //   mergetide_server_load --mode start    only the start: the seeded store loaded into the index
 // Flags: --players N (seeded straight into the store, default 1000000), --seconds S (10),
 // --connections C (64, each one keep-alive connection on a thread of its own),
-// --data-dir DIR (kept, and reused when already seeded with N players; default a scratch dir).
+// --data-dir DIR (kept, and reused when already seeded with N players; default a scratch dir),
+// --db postgresql://... and --redis redis://... (the server's storage for several servers: the
+// players are seeded into that database, which must hold none yet; tools/test-services.sh
+// starts throwaway ones).
 // Every loop stops after S seconds or 10 million requests, whichever comes first.
 #include <signal.h>
 #include <sys/stat.h>
@@ -32,6 +35,7 @@
 #include "server/auth/TokenSigner.h"
 #include "server/config/VersionFile.h"
 #include "server/core/SystemClock.h"
+#include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
 using namespace mtserver;
@@ -45,6 +49,8 @@ struct Options {
   int seconds = 10;
   int connections = 64;
   std::string dataDir;
+  std::string db;
+  std::string redis;
 };
 
 std::string ReadAll(const std::string& path) {
@@ -55,9 +61,16 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Writes `players` players, each with an all-time best, straight into the store.
-bool Seed(const std::string& dir, std::int64_t players) {
+bool Seed(const std::string& dir, const std::string& db, std::int64_t players) {
   StoreFailure failure;
-  auto store = SqliteStore::Open(dir + "/leaderboard.db", failure);
+  std::unique_ptr<Store> store;
+  if (db.empty()) {
+    store = SqliteStore::Open(dir + "/leaderboard.db", failure);
+  } else {
+    PostgresStore::Settings settings;
+    settings.url = db;
+    store = PostgresStore::Open(settings, failure);
+  }
   if (!store) {
     std::fprintf(stderr, "seed: %s\n", failure.detail.c_str());
     return false;
@@ -96,7 +109,7 @@ struct Server {
   double startSeconds = 0;
   std::string log;
 
-  bool Start(const std::string& dir) {
+  bool Start(const std::string& dir, const Options& options) {
     log = dir + "/server.log";
     std::remove(log.c_str());
     const auto started = SteadyClock::now();
@@ -104,8 +117,12 @@ struct Server {
     if (pid == 0) {
       std::FILE* out = std::freopen(log.c_str(), "w", stderr);
       (void)out;
-      ::execl(MERGETIDE_SERVER_BINARY, MERGETIDE_SERVER_BINARY, "--data-dir", dir.c_str(), "--port", "0", "--bind",
-              "127.0.0.1", nullptr);
+      std::vector<const char*> arguments = {MERGETIDE_SERVER_BINARY, "--data-dir", dir.c_str(), "--port", "0",
+                                            "--bind", "127.0.0.1"};
+      if (!options.db.empty()) arguments.insert(arguments.end(), {"--db", options.db.c_str()});
+      if (!options.redis.empty()) arguments.insert(arguments.end(), {"--redis", options.redis.c_str()});
+      arguments.push_back(nullptr);
+      ::execv(MERGETIDE_SERVER_BINARY, const_cast<char* const*>(arguments.data()));
       ::_exit(127);
     }
     const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
@@ -190,6 +207,8 @@ int main(int argc, char** argv) {
     else if (flag == "--seconds") options.seconds = std::clamp(std::stoi(value), 1, 600);
     else if (flag == "--connections") options.connections = std::clamp(std::stoi(value), 1, 1024);
     else if (flag == "--data-dir") options.dataDir = value;
+    else if (flag == "--db") options.db = value;
+    else if (flag == "--redis") options.redis = value;
     else {
       std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
       return 2;
@@ -204,7 +223,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options.dataDir);
   const std::string marker = options.dataDir + "/seeded-" + std::to_string(options.players);
   if (!std::filesystem::exists(marker)) {
-    if (!Seed(options.dataDir, options.players)) return 1;
+    if (!Seed(options.dataDir, options.db, options.players)) return 1;
     std::ofstream(marker) << "seeded\n";
   }
   bool made = false;
@@ -218,7 +237,7 @@ int main(int argc, char** argv) {
   const TokenSigner tokens(*key, 3600);
 
   Server server;
-  if (!server.Start(options.dataDir)) return 1;
+  if (!server.Start(options.dataDir, options)) return 1;
   std::printf("server start with %lld players: %.2f s from exec to listening\n", static_cast<long long>(options.players),
               server.startSeconds);
   std::printf("%s", ReadAll(server.log).c_str());

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Time.h"
+#include "core/Trace.h"
 
 namespace mt {
 namespace {
@@ -82,6 +83,7 @@ void Application::RunFrame(double realSeconds) {
   ForEachService([](Subsystem& s) { s.Draw(); });
   routines_.ResumeEndOfFrame();
   lifecycle_.ProcessDestroys();
+  Trace::Flush();
 }
 
 void Application::RunFixedSteps() {

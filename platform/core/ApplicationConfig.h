@@ -16,6 +16,8 @@ struct ApplicationConfig {
   double frameTime = 1.0 / 60.0;
   /// Where preferences and stores are kept (empty: nothing is stored on disk).
   std::string dataDir;
+  /// The folder of the game's shipped files, as AssetLocator found it (empty: found on first use).
+  std::string assetDir = {};
   /// The game's version string.
   std::string version = "1.0.0";
   /// The platform the game believes it runs on.

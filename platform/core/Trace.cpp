@@ -1,24 +1,86 @@
 #include "core/Trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "core/Time.h"
+#include "core/WriteAll.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MT_HAVE_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MT_HAVE_SANITIZER 1
+#endif
+#endif
+#ifdef MT_HAVE_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace mt {
 namespace {
 
+// Lines wait here until the next flush; past this size they are flushed at once.
+constexpr std::size_t kFlushAt = 64 * 1024;
+
 struct TraceState {
-  std::ofstream file;
+  int fd = -1;
+  std::string path;
+  std::string pending;
   std::string captured;
+  std::string error;
   bool capturing = false;
   bool open = false;
+  bool handlersInstalled = false;
 };
 
 TraceState& State() {
   static TraceState state;
   return state;
+}
+
+// Writes what waits with write(2) only, so it can run from a dying process.
+void WritePending() {
+  TraceState& state = State();
+  if (state.fd < 0 || state.pending.empty()) return;
+  if (!WriteAll(state.fd, state.pending)) {
+    if (state.error.empty()) state.error = "can't write the trace file '" + state.path + "': " + std::strerror(errno);
+    ::close(state.fd);
+    state.fd = -1;
+  }
+  state.pending.clear();
+}
+
+// A fatal signal: the tail of the trace goes out, then the signal does what it would have done.
+void OnFatalSignal(int signal) {
+  TraceState& state = State();
+  if (state.fd >= 0 && !state.pending.empty()) (void)WriteAll(state.fd, state.pending);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void InstallHandlers() {
+  TraceState& state = State();
+  if (state.handlersInstalled) return;
+  state.handlersInstalled = true;
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    struct sigaction old {};
+    // A handler someone else put there (a sanitizer, a debugger) is left alone.
+    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(signal, OnFatalSignal);
+  }
+#ifdef MT_HAVE_SANITIZER
+  // The sanitizers catch the crash first; they call this before the process ends.
+  __sanitizer_set_death_callback([] {
+    TraceState& dying = State();
+    if (dying.fd >= 0 && !dying.pending.empty()) (void)WriteAll(dying.fd, dying.pending);
+  });
+#endif
 }
 
 std::string FormatNumber(double value) {
@@ -33,17 +95,21 @@ std::string FormatNumber(double value) {
 bool Trace::Open(const std::string& path, std::string& error) {
   Close();
   TraceState& state = State();
-  state.file.open(path, std::ios::out | std::ios::trunc);
-  if (!state.file) {
-    error = "can't write the trace file '" + path + "'";
+  state.error.clear();
+  state.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (state.fd < 0) {
+    error = "can't write the trace file '" + path + "': " + std::strerror(errno);
     return false;
   }
+  state.path = path;
   state.open = true;
+  InstallHandlers();
   return true;
 }
 
 void Trace::Capture() {
   Close();
+  State().error.clear();
   State().capturing = true;
   State().captured.clear();
   State().open = true;
@@ -51,12 +117,21 @@ void Trace::Capture() {
 
 std::string Trace::Captured() { return State().captured; }
 
-void Trace::Close() {
+void Trace::Flush() { WritePending(); }
+
+bool Trace::Close() {
   TraceState& state = State();
-  if (state.file.is_open()) state.file.close();
+  WritePending();
+  if (state.fd >= 0 && ::close(state.fd) != 0 && state.error.empty()) {
+    state.error = "can't write the trace file '" + state.path + "': " + std::strerror(errno);
+  }
+  state.fd = -1;
   state.capturing = false;
   state.open = false;
+  return state.error.empty();
 }
+
+std::string Trace::error() { return State().error; }
 
 bool Trace::enabled() { return State().open; }
 
@@ -102,8 +177,9 @@ Trace::Line::~Line() {
   TraceState& state = State();
   if (state.capturing) {
     state.captured += text_;
-  } else {
-    state.file << text_;
+  } else if (state.fd >= 0) {
+    state.pending += text_;
+    if (state.pending.size() >= kFlushAt) WritePending();
   }
 }
 

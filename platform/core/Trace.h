@@ -9,7 +9,10 @@ namespace mt {
 
 /// A JSON-lines trace of notable happenings, for watching a run from outside.
 /// Each line is one object with "frame", "time" (scaled game seconds) and "event",
-/// followed by the event's own fields. Tracing is off until Open is called.
+/// followed by the event's own fields. Tracing is off until Open is called. Lines are
+/// handed to the system at every Flush (the frame loop flushes once a frame) and when the
+/// process dies of a fatal signal or a sanitizer report, so a crash keeps the trace's tail.
+/// A write the system refuses (a full disk) stops the trace and is kept as error().
 class Trace {
  public:
   /// One line being put together; written when it goes out of scope.
@@ -48,8 +51,12 @@ class Trace {
   static void Capture();
   /// The lines captured since Capture.
   static std::string Captured();
-  /// Flushes and stops tracing.
-  static void Close();
+  /// Hands the lines written so far to the system.
+  static void Flush();
+  /// Flushes and stops tracing; false when a write or the close failed (see error()).
+  static bool Close();
+  /// Why the trace file could not be written ("" while every write went through).
+  static std::string error();
   /// True while a trace is being written.
   static bool enabled();
   /// Begins a line for `event`; it is written when the returned Line is destroyed.

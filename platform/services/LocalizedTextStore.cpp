@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/Application.h"
+#include "core/AssetLocator.h"
 #include "core/Log.h"
 #include "store/PreferenceStore.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr const char* label = "LocalizedTextStore";
 
-std::filesystem::path ProgramFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
-}
 
 }  // namespace
 
@@ -29,18 +25,12 @@ LocalizedTextStore::LocalizedTextStore() : LocalizedTextStore(DefaultTablePath()
 LocalizedTextStore::LocalizedTextStore(std::string tablePath) : tablePath_(std::move(tablePath)) {}
 
 std::string LocalizedTextStore::DefaultTablePath() {
-  const std::filesystem::path relative = std::filesystem::path("assets") / "localization.json";
-  std::vector<std::filesystem::path> candidates = {relative};
-  // The program may sit in build/<kind>/ or build/<kind>/<sub>/ of the source tree.
-  std::filesystem::path folder = ProgramFolder();
-  for (int up = 0; up < 4 && !folder.empty(); ++up, folder = folder.parent_path()) {
-    candidates.push_back(folder / relative);
+  namespace fs = std::filesystem;
+  if (Application::HasCurrent() && !Application::Current().config().assetDir.empty()) {
+    return (fs::path(Application::Current().config().assetDir) / tableFileName).string();
   }
-  std::error_code ec;
-  for (const auto& candidate : candidates) {
-    if (std::filesystem::exists(candidate, ec)) return candidate.string();
-  }
-  return relative.string();
+  if (auto folder = AssetLocator::Find("mergetide", tableFileName)) return (fs::path(*folder) / tableFileName).string();
+  return (fs::path("assets") / tableFileName).string();
 }
 
 void LocalizedTextStore::EnsureLoaded() {
@@ -71,7 +61,19 @@ void LocalizedTextStore::LoadTable() {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  ParseTable(text.str());
+}
+
+void LocalizedTextStore::LoadTableText(const std::string& text) {
+  loaded_ = true;
+  languages_.clear();
+  texts_.clear();
+  tableLoaded_ = false;
+  ParseTable(text);
+}
+
+void LocalizedTextStore::ParseTable(const std::string& text) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("languages") || !doc["languages"].is_array() ||
       !doc.contains("texts") || !doc["texts"].is_object()) {
     Log::Error(std::string(label) + ": the text table " + tablePath_ +
@@ -122,7 +124,8 @@ std::string LocalizedTextStore::GetText(std::string_view key) {
   if (auto text = row->second.find(current_); text != row->second.end() && !text->second.empty()) {
     return text->second;
   }
-  if (auto english = row->second.find(SystemLanguage::English); english != row->second.end()) {
+  if (auto english = row->second.find(SystemLanguage::English);
+      english != row->second.end() && !english->second.empty()) {
     WarnOnce("no " + std::string(SystemLanguageName(current_)) + " text for '" + std::string(key) +
              "'; English is shown");
     return english->second;

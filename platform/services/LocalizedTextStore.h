@@ -25,11 +25,14 @@ class LocalizedTextStore : public Subsystem {
 
   /// Reads the table from DefaultTablePath().
   LocalizedTextStore();
+  /// The table's file name inside the asset folder.
+  static constexpr const char* tableFileName = "localization.json";
+
   /// Reads the table from `tablePath`.
   explicit LocalizedTextStore(std::string tablePath);
 
-  /// "assets/localization.json" under the working folder, or under the folders above the
-  /// running program (found from a source or build tree); the first that exists.
+  /// "localization.json" in the running application's asset folder, else in the one
+  /// AssetLocator finds from the program's folder, else "assets/localization.json".
   static std::string DefaultTablePath();
 
   /// The text of `key` in the current language. A language without that text falls back
@@ -40,6 +43,8 @@ class LocalizedTextStore : public Subsystem {
   /// Makes later GetText calls use `language`, and stores the choice.
   void SetCurrentLanguage(SystemLanguage language);
 
+  /// Reads the table from JSON text instead of its file (nothing is read from disk then).
+  void LoadTableText(const std::string& text);
   /// True when the table file was read without an error.
   bool tableLoaded();
   /// The languages the table declares, in its order.
@@ -54,6 +59,7 @@ class LocalizedTextStore : public Subsystem {
  private:
   void EnsureLoaded();
   void LoadTable();
+  void ParseTable(const std::string& text);
   void WarnOnce(const std::string& what);
 
   std::string tablePath_;

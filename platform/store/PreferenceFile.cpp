@@ -46,8 +46,10 @@ bool ParseEntry(const nlohmann::json& item, bool signedEntries, PreferenceEntry&
 
 }  // namespace
 
-bool PreferenceFile::Parse(const std::string& text, bool signedEntries, Entries& entries, std::string& problem) {
+bool PreferenceFile::Parse(const std::string& text, bool signedEntries, Entries& entries, std::string& problem,
+                           std::vector<std::string>& dropped) {
   entries.clear();
+  dropped.clear();
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     problem = "not valid JSON (truncated or garbage)";
@@ -72,9 +74,8 @@ bool PreferenceFile::Parse(const std::string& text, bool signedEntries, Entries&
   for (const auto& [key, item] : values->items()) {
     PreferenceEntry entry;
     if (!ParseEntry(item, signedEntries, entry)) {
-      entries.clear();
-      problem = "the value of '" + key + "' has a wrong type or shape";
-      return false;
+      dropped.push_back(key);
+      continue;
     }
     entries.emplace(key, std::move(entry));
   }
@@ -96,27 +97,51 @@ std::string PreferenceFile::Serialize(const Entries& entries, bool signedEntries
   return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-PreferenceFile::Entries PreferenceFile::Load(const std::string& path, bool signedEntries, std::string_view label) {
-  std::string text;
-  bool missing = false;
-  if (!AtomicFile::Read(path, text, missing)) {
-    if (!missing) Log::Warning(std::string(label) + ": could not read " + path + "; starting empty");
-    return {};
+PreferenceFile::Loaded PreferenceFile::Load(const std::string& path, bool signedEntries, std::string_view label,
+                                            const FileSeam& seam) {
+  Loaded loaded;
+  std::string error;
+  switch (AtomicFile::Read(path, loaded.text, error, seam)) {
+    case AtomicFile::ReadStatus::Missing:
+      loaded.status = Status::Missing;
+      return loaded;
+    case AtomicFile::ReadStatus::Unreadable:
+      // Never replace what could not be read: it may hold everything the player had.
+      loaded.status = Status::Unreadable;
+      Log::Warning(std::string(label) + ": could not read " + path + " (" + error +
+                   "); this session's values are kept in memory only and the file is left as it is");
+      return loaded;
+    case AtomicFile::ReadStatus::Read:
+      break;
   }
-  Entries entries;
   std::string problem;
-  if (Parse(text, signedEntries, entries, problem)) return entries;
-
-  // Damaged: keep the bytes for a person to look at, start from nothing.
-  std::string aside = AtomicFile::SetAside(path);
-  Log::Warning(std::string(label) + ": " + path + " is damaged (" + problem + "); it reads as empty" +
-               (aside.empty() ? std::string() : ", the damaged file is kept as " + aside));
-  return {};
+  std::vector<std::string> dropped;
+  if (!Parse(loaded.text, signedEntries, loaded.entries, problem, dropped)) {
+    // Damaged as a whole: keep the bytes for a person to look at, start from nothing.
+    loaded.status = Status::Damaged;
+    std::string aside = AtomicFile::SetAside(path);
+    Log::Warning(std::string(label) + ": " + path + " is damaged (" + problem + "); it reads as empty" +
+                 (aside.empty() ? std::string() : ", the damaged file is kept as " + aside));
+    return loaded;
+  }
+  if (dropped.empty()) {
+    loaded.status = Status::Read;
+    return loaded;
+  }
+  // Some values are malformed: those are dropped, the rest serve, and the file as found is kept.
+  loaded.status = Status::PartlyRead;
+  std::string copy = AtomicFile::KeepCopy(path, loaded.text, ".damaged");
+  for (const std::string& key : dropped) {
+    Log::Warning(std::string(label) + ": in " + path + " the value of '" + key +
+                 "' has a wrong type or shape; it is dropped and the other values are kept" +
+                 (copy.empty() ? std::string() : " (the file as found is kept as " + copy + ")"));
+  }
+  return loaded;
 }
 
 bool PreferenceFile::Save(const std::string& path, const Entries& entries, bool signedEntries, unsigned mode,
-                          const AtomicFile::BeforeRename& beforeRename) {
-  return AtomicFile::Write(path, Serialize(entries, signedEntries), mode, beforeRename);
+                          const FileSeam& seam) {
+  return AtomicFile::Write(path, Serialize(entries, signedEntries), mode, seam);
 }
 
 }  // namespace mt

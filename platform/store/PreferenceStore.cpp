@@ -13,8 +13,10 @@ PreferenceStore::PreferenceStore(std::string dataDir)
     : PreferenceTable(std::move(dataDir), /*signedEntries=*/false, 0644) {}
 
 void PreferenceStore::Load() {
-  path_ = StoreLocation::FilePath(StoreLocation::DataDir(dataDir_), fileName, label);
-  if (!path_.empty()) entries_ = PreferenceFile::Load(path_, /*signedEntries=*/false, label);
+  const std::string dataDir = StoreLocation::DataDir(dataDir_);
+  path_ = StoreLocation::FilePath(dataDir, fileName, label);
+  if (path_.empty() && !dataDir.empty()) KeepInMemoryOnly();
+  if (!path_.empty()) Keep(PreferenceFile::Load(path_, /*signedEntries=*/false, label, seam()));
 }
 
 }  // namespace mt

@@ -1,7 +1,10 @@
 #include "store/PreferenceTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "core/Log.h"
 #include "core/Trace.h"
 
 namespace mt {
@@ -18,6 +21,25 @@ void PreferenceTable::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
   Load();
+}
+
+void PreferenceTable::Keep(PreferenceFile::Loaded loaded) {
+  entries_ = std::move(loaded.entries);
+  memoryOnly_ = loaded.status == PreferenceFile::Status::Unreadable;
+  // The values that read well are written back without the bad one (kept in the copy), so
+  // the next start does not find the same damage again.
+  if (loaded.status == PreferenceFile::Status::PartlyRead) dirty_ = true;
+}
+
+bool PreferenceTable::memoryOnly() {
+  EnsureLoaded();
+  return memoryOnly_;
+}
+
+void PreferenceTable::WarnOnce(std::string_view key, const std::string& what) {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+  warned_.emplace_back(key);
+  Log::Warning(what);
 }
 
 std::string PreferenceTable::path() {
@@ -47,7 +69,13 @@ template <class T>
 const T* PreferenceTable::Find(std::string_view key) {
   EnsureLoaded();
   auto it = entries_.find(key);
-  return it == entries_.end() ? nullptr : std::get_if<T>(&it->second.value);
+  if (it == entries_.end()) return nullptr;
+  const T* found = std::get_if<T>(&it->second.value);
+  if (!found) {
+    WarnOnce(key, "The stored value of '" + std::string(key) + "' in " + (path_.empty() ? "memory" : path_) +
+                      " has another type than the game reads; its default is used");
+  }
+  return found;
 }
 
 void PreferenceTable::SetInt(std::string_view key, int value) { Put(key, {value, {}}); }
@@ -62,6 +90,21 @@ void PreferenceTable::SetFloat(std::string_view key, float value) { Put(key, {va
 float PreferenceTable::GetFloat(std::string_view key, float fallback) {
   const float* found = Find<float>(key);
   return found ? *found : fallback;
+}
+
+float PreferenceTable::GetFloatIn(std::string_view key, float low, float high, float fallback) {
+  const float* found = Find<float>(key);
+  if (!found) return fallback;
+  if (!std::isfinite(*found)) {
+    WarnOnce(key, "The stored value of '" + std::string(key) + "' is not a number; its default is used");
+    return fallback;
+  }
+  float held = std::clamp(*found, low, high);
+  if (held != *found) {
+    WarnOnce(key, "The stored value of '" + std::string(key) + "' (" + std::to_string(*found) + ") is outside " +
+                      std::to_string(low) + ".." + std::to_string(high) + "; " + std::to_string(held) + " is used");
+  }
+  return held;
 }
 
 void PreferenceTable::SetString(std::string_view key, std::string_view value) { Put(key, {std::string(value), {}}); }
@@ -113,11 +156,16 @@ void PreferenceTable::Restore(const std::map<std::string, PreferenceValue, std::
 
 bool PreferenceTable::Save() {
   EnsureLoaded();
+  if (memoryOnly_) {
+    // Warned about at load; a file that could not be read stays exactly as it is.
+    dirty_ = false;
+    return false;
+  }
   if (path_.empty()) {
     dirty_ = false;
     return true;
   }
-  if (!PreferenceFile::Save(path_, entries_, signedEntries_, fileMode_, beforeRename_)) {
+  if (!PreferenceFile::Save(path_, entries_, signedEntries_, fileMode_, seam_)) {
     saveFailed_ = true;
     return false;
   }

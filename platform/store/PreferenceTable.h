@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Subsystem.h"
 #include "store/AtomicFile.h"
@@ -29,6 +30,9 @@ class PreferenceTable : public Subsystem {
   void SetFloat(std::string_view key, float value);
   /// The float under `key`, or `fallback` when absent or of another type.
   float GetFloat(std::string_view key, float fallback = 0.0f);
+  /// The float under `key` held to [low, high] (a stored value outside it is clamped, with a
+  /// warning); `fallback` when absent, or of another type or not finite (with a warning).
+  float GetFloatIn(std::string_view key, float low, float high, float fallback);
   /// Stores a string under `key`.
   void SetString(std::string_view key, std::string_view value);
   /// The string under `key`, or `fallback` when absent or of another type.
@@ -43,12 +47,16 @@ class PreferenceTable : public Subsystem {
   std::map<std::string, PreferenceValue, std::less<>> Snapshot();
   /// Replaces every value with `values` (sealed afresh); written with the next Save.
   void Restore(const std::map<std::string, PreferenceValue, std::less<>>& values);
-  /// Writes pending changes to disk now; false when the write failed (the old file stays whole).
+  /// Writes pending changes to disk now; false when the write failed (the old file stays
+  /// whole) or when the file could not be read at start (it is then never written).
   bool Save();
   /// The file this store uses; empty when it keeps memory only.
   std::string path();
-  /// Test hook: called with the temporary file's path between writing it and the rename.
-  void SetBeforeRenameHook(AtomicFile::BeforeRename hook) { beforeRename_ = std::move(hook); }
+  /// True when the file could not be read or used although a data dir was given: this
+  /// session's values live in memory only (Save then returns false).
+  bool memoryOnly();
+  /// The seam every read and write of this store's file goes through (tests fail or stop steps there).
+  void SetFileSeam(FileSeam seam) { seam_ = std::move(seam); }
 
   /// End of frame: writes what changed during the frame.
   void Draw() override;
@@ -65,6 +73,13 @@ class PreferenceTable : public Subsystem {
 
   /// Calls Load the first time it is called, never again.
   void EnsureLoaded();
+  /// Keeps what PreferenceFile::Load read; a file that could not be read is never written.
+  void Keep(PreferenceFile::Loaded loaded);
+  /// The store's file cannot be used although a data dir was given: values live in memory
+  /// only and every Save says it did not write.
+  void KeepInMemoryOnly() { memoryOnly_ = true; }
+  /// The seam the store's file operations go through.
+  const FileSeam& seam() const { return seam_; }
 
   std::optional<std::string> dataDir_;
   std::string path_;
@@ -75,8 +90,11 @@ class PreferenceTable : public Subsystem {
   void MarkChanged();
   template <class T>
   const T* Find(std::string_view key);
+  void WarnOnce(std::string_view key, const std::string& what);
 
-  AtomicFile::BeforeRename beforeRename_;
+  FileSeam seam_;
+  std::vector<std::string> warned_;
+  bool memoryOnly_ = false;
   bool signedEntries_;
   unsigned fileMode_;
   bool loaded_ = false;

@@ -48,15 +48,21 @@ SecurePreferenceStore::~SecurePreferenceStore() {
 }
 
 void SecurePreferenceStore::Load() {
-  path_ = StoreLocation::FilePath(StoreLocation::DataDir(dataDir_), fileName, label);
+  const std::string dataDir = StoreLocation::DataDir(dataDir_);
+  path_ = StoreLocation::FilePath(dataDir, fileName, label);
+  if (path_.empty() && !dataDir.empty()) KeepInMemoryOnly();
 
   // 1. The secret: given, from its file beside the values, or (memory only) a fresh one.
   if (secret_.empty()) {
     std::optional<std::string> secret;
     if (!path_.empty()) {
-      secret = StoreSecret::LoadOrCreate((std::filesystem::path(path_).parent_path() / secretFileName).string());
+      secret = StoreSecret::LoadOrCreate((std::filesystem::path(path_).parent_path() / secretFileName).string(),
+                                         seam());
       // Without a usable secret nothing may be written: it would replace good values by unverifiable ones.
-      if (!secret) path_.clear();
+      if (!secret) {
+        path_.clear();
+        KeepInMemoryOnly();
+      }
     }
     if (!secret) secret = StoreSecret::Generate();
     if (secret) secret_ = std::move(*secret);
@@ -64,7 +70,9 @@ void SecurePreferenceStore::Load() {
   if (path_.empty()) return;
 
   // 2. The values; each must carry a signature that matches under this secret.
-  entries_ = PreferenceFile::Load(path_, /*signedEntries=*/true, label);
+  PreferenceFile::Loaded loaded = PreferenceFile::Load(path_, /*signedEntries=*/true, label, seam());
+  const std::string found = loaded.text;
+  Keep(std::move(loaded));
   bool rejected = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (!secret_.empty() && Hmac::SameSignature(Sign(it->first, it->second), it->second.signature)) {
@@ -78,9 +86,8 @@ void SecurePreferenceStore::Load() {
   }
   if (rejected) {
     // Keep the file as it was found, since the next save drops the rejected values.
-    std::error_code ec;
-    std::filesystem::copy_file(path_, path_ + ".rejected", std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) Log::Warning(std::string(label) + ": the file as found is kept as " + path_ + ".rejected");
+    std::string copy = AtomicFile::KeepCopy(path_, found, ".rejected");
+    if (!copy.empty()) Log::Warning(std::string(label) + ": the file as found is kept as " + copy);
   }
 }
 

@@ -55,10 +55,11 @@ std::optional<std::string> StoreSecret::Generate() {
   return bytes;
 }
 
-std::optional<std::string> StoreSecret::LoadOrCreate(const std::string& path) {
+std::optional<std::string> StoreSecret::LoadOrCreate(const std::string& path, const FileSeam& seam) {
   std::string text;
-  bool missing = false;
-  if (AtomicFile::Read(path, text, missing)) {
+  std::string error;
+  AtomicFile::ReadStatus status = AtomicFile::Read(path, text, error, seam);
+  if (status == AtomicFile::ReadStatus::Read) {
     std::string bytes;
     if (FromHex(std::move(text), bytes)) {
       // Someone widened the permissions: narrow them again.
@@ -73,15 +74,16 @@ std::optional<std::string> StoreSecret::LoadOrCreate(const std::string& path) {
     Log::Warning(std::string(label) + ": the secret file " + path + " is damaged" +
                  (aside.empty() ? std::string() : " (kept as " + aside + ")") +
                  "; a new secret is made and values signed with the old one read as absent");
-  } else if (!missing) {
-    Log::Error(std::string(label) + ": the secret file " + path + " cannot be read; values are kept in memory only");
+  } else if (status == AtomicFile::ReadStatus::Unreadable) {
+    Log::Error(std::string(label) + ": the secret file " + path + " cannot be read (" + error +
+               "); values are kept in memory only");
     return std::nullopt;
   }
 
   auto secret = Generate();
   if (!secret) return std::nullopt;
   std::string hex = ToHex(*secret) + "\n";
-  bool written = AtomicFile::Write(path, hex, 0600);
+  bool written = AtomicFile::Write(path, hex, 0600, seam);
   Hmac::Wipe(hex);
   if (!written) {
     std::string wipe = std::move(*secret);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "store/FileSeam.h"
+
 namespace mt {
 
 /// The per-install secret that signs the tamper-resistant store: 32 bytes from the
@@ -20,7 +22,7 @@ class StoreSecret {
   /// The secret kept at `path`; one is generated and written (0600) when the file is
   /// missing. A damaged file is moved aside and replaced. Nothing when the secret can
   /// neither be read nor written (the store then keeps memory only).
-  static std::optional<std::string> LoadOrCreate(const std::string& path);
+  static std::optional<std::string> LoadOrCreate(const std::string& path, const FileSeam& seam = {});
 };
 
 }  // namespace mt

@@ -2,8 +2,11 @@
 #include "window/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,37 @@ namespace {
 constexpr const char* kCancel = "Cancel";
 
 bool IsCancelKey(SDL_Scancode code) { return code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK; }
+
+// SDL falls back to drivers that show nothing when there is no display; a window run on one
+// would go on unseen until killed. They serve only when asked for by SDL_VIDEODRIVER.
+bool ShowsNothing(const char* driver) {
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
+// Keeps the GL driver that the renderer loaded mapped until the process ends. SDL unloads it
+// when the window closes, and the driver's own small lasting allocations then point into
+// unmapped code, which the leak checker of a sanitizer build cannot name or tell from ours;
+// kept mapped, it names them and the game's suppression list leaves out that driver only.
+void KeepGlDriverLoaded() {
+  std::vector<std::string> driver;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("/dri/") != std::string::npos || name.find("libGLX_") != std::string::npos) {
+          static_cast<std::vector<std::string>*>(found)->push_back(name);
+        }
+        return 0;
+      },
+      &driver);
+  for (const std::string& name : driver) {
+    // RTLD_NOLOAD: only the copy already there, now marked never to be unloaded.
+    if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
+}
 
 }  // namespace
 
@@ -103,6 +137,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("no display can be opened (") + SDL_GetError() + ")";
     return nullptr;
   }
+  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver)) {
+    error = std::string("no display can be opened (DISPLAY and WAYLAND_DISPLAY lead nowhere; SDL offered only its '") +
+            (driver ? driver : "none") + "' driver, which shows nothing)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   impl->options = options;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
@@ -121,6 +162,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
     return nullptr;
   }
+  KeepGlDriverLoaded();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->renderer, &info);
   impl->rendererName = info.name ? info.name : "unknown";

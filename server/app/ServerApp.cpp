@@ -6,6 +6,9 @@
 #include "server/auth/SigningKeyFile.h"
 #include "server/config/DataDir.h"
 #include "server/config/VersionFile.h"
+#include "server/rank/MemoryRankIndex.h"
+#include "server/rank/RedisRankIndex.h"
+#include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace mtserver {
@@ -28,7 +31,13 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
 
   StoreFailure failure;
   const std::string dbPath = app->dataDir + "/leaderboard.db";
-  app->store = SqliteStore::Open(dbPath, failure);
+  if (!config.db.empty()) {
+    PostgresStore::Settings settings;
+    settings.url = config.db;
+    app->store = PostgresStore::Open(settings, failure);
+  } else {
+    app->store = SqliteStore::Open(dbPath, failure);
+  }
   if (!app->store) {
     error = "cannot open the store: " + failure.detail;
     return nullptr;
@@ -38,17 +47,40 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
     error = "cannot read the store: " + salt.Failure().detail;
     return nullptr;
   }
-  app->index = std::make_unique<MemoryRankIndex>();
+  RedisRankIndex* sharedIndex = nullptr;
+  if (!config.redis.empty()) {
+    RedisRankIndex::Settings settings;
+    auto address = RedisAddress::Parse(config.redis, error);
+    if (!address) return nullptr;
+    settings.address = *address;
+    if (!address->keyPrefix.empty()) settings.keyPrefix = address->keyPrefix;
+    settings.log = [&log](std::string_view line) { log.Line("redis: " + std::string(line)); };
+    auto redis = RedisRankIndex::Open(std::move(settings), error);
+    if (!redis) {
+      error = "cannot reach Redis: " + error;
+      return nullptr;
+    }
+    sharedIndex = redis.get();
+    app->index = std::move(redis);
+  } else {
+    app->index = std::make_unique<MemoryRankIndex>();
+  }
   app->limits = std::make_unique<AbuseLimits>(config.limits);
   app->tokens = std::make_unique<TokenSigner>(std::move(*key), TokenSeconds);
   app->devices = std::make_unique<DeviceHasher>(salt.Value());
   app->leaderboards =
       std::make_unique<Leaderboards>(*app->store, *app->index, clock, *app->limits, *app->tokens, *app->devices);
-  auto rows = app->leaderboards->Rebuild();
+  // A Redis index other servers already keep up to date is not rebuilt: a rebuild would
+  // replace it with a snapshot missing the submits made meanwhile.
+  const bool rebuild = !sharedIndex || !sharedIndex->Built();
+  if (!rebuild) log.Line("the rank index in Redis was rebuilt by a server before: not rebuilt");
+  CoreResult<std::uint64_t> rows = std::uint64_t{0};
+  if (rebuild) rows = app->leaderboards->Rebuild();
   if (!rows.Ok()) {
     error = "cannot rebuild the rank index: " + rows.Failure().logDetail;
     return nullptr;
   }
+  if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
   app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
   app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
 

@@ -14,7 +14,7 @@
 #include "server/http/LeaderboardApi.h"
 #include "server/http/LogSink.h"
 #include "server/limits/AbuseLimits.h"
-#include "server/rank/MemoryRankIndex.h"
+#include "server/rank/RankIndex.h"
 #include "server/store/Store.h"
 
 namespace mtserver {
@@ -53,7 +53,7 @@ class ServerApp {
   std::string dataDir;
   int port = 0;
   std::unique_ptr<Store> store;
-  std::unique_ptr<MemoryRankIndex> index;
+  std::unique_ptr<RankIndex> index;
   std::unique_ptr<AbuseLimits> limits;
   std::unique_ptr<TokenSigner> tokens;
   std::unique_ptr<DeviceHasher> devices;

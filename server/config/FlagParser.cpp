@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "server/rank/RedisAddress.h"
+
 namespace mtserver {
 namespace {
 
@@ -26,6 +28,11 @@ std::string FlagParser::Usage() {
          "  --threads N             HTTP worker threads = connections served at once\n"
          "                          (default eight per core, at least 64)\n"
          "  --access-log on|off     one log line per request (default on)\n"
+         "  --db postgresql://...   keep players and scores in this PostgreSQL database instead of\n"
+         "                          SQLite in the data dir (several servers may share it)\n"
+         "  --redis redis://...     keep ranks in Redis sorted sets instead of memory (several\n"
+         "                          servers may share them;\n"
+         "                          redis://[[user]:password@]host[:port][/db][?prefix=KEYPREFIX])\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }
@@ -77,6 +84,19 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     } else if (flag == "--access-log") {
       if (value != "on" && value != "off") return badValue("on or off");
       config.accessLog = value == "on";
+    } else if (flag == "--db") {
+      if (value.rfind("postgresql://", 0) != 0 && value.rfind("postgres://", 0) != 0) {
+        error = "--db wants a postgresql:// URL";  // the value is not repeated: it may hold a password
+        return std::nullopt;
+      }
+      config.db = value;
+    } else if (flag == "--redis") {
+      std::string why;
+      if (!RedisAddress::Parse(value, why)) {
+        error = "--redis: " + why;
+        return std::nullopt;
+      }
+      config.redis = value;
     } else {
       error = "unknown flag: " + std::string(flag);
       return std::nullopt;

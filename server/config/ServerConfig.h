@@ -22,6 +22,10 @@ struct ServerConfig {
   std::size_t threads = 0;
   /// Write one access log line per request.
   bool accessLog = true;
+  /// A postgresql:// URL: the store is that database instead of SQLite in the data dir.
+  std::string db;
+  /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
+  std::string redis;
 };
 
 }  // namespace mtserver

@@ -72,7 +72,8 @@ TEST_F(AutoplayRunTest, TheSameSeedGivesTheSameTrace) {
 }
 
 TEST_F(AutoplayRunTest, AnUnwritableTraceIsAClearErrorBeforeAnythingRuns) {
-  EXPECT_EQ(Play("--headless --seconds 1 --trace /nonexistent-dir/t.jsonl --data-dir data"), 2);
+  // A path that cannot be used is exit code 1 (2 is for a bad flag).
+  EXPECT_EQ(Play("--headless --seconds 1 --trace /nonexistent-dir/t.jsonl --data-dir data"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--screenshot", "a.png"}, false, "--at"}, ParseCase{{"--at", "2"}, false, "--screenshot"},
                       ParseCase{{"--screenshot", "a.png", "--at", "-1"}, false, "--at"},
                       ParseCase{{"--screenshot", "a.png", "--at", "0"}, true, ""},
-                      ParseCase{{"--screenshot=", "--at", "1"}, false, "--screenshot"}),
+                      ParseCase{{"--screenshot=", "--at", "1"}, false, "--screenshot"},
+                      // Numbers past any sense: the run would never end, or the area is not on the screen.
+                      ParseCase{{"--safe-area", "0,0,540,1e39"}, false, "--safe-area"},
+                      ParseCase{{"--safe-area", "0,0,540,inf"}, false, "--safe-area"},
+                      ParseCase{{"--safe-area", "0,0,540,1200"}, true, ""},
+                      ParseCase{{"--safe-area", "0,0,540,1200.5"}, false, "on the"},
+                      ParseCase{{"--safe-area", "0,1,540,1200"}, false, "on the"},
+                      ParseCase{{"--safe-area", "-1,0,540,1200"}, false, "on the"},
+                      ParseCase{{"--safe-area", "600,0,540,1200"}, false, "on the"},
+                      ParseCase{{"--safe-area", "0,0,270,1200"}, true, ""},
+                      ParseCase{{"--safe-area", "0,0,269,1200"}, false, "half"},
+                      ParseCase{{"--safe-area", "0,0,540,599"}, false, "half"},
+                      ParseCase{{"--size", "1080x2400", "--safe-area", "0,80,1080,2200"}, true, ""},
+                      ParseCase{{"--safe-area", "0,80,1080,2200", "--size", "1080x2400"}, true, ""},
+                      ParseCase{{"--safe-area", ",,,"}, false, "--safe-area"},
+                      ParseCase{{"--size", "8192x8192"}, true, ""}, ParseCase{{"--size", "8193x100"}, false, "--size"},
+                      ParseCase{{"--size", "1x1"}, true, ""},
+                      ParseCase{{"--at", "1e300", "--screenshot", "a.png"}, false, "--at"},
+                      ParseCase{{"--at", "1000000", "--screenshot", "a.png"}, true, ""},
+                      ParseCase{{"--at", "1000000.5", "--screenshot", "a.png"}, false, "--at"},
+                      ParseCase{{"--seconds", "1e300"}, false, "--seconds"},
+                      ParseCase{{"--seconds", "inf"}, false, "--seconds"},
+                      ParseCase{{"--seconds", "1000000"}, true, ""},
+                      ParseCase{{"--seconds", "1000000.01"}, false, "--seconds"},
+                      ParseCase{{"--seconds", "0.001"}, true, ""},
+                      ParseCase{{"--frames", "60000000"}, true, ""},
+                      ParseCase{{"--frames", "60000001"}, false, "--frames"},
+                      ParseCase{{"--frames", "1"}, true, ""},
+                      ParseCase{{"--seed", "18446744073709551615"}, true, ""},
+                      ParseCase{{"--seed", "18446744073709551616"}, false, "--seed"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
@@ -80,18 +111,83 @@ int RunGame(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(MergetideBinaryTest, ExitCodesTellSuccessFromABadCommandLine) {
+TEST(MergetideBinaryTest, ExitCodesTellSuccessFromABadCommandLineFromAPathThatCannotBeUsed) {
   auto dir = std::filesystem::temp_directory_path() / ("mergetide-cli-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string data = " --data-dir " + (dir / "data").string();
+  const std::string aFile = (dir / "a-file").string();
+  { std::ofstream(aFile) << "x"; }
   struct Case {
     std::string args;
     int code;
   };
-  for (const Case& c : {Case{"--help", 0}, Case{"--version", 0},
-                        Case{"--headless --frames 5 --data-dir " + dir.string(), 0},
-                        Case{"--nonsense", 2}, Case{"--frames x", 2}}) {
+  for (const Case& c : {Case{"--help", 0}, Case{"--version", 0}, Case{"--headless --frames 5" + data, 0},
+                        Case{"--nonsense", 2}, Case{"--frames x", 2}, Case{"--at 1e300 --screenshot a.png", 2},
+                        Case{"--headless --safe-area 0,0,540,1e39", 2},
+                        Case{"--headless --frames 5 --data-dir " + aFile, 1},
+                        Case{"--headless --frames 5 --data-dir " + aFile + "/sub", 1},
+                        Case{"--headless --frames 5 --trace " + (dir / "no" / "t.jsonl").string() + data, 1},
+                        Case{"--headless --frames 5 --trace /dev/full" + data, 1},
+                        Case{"--headless --screenshot /dev/full --at 0" + data, 1}}) {
     EXPECT_EQ(RunGame(c.args), c.code) << c.args;
   }
   std::filesystem::remove_all(dir);
+}
+
+// Runs a shell command; its exit code, with what it printed in `output`.
+int RunShell(const std::string& command, std::string& output) {
+  std::string log = (std::filesystem::temp_directory_path() / ("mergetide-out-" + std::to_string(::getpid()))).string();
+  int status = std::system((command + " >" + log + " 2>&1").c_str());
+  std::ifstream in(log);
+  output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::filesystem::remove(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(MergetideBinaryTest, AWindowRunWithNoDisplayExitsWithAHintInsteadOfRunningUnseen) {
+  std::string output;
+  auto dir = std::filesystem::temp_directory_path() / ("mergetide-nodisplay-" + std::to_string(::getpid()));
+  // timeout: before the fix this run went on invisibly until killed (exit 124).
+  int code = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null timeout 60 " +
+                          std::string(MERGETIDE_BINARY) + " --frames 600 --data-dir " + dir.string(),
+                      output);
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+  EXPECT_NE(output.find("xvfb-run"), std::string::npos) << output;
+  std::filesystem::remove_all(dir);
+}
+
+// The game's files are found next to the program, in an installed prefix, or through the
+// build folder's note of its source tree; without them it says where it looked and exits 1.
+TEST(MergetideBinaryTest, TheGameFindsItsFilesFromAnyFolderOrSaysWhereItLooked) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("mergetide-assets-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "alone");
+  fs::copy_file(MERGETIDE_BINARY, dir / "alone" / "mergetide");
+  const std::string table = std::string(MERGETIDE_SOURCE_DIR) + "/assets/localization.json";
+  const std::string run = " --headless --frames 3 --data-dir " + (dir / "data").string();
+  std::string output;
+
+  EXPECT_EQ(RunShell("cd / && " + (dir / "alone" / "mergetide").string() + run, output), 1);
+  EXPECT_NE(output.find("cannot find the game's files"), std::string::npos) << output;
+  EXPECT_NE(output.find((dir / "alone" / "assets").string()), std::string::npos) << output;
+  EXPECT_NE(output.find((dir / "share" / "mergetide").string()), std::string::npos) << output;
+
+  fs::create_directories(dir / "alone" / "assets");
+  fs::copy_file(table, dir / "alone" / "assets" / "localization.json");
+  EXPECT_EQ(RunShell("cd / && " + (dir / "alone" / "mergetide").string() + run, output), 0) << output;
+
+  fs::create_directories(dir / "prefix" / "bin");
+  fs::create_directories(dir / "prefix" / "share" / "mergetide");
+  fs::copy_file(MERGETIDE_BINARY, dir / "prefix" / "bin" / "mergetide");
+  fs::copy_file(table, dir / "prefix" / "share" / "mergetide" / "localization.json");
+  EXPECT_EQ(RunShell("cd / && " + (dir / "prefix" / "bin" / "mergetide").string() + run, output), 0) << output;
+  EXPECT_EQ(output.find("shows its key"), std::string::npos) << output;
+
+  // The build folder's own program, started from the root folder.
+  EXPECT_EQ(RunShell("cd / && " + std::string(MERGETIDE_BINARY) + run, output), 0) << output;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
   std::string pattern = (fs::temp_directory_path() / "mergetide-window-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
-  // The GL driver that Xvfb loads at run time keeps a little memory to the end; only the game's own leaks matter.
-  std::string command = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
+  // With the leak checker on: the GL driver's and D-Bus's lasting allocations are left out by the game's own list.
+  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
                         std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 8 --trace trace.jsonl --data-dir data > run.log 2>&1";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

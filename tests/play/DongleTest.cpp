@@ -129,8 +129,11 @@ TEST_F(DongleTest, LingeringOverTheEndLineTintsThePieceThenEndsTheGame) {
   Seconds(0.2);
   EXPECT_EQ(piece->spriteRenderer->color, Dongle::kWarningTint);
   EXPECT_FALSE(manager->isGameOver);
-  Seconds(3.0);
-  EXPECT_TRUE(manager->isGameOver);
+  // The end comes just past 5 s over the line, not before.
+  Seconds(2.75);
+  EXPECT_FALSE(manager->isGameOver) << "4.85 s over the line";
+  Seconds(0.3);
+  EXPECT_TRUE(manager->isGameOver) << "5.15 s over the line";
 }
 
 TEST_F(DongleTest, LeavingTheEndLineAreaResetsTheTimerAndTheTint) {

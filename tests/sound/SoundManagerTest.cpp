@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/AudioSource.h"
+#include "core/Log.h"
 #include "core/Time.h"
 #include "sound/SoundTestScene.h"
 #include "store/PreferenceStore.h"
@@ -60,6 +61,23 @@ TEST_F(SoundManagerTest, SavedVolumesAreReadOnTheNextStart) {
   for (mt::AudioSource* channel : sound->sfxPlayer) EXPECT_FLOAT_EQ(channel->volume(), 0.9f);
   sound->ChangeSfxVolume(50);
   for (mt::AudioSource* channel : sound->sfxPlayer) EXPECT_FLOAT_EQ(channel->volume(), 0.5f);
+}
+
+TEST_F(SoundManagerTest, StoredVolumesOutOfRangeAreClampedAndAWrongTypeFallsBackToTheDefault) {
+  {
+    mt::PreferenceStore store(dir.path());
+    store.SetFloat("BgmVolume", 1.7f);
+    store.SetString("SfxVolume", "loud");
+    ASSERT_TRUE(store.Save());
+  }
+  mt::Log::Clear();
+  StartApp();
+  LoadSoundScene();
+  EXPECT_FLOAT_EQ(sound->bgmVolume, 1.0f);
+  EXPECT_FLOAT_EQ(sound->bgmPlayer->volume(), 1.0f);
+  EXPECT_FLOAT_EQ(sound->sfxVolume, 1.0f) << "the default effects volume";
+  EXPECT_TRUE(mt::Log::Contains(mt::LogLevel::Warning, "'BgmVolume'"));
+  EXPECT_TRUE(mt::Log::Contains(mt::LogLevel::Warning, "'SfxVolume'"));
 }
 
 TEST_F(SoundManagerTest, ChangingTheMusicVolumeAppliesAtOnceAndIsStoredOnlyBySave) {

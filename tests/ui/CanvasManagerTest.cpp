@@ -28,6 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, DeviceClassTest,
                                            ScreenCase{720, 1280, 80, DeviceType::smallPhone},
                                            ScreenCase{1200, 1920, 80, DeviceType::smallPhone},
                                            ScreenCase{720, 1600, 160, DeviceType::smallPhone},
+                                           // Each threshold just past it and at it.
+                                           ScreenCase{720, 1601, 160.25f, DeviceType::phone},
+                                           ScreenCase{600, 1080, 70, DeviceType::smallPhone},
+                                           ScreenCase{600, 1079, 69.75f, DeviceType::tablet},
                                            ScreenCase{1536, 2048, 0, DeviceType::tablet},
                                            ScreenCase{800, 1280, 53.33f, DeviceType::tablet},
                                            ScreenCase{1668, 2388, 41, DeviceType::tablet}));
@@ -49,6 +53,24 @@ TEST_F(NotchedScreenTest, TheSafeAreaPanelStaysClearOfTheNotchAndTheCanvasIsMeas
   EXPECT_EQ(canvas.deviceType, DeviceType::phone);
   EXPECT_GT(canvas.canvasWidth, 0);
   EXPECT_NEAR(canvas.canvasHeight / canvas.canvasWidth, 2400.0f / 1080.0f, 1e-3f);
+}
+
+// A safe area away from the origin on both axes (a landscape notch, a rounded corner).
+class OffsetSafeAreaTest : public PlaySession {
+  void BeforeLoad() override {
+    input->SetScreenSize(1080, 2400);
+    input->SetSafeArea({40, 120, 1000, 2200});
+  }
+};
+
+TEST_F(OffsetSafeAreaTest, TheSafeAreaPanelStartsAtTheAreasOffsetOnEachAxis) {
+  Frames(2);
+  CanvasManager& canvas = *CanvasManager::instance;
+  ASSERT_NE(canvas.SafeArea, nullptr);
+  EXPECT_NEAR(canvas.SafeArea->anchorMin().x, 40.0f / 1080.0f, 1e-5f);
+  EXPECT_NEAR(canvas.SafeArea->anchorMin().y, 120.0f / 2400.0f, 1e-5f);
+  EXPECT_NEAR(canvas.SafeArea->anchorMax().x, 1040.0f / 1080.0f, 1e-5f);
+  EXPECT_NEAR(canvas.SafeArea->anchorMax().y, 2320.0f / 2400.0f, 1e-5f);
 }
 
 using FullScreenTest = PlaySession;

@@ -95,6 +95,45 @@ TEST_F(LifecycleTest, ObjectActivatedDuringUpdateStartsNextFrameBeforeItsFirstUp
   EXPECT_EQ(journal, (Journal{"late.Start", "trigger.Update", "late.Update", "trigger.LateUpdate", "late.LateUpdate"}));
 }
 
+// Update walks an object's components in order and asks each at its turn: one switched off
+// or deactivated by an earlier component that frame is skipped, whichever comes first.
+TEST_F(LifecycleTest, AComponentSwitchedOffByAnEarlierOneIsSkippedInTheSameUpdate) {
+  for (bool objectWide : {false, true}) {
+    SCOPED_TRACE(objectWide ? "the object deactivated" : "the component switched off");
+    journal.clear();
+    Application fresh;
+    GameObject* object = fresh.scenes().persistentScene().CreateObject("Pair");
+    auto* first = object->AddComponent<Probe>(journal, "first");
+    auto* second = object->AddComponent<Probe>(journal, "second");
+    fresh.RunFrame();
+    first->onUpdate = [&] {
+      if (objectWide) {
+        object->SetActive(false);
+      } else {
+        second->SetEnabled(false);
+      }
+    };
+    journal.clear();
+    fresh.RunFrame();
+    EXPECT_EQ(Only(journal, ".Update"), Journal{"first.Update"});
+    // The other way round: the earlier one has had its Update when the later one switches it off.
+    journal.clear();
+    first->onUpdate = nullptr;
+    object->SetActive(true);
+    second->SetEnabled(true);
+    second->onUpdate = [&] {
+      if (objectWide) {
+        object->SetActive(false);
+      } else {
+        first->SetEnabled(false);
+      }
+    };
+    fresh.RunFrame();
+    EXPECT_EQ(Only(journal, ".Update"), (Journal{"first.Update", "second.Update"}));
+    first->onUpdate = second->onUpdate = nullptr;
+  }
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   GameObject* victim = nullptr;
   Probe* killer = nullptr;

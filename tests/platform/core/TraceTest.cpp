@@ -1,4 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/Application.h"
 
 #include "core/Time.h"
 #include "core/Trace.h"
@@ -31,6 +41,69 @@ TEST(TraceTest, AnUnwritableFileIsAClearError) {
   EXPECT_FALSE(Trace::Open("/nonexistent-dir/trace.jsonl", error));
   EXPECT_NE(error.find("/nonexistent-dir/trace.jsonl"), std::string::npos);
   EXPECT_FALSE(Trace::enabled());
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string TracePath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))).string();
+}
+
+TEST(TraceTest, AFullDiskIsAnErrorAtTheLatestWhenTheTraceCloses) {
+  std::string error;
+  ASSERT_TRUE(Trace::Open("/dev/full", error)) << error;
+  Trace::Event("merge").Field("level", 3);
+  EXPECT_FALSE(Trace::Close());
+  EXPECT_NE(Trace::error().find("/dev/full"), std::string::npos) << Trace::error();
+  EXPECT_NE(Trace::error().find("No space"), std::string::npos) << Trace::error();
+  // A trace that was written whole says so.
+  const std::string path = TracePath("trace-ok");
+  ASSERT_TRUE(Trace::Open(path, error));
+  Trace::Event("merge");
+  EXPECT_TRUE(Trace::Close());
+  EXPECT_EQ(Trace::error(), "");
+  std::filesystem::remove(path);
+}
+
+TEST(TraceTest, EachFrameHandsItsLinesToTheSystem) {
+  const std::string path = TracePath("trace-frame");
+  std::string error;
+  ASSERT_TRUE(Trace::Open(path, error));
+  {
+    Application app;
+    app.RunFrame();
+    Trace::Event("merge").Field("level", 1);
+    EXPECT_EQ(ReadAll(path), "") << "lines wait for the end of the frame";
+    app.RunFrame();
+    EXPECT_NE(ReadAll(path).find("\"merge\""), std::string::npos) << "the frame's end flushed them";
+  }
+  Trace::Close();
+  std::filesystem::remove(path);
+}
+
+TEST(TraceTest, AProcessThatDiesOfAFatalSignalKeepsTheTailOfItsTrace) {
+  for (int signal : {SIGABRT, SIGSEGV}) {
+    SCOPED_TRACE(signal);
+    const std::string path = TracePath("trace-crash");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      if (!Trace::Open(path, error)) ::_exit(3);
+      Trace::Event("last_words").Field("n", 7);
+      if (signal == SIGABRT) std::abort();
+      std::raise(SIGSEGV);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(ReadAll(path).find("\"last_words\",\"n\":7"), std::string::npos) << ReadAll(path);
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,43 @@ TEST_F(ContactDispatchTest, DisabledComponentsHearNoCollision) {
   EXPECT_TRUE(probe->collisions.empty());
 }
 
+// Switches another component of its object off from inside its own collision callback.
+class SwitchOff : public Component {
+ public:
+  Component* target = nullptr;
+  int calls = 0;
+  void OnCollisionEnter2D(const Collision2D&) override {
+    ++calls;
+    if (target) target->SetEnabled(false);
+  }
+};
+
+// The dispatch walks the object's components in order and asks each one at its turn: a
+// component switched off by an earlier one hears nothing, while one that already heard keeps it.
+TEST_F(ContactDispatchTest, AComponentSwitchedOffByAnEarlierOneInTheSameDispatchHearsNothing) {
+  for (bool switcherFirst : {true, false}) {
+    SCOPED_TRACE(switcherFirst ? "switcher first" : "switcher last");
+    Application fresh;
+    Scene& here = fresh.scenes().persistentScene();
+    MakeContainer(here);
+    GameObject* ball = MakeCircle(here, "Ball", {0, -3});
+    SwitchOff* switcher = nullptr;
+    PhysicsProbe* probe = nullptr;
+    if (switcherFirst) {
+      switcher = ball->AddComponent<SwitchOff>();
+      probe = ball->AddComponent<PhysicsProbe>();
+    } else {
+      probe = ball->AddComponent<PhysicsProbe>();
+      switcher = ball->AddComponent<SwitchOff>();
+    }
+    switcher->target = probe;
+    fresh.RunSeconds(1);
+    EXPECT_EQ(switcher->calls, 1);
+    EXPECT_EQ(probe->collisions.size(), switcherFirst ? 0u : 1u);
+    EXPECT_FALSE(probe->enabled());
+  }
+}
+
 // Switches its own body and collider off and on and makes new bodies from inside
 // the callback: the dispatch comes after the step, so Box2D is never touched mid-step.
 class Disruptor : public Component {

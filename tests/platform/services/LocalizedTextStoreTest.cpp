@@ -148,6 +148,22 @@ TEST_F(LocalizedTextStoreTest, ABadEntryIsSkippedAndTheRestStillServes) {
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Klingon"));
 }
 
+// Found by fuzzing the table: an empty English text under a language without its own text
+// gave an empty label instead of the key.
+TEST_F(LocalizedTextStoreTest, AnEmptyTextNeverReachesALabel) {
+  LocalizedTextStore texts("");
+  texts.LoadTableText(R"({"languages": ["English", "Korean"],
+                          "texts": {"BackText": {"English": ""}, "StartTouchText": {"English": "", "Korean": "시작"}}})");
+  for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Korean}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    texts.SetCurrentLanguage(language);
+    EXPECT_EQ(texts.GetText("BackText"), "BackText");
+  }
+  EXPECT_EQ(texts.GetText("StartTouchText"), "시작");
+  texts.SetCurrentLanguage(SystemLanguage::English);
+  EXPECT_EQ(texts.GetText("StartTouchText"), "StartTouchText");
+}
+
 TEST_F(LocalizedTextStoreTest, TheDefaultTableIsFoundFromTheProgramsFolder) {
   EXPECT_TRUE(std::filesystem::exists(LocalizedTextStore::DefaultTablePath()))
       << LocalizedTextStore::DefaultTablePath();

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/Application.h"
 #include "core/Log.h"
@@ -23,6 +30,16 @@ class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::Clear(); }
   std::string File() const { return dir / PreferenceStore::fileName; }
+  // The temporary files of saves in the folder.
+  std::vector<std::string> TempFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      if (AtomicFile::IsTempOf(entry.path().filename().string(), PreferenceStore::fileName)) {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    return names;
+  }
   TempDir dir;
 };
 
@@ -106,13 +123,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileReadsAsEmptyWithAWarningAndIsKeptAside) 
       {"wrong format name", R"({"format": "other", "version": 1, "values": {}})"},
       {"format name not a string", R"({"format": 1, "version": 1, "values": {}})"},
       {"newer version", R"({"format": "mergetide-preferences", "version": 9, "values": {}})"},
-      {"int holding a string",
-       R"({"format": "mergetide-preferences", "version": 1, "values": {"Vibrations": {"int": "1"}}})"},
-      {"int out of range",
-       R"({"format": "mergetide-preferences", "version": 1, "values": {"Vibrations": {"int": 99999999999}}})"},
-      {"two types in one value",
-       R"({"format": "mergetide-preferences", "version": 1, "values": {"V": {"int": 1, "float": 1.0}}})"},
-      {"value not an object", R"({"format": "mergetide-preferences", "version": 1, "values": {"V": 3}})"},
+      {"values not an object", R"({"format": "mergetide-preferences", "version": 1, "values": [1]})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +170,12 @@ TEST_F(PreferenceStoreTest, AProcessKilledBetweenTheTemporaryWriteAndTheRenameLe
     PreferenceStore store(dir.path());
     store.SetInt("MaxVolume", 2);
     store.SetString("Name", "new");
-    store.SetBeforeRenameHook([](const std::string&) { ::raise(SIGKILL); });
+    FileSeam seam;
+    seam.beforeStep = [](FileStep step, const std::string&) {
+      if (step == FileStep::Rename) ::raise(SIGKILL);
+      return true;
+    };
+    store.SetFileSeam(seam);
     store.Save();
     ::_exit(0);  // only reached when the hook did not run
   }
@@ -168,7 +184,8 @@ TEST_F(PreferenceStoreTest, AProcessKilledBetweenTheTemporaryWriteAndTheRenameLe
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-write";
 
   // The new bytes reached the temporary file only; the file itself is untouched.
-  EXPECT_NE(ReadFile(AtomicFile::TempPath(File())).find("\"new\""), std::string::npos);
+  ASSERT_EQ(TempFiles().size(), 1u);
+  EXPECT_NE(ReadFile(dir / TempFiles()[0]).find("\"new\""), std::string::npos);
   EXPECT_EQ(ReadFile(File()), before);
   PreferenceStore reloaded(dir.path());
   EXPECT_EQ(reloaded.GetInt("MaxVolume"), 1);
@@ -179,20 +196,218 @@ TEST_F(PreferenceStoreTest, AProcessKilledBetweenTheTemporaryWriteAndTheRenameLe
   reloaded.SetInt("MaxVolume", 3);
   ASSERT_TRUE(reloaded.Save());
   EXPECT_EQ(PreferenceStore(dir.path()).GetInt("MaxVolume"), 3);
-  EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPath(File())));
+  EXPECT_TRUE(TempFiles().empty()) << "the cut-short save's temporary file is cleared away";
 }
 
 TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheValuesAndTheOldFile) {
   PreferenceStore store(dir.path());
   store.SetInt("A", 1);
   ASSERT_TRUE(store.Save());
-  // A folder squatting on the temporary file's name makes the write fail.
-  std::filesystem::create_directory(AtomicFile::TempPath(File()));
+  // No temporary file can be made (a full disk, a folder turned read-only).
+  FileSeam seam;
+  seam.beforeStep = [](FileStep step, const std::string&) { return step != FileStep::Create; };
+  store.SetFileSeam(seam);
   store.SetInt("A", 2);
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "Could not save"));
   EXPECT_EQ(store.GetInt("A"), 2);
   EXPECT_EQ(PreferenceStore(dir.path()).GetInt("A"), 1);
+}
+
+// Each step of a save, failed in turn: the save says so, the old file stays whole and
+// readable, and no temporary file is left behind.
+TEST_F(PreferenceStoreTest, ASaveFailedAtAnyStepKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {
+  {
+    PreferenceStore store(dir.path());
+    store.SetString("Name", "old");
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadFile(File());
+  for (FileStep failing : {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Close, FileStep::Rename}) {
+    SCOPED_TRACE(FileStepName(failing));
+    Log::Clear();
+    PreferenceStore store(dir.path());
+    FileSeam seam;
+    seam.writeChunk = 16;
+    seam.beforeStep = [failing](FileStep step, const std::string&) { return step != failing; };
+    store.SetFileSeam(seam);
+    store.SetString("Name", std::string(200, 'n'));
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, FileStepName(failing)));
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_TRUE(TempFiles().empty());
+    store.SetFileSeam({});
+    store.SetString("Name", "old");
+  }
+  // A failed flush of the folder after the rename is only a warning: the new file is in place.
+  PreferenceStore store(dir.path());
+  FileSeam seam;
+  seam.beforeStep = [](FileStep step, const std::string&) { return step != FileStep::SyncFolder; };
+  store.SetFileSeam(seam);
+  store.SetString("Name", "new");
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "could not flush its folder"));
+  EXPECT_EQ(PreferenceStore(dir.path()).GetString("Name"), "new");
+}
+
+TEST_F(PreferenceStoreTest, ALinkPlantedWhereTheTemporaryFileGoesIsNeverFollowed) {
+  const std::string target = dir / "elsewhere.txt";
+  WriteFile(target, "someone else's file");
+  ::chmod(target.c_str(), 0600);
+  // The name saves used to write through, and one of the names saves use now.
+  std::filesystem::create_symlink(target, File() + ".tmp");
+  std::filesystem::create_symlink(target, File() + ".tmp-AAAAAA");
+
+  PreferenceStore store(dir.path());
+  store.SetInt("Vibrations", 1);
+  ASSERT_TRUE(store.Save());
+
+  EXPECT_EQ(ReadFile(target), "someone else's file");
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the link's target kept its mode";
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+  EXPECT_EQ(PreferenceStore(dir.path()).GetInt("Vibrations"), 1);
+}
+
+struct UnreadableCase {
+  const char* name;
+  std::function<void(const std::string& file, FileSeam& seam)> make;
+};
+
+// A file that is there but cannot be read may hold everything the player had: the session
+// runs on its own values in memory, is warned once, and the file is never replaced.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  const UnreadableCase cases[] = {
+      {"an I/O error", [](const std::string&, FileSeam& seam) {
+         seam.beforeStep = [](FileStep step, const std::string&) { return step != FileStep::Read; };
+       }},
+      {"a socket where the file should be", [](const std::string& file, FileSeam&) {
+         std::filesystem::remove(file);
+         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", file.c_str());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << file;
+         ::close(fd);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(file, ec);
+    {
+      PreferenceStore store(dir.path());
+      store.SetFloat("BgmVolume", 0.3f);
+      store.SetInt("SelectedLanguage", 4);
+      ASSERT_TRUE(store.Save());
+    }
+    FileSeam seam;
+    c.make(File(), seam);
+    const auto found = std::filesystem::symlink_status(File()).type();
+    const std::string bytes = ReadFile(File());
+    Log::Clear();
+    {
+      Application app(ApplicationConfig{.dataDir = dir.path()});
+      auto& store = app.Get<PreferenceStore>();
+      store.SetFileSeam(seam);
+      EXPECT_FALSE(store.HasKey("BgmVolume"));
+      store.SetFloat("BgmVolume", 1.0f);
+      EXPECT_FLOAT_EQ(store.GetFloat("BgmVolume"), 1.0f) << "the session's value lives in memory";
+      EXPECT_TRUE(store.memoryOnly());
+      app.RunFrames(3);
+      EXPECT_FALSE(store.Save());
+    }
+    int warnings = 0;
+    for (const auto& entry : Log::Entries()) warnings += entry.message.find("could not read") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "Could not save"));
+    EXPECT_EQ(std::filesystem::symlink_status(File()).type(), found);
+    EXPECT_EQ(ReadFile(File()), bytes);
+    EXPECT_TRUE(TempFiles().empty());
+    if (found == std::filesystem::file_type::regular) {
+      EXPECT_FLOAT_EQ(PreferenceStore(dir.path()).GetFloat("BgmVolume"), 0.3f) << "once it reads again, all is there";
+    }
+  }
+}
+
+TEST_F(PreferenceStoreTest, OneMalformedValueIsDroppedAndEveryOtherValueIsKept) {
+  const std::string head = R"({"format": "mergetide-preferences", "version": 1, "values": {"BgmVolume": {"float": 0.4}, )";
+  const std::string tail = R"(, "SelectedLanguage": {"int": 3}}})";
+  const DamagedCase cases[] = {
+      {"float out of range", head + R"("SfxVolume": {"float": 1e39})" + tail},
+      {"int out of range", head + R"("SfxVolume": {"int": 99999999999})" + tail},
+      {"int holding a string", head + R"("SfxVolume": {"int": "1"})" + tail},
+      {"two types in one value", head + R"("SfxVolume": {"int": 1, "float": 1.0})" + tail},
+      {"value not an object", head + R"("SfxVolume": 3)" + tail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(file, ec);
+    WriteFile(File(), c.bytes);
+    {
+      PreferenceStore store(dir.path());
+      EXPECT_FLOAT_EQ(store.GetFloat("BgmVolume", -1), 0.4f);
+      EXPECT_EQ(store.GetInt("SelectedLanguage", -1), 3);
+      EXPECT_FALSE(store.HasKey("SfxVolume"));
+      EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'SfxVolume'"));
+      EXPECT_FALSE(Log::Contains(LogLevel::Warning, "'BgmVolume'"));
+      EXPECT_EQ(ReadFile(File() + ".damaged"), c.bytes) << "the file as found is kept";
+      EXPECT_EQ(ReadFile(File()), c.bytes) << "left in place until the next save";
+      store.SetInt("Vibrations", 1);
+    }
+    PreferenceStore reloaded(dir.path());
+    EXPECT_FLOAT_EQ(reloaded.GetFloat("BgmVolume", -1), 0.4f);
+    EXPECT_EQ(reloaded.GetInt("Vibrations", -1), 1);
+  }
+  // Written back at the end of the frame without the bad value, even when nothing else changed.
+  Log::Clear();
+  WriteFile(File(), cases[0].bytes);
+  {
+    Application app(ApplicationConfig{.dataDir = dir.path()});
+    EXPECT_EQ(app.Get<PreferenceStore>().GetInt("SelectedLanguage", -1), 3);
+    app.RunFrame();
+  }
+  EXPECT_EQ(ReadFile(File()).find("SfxVolume"), std::string::npos);
+  Log::Clear();
+  EXPECT_FLOAT_EQ(PreferenceStore(dir.path()).GetFloat("BgmVolume", -1), 0.4f);
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "SfxVolume")) << "the damage is not found again";
+}
+
+TEST_F(PreferenceStoreTest, AStoredVolumeIsHeldToItsRangeAndAWrongTypeFallsBackWithAWarning) {
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceStore&)> store;
+    float read;
+    const char* warning;  // nullptr: no warning
+  };
+  const Case cases[] = {
+      {"in range", [](PreferenceStore& s) { s.SetFloat("V", 0.25f); }, 0.25f, nullptr},
+      {"at the top", [](PreferenceStore& s) { s.SetFloat("V", 1.0f); }, 1.0f, nullptr},
+      {"at the bottom", [](PreferenceStore& s) { s.SetFloat("V", 0.0f); }, 0.0f, nullptr},
+      {"just above", [](PreferenceStore& s) { s.SetFloat("V", 1.0001f); }, 1.0f, "outside"},
+      {"far above", [](PreferenceStore& s) { s.SetFloat("V", 7.0f); }, 1.0f, "outside"},
+      {"below", [](PreferenceStore& s) { s.SetFloat("V", -0.5f); }, 0.0f, "outside"},
+      {"not a number", [](PreferenceStore& s) { s.SetFloat("V", std::nanf("")); }, 0.6f, "not a number"},
+      {"an int", [](PreferenceStore& s) { s.SetInt("V", 1); }, 0.6f, "another type"},
+      {"a string", [](PreferenceStore& s) { s.SetString("V", "loud"); }, 0.6f, "another type"},
+      {"absent", [](PreferenceStore&) {}, 0.6f, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    PreferenceStore store("");
+    c.store(store);
+    EXPECT_FLOAT_EQ(store.GetFloatIn("V", 0.0f, 1.0f, 0.6f), c.read);
+    if (c.warning) {
+      EXPECT_TRUE(Log::Contains(LogLevel::Warning, c.warning));
+      EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'V'"));
+    } else {
+      EXPECT_TRUE(Log::Entries().empty());
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -75,6 +76,23 @@ TEST_F(SecurePreferenceStoreTest, AValueChangedOnDiskReadsAsAbsentWithAWarningNa
       {"score raised", [](nlohmann::json& v) { v["MaxScore"]["int"] = 999999; }},
       {"signature replaced", [](nlohmann::json& v) { v["MaxScore"]["sig"] = std::string(64, '0'); }},
       {"signature cut short", [](nlohmann::json& v) { v["MaxScore"]["sig"] = "ab"; }},
+      {"last digit of the signature changed",
+       [](nlohmann::json& v) {
+         std::string sig = v["MaxScore"]["sig"];
+         sig.back() = sig.back() == '0' ? '1' : '0';
+         v["MaxScore"]["sig"] = sig;
+       }},
+      {"first digit of the signature changed",
+       [](nlohmann::json& v) {
+         std::string sig = v["MaxScore"]["sig"];
+         sig.front() = sig.front() == '0' ? '1' : '0';
+         v["MaxScore"]["sig"] = sig;
+       }},
+      {"signature in capitals", [](nlohmann::json& v) {
+         std::string sig = v["MaxScore"]["sig"];
+         for (char& c : sig) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         v["MaxScore"]["sig"] = sig;
+       }},
       {"signature empty", [](nlohmann::json& v) { v["MaxScore"]["sig"] = ""; }},
       {"type changed, same number",
        [](nlohmann::json& v) { v["MaxScore"] = {{"float", 120.0}, {"sig", v["MaxScore"]["sig"]}}; }},
@@ -169,6 +187,43 @@ TEST_F(SecurePreferenceStoreTest, AGarbageFileReadsAsEmptyAndIsKeptAside) {
   EXPECT_FALSE(store.HasKey("MaxScore"));
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is damaged"));
   EXPECT_EQ(ReadFile(File() + ".damaged"), "{\"format\": \"mergetide-pref");
+}
+
+TEST_F(SecurePreferenceStoreTest, ABestThatCannotBeReadIsNeverReplacedByThisSessionsScore) {
+  {
+    SecurePreferenceStore store(dir.path());
+    store.SetInt("MaxScore", 1121);
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string before = ReadFile(File());
+  {
+    Application app(ApplicationConfig{.dataDir = dir.path()});
+    auto& store = app.Get<SecurePreferenceStore>();
+    FileSeam seam;
+    const std::string values = File();
+    seam.beforeStep = [values](FileStep step, const std::string& path) {
+      return !(step == FileStep::Read && path == values);
+    };
+    store.SetFileSeam(seam);
+    EXPECT_EQ(store.GetInt("MaxScore"), 0);
+    store.SetInt("MaxScore", 955);
+    app.RunFrames(2);
+  }
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "could not read"));
+  EXPECT_EQ(ReadFile(File()), before);
+  EXPECT_EQ(SecurePreferenceStore(dir.path()).GetInt("MaxScore"), 1121);
+}
+
+TEST_F(SecurePreferenceStoreTest, ASecretThatCannotBeWrittenMakesEverySaveSayItDidNotWrite) {
+  SecurePreferenceStore store(dir.path());
+  FileSeam seam;
+  seam.beforeStep = [](FileStep step, const std::string&) { return step != FileStep::Create; };
+  store.SetFileSeam(seam);
+  store.SetInt("MaxScore", 40);
+  EXPECT_EQ(store.GetInt("MaxScore"), 40) << "kept in memory";
+  EXPECT_TRUE(store.memoryOnly());
+  EXPECT_FALSE(store.Save()) << "nothing was stored, so the save must not report success";
+  EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 TEST_F(SecurePreferenceStoreTest, ReachableAsAServiceOfTheApplicationDataDir) {

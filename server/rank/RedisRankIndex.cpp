@@ -1,0 +1,318 @@
+#include "server/rank/RedisRankIndex.h"
+
+#include <hiredis/hiredis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <unordered_map>
+
+#include "server/auth/SecureRandom.h"
+#include "server/rank/RedisScripts.h"
+
+namespace mtserver {
+namespace {
+
+constexpr std::uint64_t SignBit = 1ULL << 63;
+// The most entries one Load command carries.
+constexpr std::size_t LoadChunk = 1000;
+// How long a half-done Load's temporary keys live if its server dies before the swap.
+constexpr const char* LoadKeysLifetime = "3600";
+
+struct Script {
+  const char* source;
+  std::string sha1;
+};
+
+const Script& ScriptOf(const char* source) {
+  static const std::unordered_map<const char*, Script> scripts = [] {
+    std::unordered_map<const char*, Script> made;
+    for (const char* s : {redis_scripts::Offer, redis_scripts::Find, redis_scripts::Page, redis_scripts::Around,
+                          redis_scripts::Swap, redis_scripts::Retain}) {
+      made.emplace(s, Script{s, Sha1Hex(s)});
+    }
+    return made;
+  }();
+  return scripts.at(source);
+}
+
+void PutBigEndian(std::string& out, std::uint64_t value) {
+  for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+}
+
+std::uint64_t GetBigEndian(std::string_view bytes) {
+  std::uint64_t value = 0;
+  for (unsigned char byte : bytes) value = (value << 8) | byte;
+  return value;
+}
+
+// The sorted-set member of an entry: equal-score members sort bytewise as (reachedAt, playerId).
+std::string MemberOf(const ScoreEntry& entry) {
+  std::string member;
+  member.reserve(16);
+  PutBigEndian(member, static_cast<std::uint64_t>(entry.reachedAt) ^ SignBit);
+  PutBigEndian(member, static_cast<std::uint64_t>(entry.playerId) ^ SignBit);
+  return member;
+}
+
+std::string ScoreOf(const ScoreEntry& entry) { return std::to_string(-entry.score); }
+
+// The entry a member and its Redis score stand for; nothing for bytes no server wrote.
+std::optional<ScoreEntry> EntryOf(const redisReply* member, const redisReply* score) {
+  if (!member || !score || member->type != REDIS_REPLY_STRING || score->type != REDIS_REPLY_STRING ||
+      member->len != 16) {
+    return std::nullopt;
+  }
+  const std::string_view bytes(member->str, member->len);
+  char* end = nullptr;
+  const double negative = std::strtod(score->str, &end);
+  if (end == score->str || !std::isfinite(negative)) return std::nullopt;
+  ScoreEntry entry;
+  entry.reachedAt = static_cast<Micros>(GetBigEndian(bytes.substr(0, 8)) ^ SignBit);
+  entry.playerId = static_cast<PlayerId>(GetBigEndian(bytes.substr(8, 8)) ^ SignBit);
+  entry.score = -static_cast<Score>(std::llround(negative));
+  return entry;
+}
+
+std::string WindowId(const WindowKey& window) {
+  return window.board + "|" + std::string(PeriodName(window.period)) + "|" + std::to_string(window.start);
+}
+
+bool IsError(const RedisReplyPtr& reply) { return reply && reply->type == REDIS_REPLY_ERROR; }
+
+std::string RandomHex() {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : SecureRandom::Bytes(8)) {
+    hex += Digits[byte >> 4];
+    hex += Digits[byte & 15];
+  }
+  return hex;
+}
+
+// Turns a slice reply {rank base, first position, member, score, ...} into ranked entries:
+// the first entry's rank is 1 + the strictly higher scores; each later one shares the rank of
+// the one before on an equal score, or else is ranked by its position.
+std::vector<RankedEntry> RankedSlice(const RedisReplyPtr& reply) {
+  std::vector<RankedEntry> out;
+  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 ||
+      reply->element[0]->type != REDIS_REPLY_INTEGER || reply->element[1]->type != REDIS_REPLY_INTEGER) {
+    return out;
+  }
+  const long long first = reply->element[1]->integer;
+  out.reserve((reply->elements - 2) / 2);
+  for (std::size_t i = 2; i + 1 < reply->elements; i += 2) {
+    std::optional<ScoreEntry> entry = EntryOf(reply->element[i], reply->element[i + 1]);
+    if (!entry) return {};
+    std::int64_t rank;
+    if (out.empty()) {
+      rank = reply->element[0]->integer + 1;
+    } else if (out.back().entry.score == entry->score) {
+      rank = out.back().rank;
+    } else {
+      rank = first + static_cast<long long>(out.size()) + 1;
+    }
+    out.push_back(RankedEntry{rank, *entry});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<RedisRankIndex> RedisRankIndex::Open(Settings settings, std::string& error) {
+  std::unique_ptr<RedisRankIndex> index(new RedisRankIndex(std::move(settings)));
+  RedisPool::Lease connection = index->pool.Borrow(error);
+  if (!connection) return nullptr;
+  RedisReplyPtr pong = connection->Command({"PING"});
+  if (!pong || IsError(pong)) {
+    error = pong ? std::string("Redis refused PING: ") + pong->str : connection->Error();
+    return nullptr;
+  }
+  return index;
+}
+
+RedisRankIndex::RedisRankIndex(Settings settings)
+    : settings(std::move(settings)),
+      pool(this->settings.address, this->settings.connections, this->settings.timeout) {}
+
+void RedisRankIndex::Report(const std::string& message) const {
+  if (settings.log) {
+    settings.log(message);
+  } else {
+    std::cerr << "redis rank index: " << message << "\n";
+  }
+}
+
+std::string RedisRankIndex::RankingKey(const WindowKey& window) const {
+  return settings.keyPrefix + "z:" + WindowId(window);
+}
+
+std::string RedisRankIndex::PlayersKey(const WindowKey& window) const {
+  return settings.keyPrefix + "h:" + WindowId(window);
+}
+
+RedisReplyPtr RedisRankIndex::Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
+  std::string error;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RedisPool::Lease connection = pool.Borrow(error);
+    if (!connection) continue;
+    RedisReplyPtr reply = call(*connection.operator->());
+    if (reply) {
+      if (IsError(reply)) Report(std::string(what) + ": " + reply->str);
+      return reply;
+    }
+    error = connection->Error();
+  }
+  Report(std::string(what) + ": " + error);
+  return RedisReplyPtr(nullptr, [](redisReply*) {});
+}
+
+RedisReplyPtr RedisRankIndex::RunScript(const char* what, const std::string& source, const std::string& sha1,
+                                        const std::vector<std::string>& keys,
+                                        const std::vector<std::string>& arguments) const {
+  return Run(what, [&](RedisConnection& connection) { return connection.Script(source, sha1, keys, arguments); });
+}
+
+void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entries) {
+  // One entry per player: when a player comes twice, the better entry stays, as offers would.
+  std::unordered_map<PlayerId, ScoreEntry> best;
+  best.reserve(entries.size());
+  for (const ScoreEntry& entry : entries) {
+    auto [at, fresh] = best.emplace(entry.playerId, entry);
+    if (!fresh && Improves(entry, at->second)) at->second = entry;
+  }
+  entries.clear();
+  entries.shrink_to_fit();
+
+  // Written under temporary keys first and swapped in at once: readers on other servers see
+  // the old window or the new one, never half of it.
+  const std::string loading = settings.keyPrefix + "load:" + RandomHex() + ":";
+  const std::string rankingKey = loading + "z";
+  const std::string playersKey = loading + "h";
+  std::vector<std::vector<std::string>> commands;
+  auto flush = [&]() -> bool {
+    if (commands.empty()) return true;
+    RedisReplyPtr failed = Run("loading a window", [&](RedisConnection& connection) {
+      std::vector<RedisReplyPtr> replies = connection.Pipeline(commands);
+      if (replies.size() != commands.size()) return RedisReplyPtr(nullptr, [](redisReply*) {});
+      for (RedisReplyPtr& reply : replies) {
+        if (IsError(reply)) return std::move(reply);
+      }
+      return std::move(replies.back());
+    });
+    commands.clear();
+    return failed && !IsError(failed);
+  };
+  std::vector<std::string> zadd{"ZADD", rankingKey};
+  std::vector<std::string> hset{"HSET", playersKey};
+  bool ok = true;
+  for (const auto& [playerId, entry] : best) {
+    const std::string member = MemberOf(entry);
+    zadd.push_back(ScoreOf(entry));
+    zadd.push_back(member);
+    hset.push_back(std::to_string(playerId));
+    hset.push_back(member);
+    if (zadd.size() >= 2 + 2 * LoadChunk) {
+      commands.push_back(std::move(zadd));
+      commands.push_back(std::move(hset));
+      commands.push_back({"EXPIRE", rankingKey, LoadKeysLifetime});
+      commands.push_back({"EXPIRE", playersKey, LoadKeysLifetime});
+      zadd = {"ZADD", rankingKey};
+      hset = {"HSET", playersKey};
+      if (commands.size() >= 64 && !(ok = flush())) break;
+    }
+  }
+  if (ok && zadd.size() > 2) {
+    commands.push_back(std::move(zadd));
+    commands.push_back(std::move(hset));
+    commands.push_back({"EXPIRE", rankingKey, LoadKeysLifetime});
+    commands.push_back({"EXPIRE", playersKey, LoadKeysLifetime});
+  }
+  if (ok) ok = flush();
+  if (ok) {
+    const Script& swap = ScriptOf(redis_scripts::Swap);
+    ok = !IsError(RunScript("loading a window", swap.source, swap.sha1,
+                            {rankingKey, playersKey, RankingKey(window), PlayersKey(window),
+                             settings.keyPrefix + "windows"},
+                            {WindowId(window)}));
+  }
+  if (!ok) {
+    Report("loading " + WindowId(window) + " failed; the old entries stay");
+    Run("dropping a failed load", [&](RedisConnection& connection) {
+      return connection.Command({"DEL", rankingKey, playersKey});
+    });
+  }
+}
+
+void RedisRankIndex::Offer(const WindowKey& window, const ScoreEntry& entry) {
+  const Script& offer = ScriptOf(redis_scripts::Offer);
+  RedisReplyPtr reply = RunScript("offering an entry", offer.source, offer.sha1,
+                                  {RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
+                                  {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)});
+  if (!reply || IsError(reply)) {
+    Report("the entry of player " + std::to_string(entry.playerId) + " in " + WindowId(window) +
+           " is missing from the index until it is rebuilt");
+  }
+}
+
+std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerId playerId) const {
+  const Script& find = ScriptOf(redis_scripts::Find);
+  RedisReplyPtr reply = RunScript("finding an entry", find.source, find.sha1, {RankingKey(window), PlayersKey(window)},
+                                  {std::to_string(playerId)});
+  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 ||
+      reply->element[2]->type != REDIS_REPLY_INTEGER) {
+    return std::nullopt;
+  }
+  std::optional<ScoreEntry> entry = EntryOf(reply->element[0], reply->element[1]);
+  if (!entry) return std::nullopt;
+  return RankedEntry{reply->element[2]->integer + 1, *entry};
+}
+
+std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
+                                              std::size_t limit) const {
+  if (limit == 0) return {};
+  const Script& page = ScriptOf(redis_scripts::Page);
+  std::vector<std::string> arguments{std::to_string(std::min<std::size_t>(limit, 1'000'000))};
+  if (after) {
+    arguments.push_back(ScoreOf(*after));
+    arguments.push_back(MemberOf(*after));
+  }
+  return RankedSlice(RunScript("reading a page", page.source, page.sha1, {RankingKey(window)}, arguments));
+}
+
+std::vector<RankedEntry> RedisRankIndex::Around(const WindowKey& window, PlayerId playerId, std::size_t around) const {
+  const Script& script = ScriptOf(redis_scripts::Around);
+  return RankedSlice(RunScript("reading around a player", script.source, script.sha1,
+                               {RankingKey(window), PlayersKey(window)},
+                               {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))}));
+}
+
+std::uint64_t RedisRankIndex::Count(const WindowKey& window) const {
+  RedisReplyPtr reply =
+      Run("counting entries", [&](RedisConnection& connection) { return connection.Command({"ZCARD", RankingKey(window)}); });
+  if (!reply || reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) return 0;
+  return static_cast<std::uint64_t>(reply->integer);
+}
+
+void RedisRankIndex::Retain(std::span<const WindowKey> live) {
+  std::vector<std::string> arguments{settings.keyPrefix};
+  for (const WindowKey& window : live) arguments.push_back(WindowId(window));
+  const Script& retain = ScriptOf(redis_scripts::Retain);
+  RunScript("forgetting ended windows", retain.source, retain.sha1, {settings.keyPrefix + "windows"}, arguments);
+}
+
+bool RedisRankIndex::Built() const {
+  RedisReplyPtr reply = Run("looking for the rebuilt mark", [&](RedisConnection& connection) {
+    return connection.Command({"EXISTS", settings.keyPrefix + "built"});
+  });
+  return reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+}
+
+void RedisRankIndex::MarkBuilt() {
+  Run("marking the index rebuilt", [&](RedisConnection& connection) {
+    return connection.Command({"SET", settings.keyPrefix + "built", "1"});
+  });
+}
+
+}  // namespace mtserver

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/rank/RankIndex.h"
+#include "server/rank/RedisPool.h"
+
+namespace mtserver {
+
+/// The rank index in Redis sorted sets, shared by every server process pointed at the same
+/// Redis; its order, ranks and "absent" are those of rank/RankIndex.h.
+///
+/// Keys (P is the key prefix, W a window id "board|period|start"):
+///   P z:W  sorted set; one member per player: 16 bytes, big-endian reachedAt then playerId,
+///          each with its sign bit flipped, so equal-score members sort by (reachedAt, playerId);
+///          the Redis score is -score, so ZRANGE lists the board order from the top.
+///   P h:W  hash: player id (decimal) → that player's member in P z:W.
+///   P windows  set of every W held, for Retain.
+///   P built    "1" once a server has rebuilt the index from the store (see Built).
+/// Every change and every read that needs two steps is one Lua script, so each is atomic
+/// across processes: Offer keeps the better of two entries wherever they come from.
+///
+/// Failures: RankIndex has no error channel. A call whose connection breaks is tried once
+/// more on a fresh connection; if that fails too it is reported to the log and answers as an
+/// empty window (an Offer that cannot be sent is lost from the index until the next rebuild).
+class RedisRankIndex final : public RankIndex {
+ public:
+  /// How the index connects.
+  struct Settings {
+    RedisAddress address;
+    /// Put in front of every key, so several boards' servers or tests can share one Redis.
+    std::string keyPrefix = "mergetide:";
+    /// The most connections this process opens.
+    std::size_t connections = 64;
+    /// How long one call waits for a connection or a reply.
+    std::chrono::milliseconds timeout{2000};
+    /// Where failures are reported (never with a password); standard error when empty.
+    std::function<void(std::string_view)> log;
+  };
+
+  /// Connects once to check that Redis answers; nothing and the reason in `error` when not.
+  static std::unique_ptr<RedisRankIndex> Open(Settings settings, std::string& error);
+
+  void Load(const WindowKey& window, std::vector<ScoreEntry> entries) override;
+  void Offer(const WindowKey& window, const ScoreEntry& entry) override;
+  std::optional<RankedEntry> Find(const WindowKey& window, PlayerId playerId) const override;
+  std::vector<RankedEntry> Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
+                                std::size_t limit) const override;
+  std::vector<RankedEntry> Around(const WindowKey& window, PlayerId playerId,
+                                  std::size_t around) const override;
+  std::uint64_t Count(const WindowKey& window) const override;
+  void Retain(std::span<const WindowKey> live) override;
+
+  /// True when some server rebuilt this index from the store and Redis has kept everything
+  /// since (the mark goes with the rest when Redis loses its data): a server joining others
+  /// then need not rebuild it, and must not, as a rebuild from a snapshot of the store would
+  /// drop the submits other servers offer meanwhile.
+  bool Built() const;
+  /// Marks the index as rebuilt from the store (see Built); called after a whole rebuild.
+  void MarkBuilt();
+
+ private:
+  explicit RedisRankIndex(Settings settings);
+
+  // Runs `call` on a pooled connection; when the connection breaks, once more on a fresh
+  // one. A null reply when both failed (already reported), an error reply as it came.
+  RedisReplyPtr Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const;
+  RedisReplyPtr RunScript(const char* what, const std::string& source, const std::string& sha1,
+                          const std::vector<std::string>& keys, const std::vector<std::string>& arguments) const;
+  void Report(const std::string& message) const;
+  std::string RankingKey(const WindowKey& window) const;
+  std::string PlayersKey(const WindowKey& window) const;
+
+  Settings settings;
+  mutable RedisPool pool;
+};
+
+}  // namespace mtserver

@@ -1,0 +1,180 @@
+// Several server processes on one PostgreSQL and one Redis (--db, --redis): each answers with
+// what the others wrote. Needs the throwaway services of tools/test-services.sh.
+
+#include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
+#include <httplib.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "TempDir.h"
+#include "TestServices.h"
+#include "server/app/ServerApp.h"
+#include "server/core/ManualClock.h"
+#include "server/rank/RedisConnection.h"
+
+namespace mtserver {
+namespace {
+
+// 2027-01-06 12:00 UTC, a Wednesday.
+constexpr Micros Noon = 1'799'236'800LL * 1'000'000;
+
+// One server on a free loopback port, on the shared database and Redis; the data dir (with
+// the signing key) is shared too, as servers behind one proxy share their key.
+class SharedServer {
+ public:
+  SharedServer(const std::string& dataDir, const std::string& db, const std::string& redis)
+      : clock(Noon), log(DevNull()) {
+    ServerConfig config;
+    config.port = 0;
+    config.dataDir = dataDir;
+    config.limits = AbuseSettings{0, 0, 0};
+    config.threads = 8;
+    config.accessLog = false;
+    config.db = db;
+    config.redis = redis;
+    app = ServerApp::Start(config, clock, log, error);
+    if (app) thread = std::thread([this] { app->Serve(); });
+  }
+  ~SharedServer() {
+    if (!app) return;
+    app->Stop();
+    thread.join();
+  }
+
+  // The answer to one request, as JSON (null when not JSON), with its status.
+  std::pair<int, nlohmann::json> Call(const std::string& method, const std::string& path,
+                                      const nlohmann::json& body = nullptr, const std::string& token = {}) {
+    httplib::Client client("127.0.0.1", app->Port());
+    client.set_read_timeout(10, 0);
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    auto result = method == "GET" ? client.Get(path.c_str(), headers)
+                                  : client.Post(path.c_str(), headers, body.dump(), "application/json");
+    if (!result) return {0, nullptr};
+    auto json = nlohmann::json::parse(result->body, nullptr, false);
+    return {result->status, json.is_discarded() ? nlohmann::json() : json};
+  }
+  std::string SignIn(const std::string& device, const std::string& name) {
+    auto [status, body] = Call("POST", "/v1/auth/device",
+                               {{"device_secret", "device-secret-" + device + std::string(24, 'x')}, {"name", name}});
+    return status == 200 ? body["token"].get<std::string>() : std::string();
+  }
+
+  ManualClock clock;
+  std::string error;
+  std::unique_ptr<ServerApp> app;
+
+ private:
+  static std::FILE* DevNull() {
+    static std::FILE* devNull = std::fopen("/dev/null", "w");
+    return devNull;
+  }
+
+  LogSink log;
+  std::thread thread;
+};
+
+class SharedStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto db = TestServices::Postgres();
+    auto redis = TestServices::Redis();
+    if (!db) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_POSTGRES");
+    if (!redis) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_REDIS");
+    scratch = std::make_unique<PostgresScratch>(*db);
+    prefix = TestServices::UniqueName("mergetide-test-") + ":";
+    redisUrl = *redis + "?prefix=" + prefix;
+  }
+
+  // Forgets every key of this test, as a Redis that restarted without its data would.
+  void EmptyRedis() {
+    std::string error;
+    RedisConnection redis(*RedisAddress::Parse(redisUrl, error), std::chrono::milliseconds(2000));
+    RedisReplyPtr keys = redis.Command({"KEYS", prefix + "*"});
+    ASSERT_TRUE(keys && keys->type == REDIS_REPLY_ARRAY) << redis.Error();
+    for (std::size_t i = 0; i < keys->elements; ++i) {
+      redis.Command({"DEL", std::string(keys->element[i]->str, keys->element[i]->len)});
+    }
+  }
+
+  std::unique_ptr<SharedServer> Start() {
+    auto server = std::make_unique<SharedServer>(dir.Path(), scratch->Url(), redisUrl);
+    EXPECT_TRUE(server->app) << server->error;
+    return server;
+  }
+
+  TempDir dir;
+  std::unique_ptr<PostgresScratch> scratch;
+  std::string prefix;
+  std::string redisUrl;
+};
+
+TEST_F(SharedStorageTest, EachServerRanksWhatTheOthersWrote) {
+  auto first = Start();
+  auto second = Start();
+  ASSERT_TRUE(first->app && second->app);
+
+  const std::string ann = first->SignIn("ann", "Ann");
+  ASSERT_FALSE(ann.empty());
+  EXPECT_EQ(first->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 500}}, ann).second["rank"], 1);
+
+  const std::string bob = second->SignIn("bob", "Bob");
+  ASSERT_FALSE(bob.empty());
+  auto [status, bobs] = second->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 900}}, bob);
+  ASSERT_EQ(status, 200);
+  EXPECT_EQ(bobs["rank"], 1);
+
+  // Ann's token works on the second server, and her rank there counts Bob's score from it.
+  auto [meStatus, me] = second->Call("GET", "/v1/leaderboards/WorldRecords/me?period=day&around=1", nullptr, ann);
+  ASSERT_EQ(meStatus, 200);
+  EXPECT_EQ(me["rank"], 2);
+  EXPECT_EQ(me["score"], 500);
+
+  auto [topStatus, top] = first->Call("GET", "/v1/leaderboards/WorldRecords?period=all&limit=10");
+  ASSERT_EQ(topStatus, 200);
+  ASSERT_EQ(top["entries"].size(), 2u);
+  EXPECT_EQ(top["entries"][0]["name"], "Bob");
+  EXPECT_EQ(top["entries"][1]["name"], "Ann");
+
+  // A signed-in device is the same player on either server.
+  const std::string annAgain = second->SignIn("ann", "Someone else");
+  auto [againStatus, again] = second->Call("GET", "/v1/leaderboards/WorldRecords/me?period=all", nullptr, annAgain);
+  ASSERT_EQ(againStatus, 200);
+  EXPECT_EQ(again["score"], 500);
+}
+
+TEST_F(SharedStorageTest, AServerJoiningLaterFindsTheRanksWithoutARebuild) {
+  auto first = Start();
+  ASSERT_TRUE(first->app);
+  const std::string ann = first->SignIn("ann", "Ann");
+  ASSERT_EQ(first->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 42}}, ann).first, 200);
+
+  auto late = Start();
+  ASSERT_TRUE(late->app);
+  auto [status, top] = late->Call("GET", "/v1/leaderboards/WorldRecords?period=week&limit=5");
+  ASSERT_EQ(status, 200);
+  ASSERT_EQ(top["entries"].size(), 1u);
+  EXPECT_EQ(top["entries"][0]["score"], 42);
+}
+
+TEST_F(SharedStorageTest, AServerStartingAfterRedisLostItsDataRebuildsFromTheStore) {
+  {
+    auto first = Start();
+    ASSERT_TRUE(first->app);
+    const std::string ann = first->SignIn("ann", "Ann");
+    ASSERT_EQ(first->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 77}}, ann).first, 200);
+  }
+  EmptyRedis();
+  auto next = Start();
+  ASSERT_TRUE(next->app);
+  auto [status, top] = next->Call("GET", "/v1/leaderboards/WorldRecords?period=all&limit=5");
+  ASSERT_EQ(status, 200);
+  ASSERT_EQ(top["entries"].size(), 1u);
+  EXPECT_EQ(top["entries"][0]["score"], 77);
+}
+
+}  // namespace
+}  // namespace mtserver

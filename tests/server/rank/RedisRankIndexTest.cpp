@@ -1,0 +1,102 @@
+// What only the Redis rank index does: several servers sharing one index, windows opened by
+// a server whose clock runs ahead, and a Redis that is not there. The RankIndex contract
+// itself is in RankIndexConformanceTest.cpp.
+
+#include "server/rank/RedisRankIndex.h"
+
+#include <gtest/gtest.h>
+
+#include "TestServices.h"
+
+namespace mtserver {
+namespace {
+
+const WindowKey All{"WorldRecords", Period::All, 0};
+const WindowKey Today{"WorldRecords", Period::Day, 10 * 86'400};
+const WindowKey Tomorrow{"WorldRecords", Period::Day, 11 * 86'400};
+const WindowKey Yesterday{"WorldRecords", Period::Day, 9 * 86'400};
+
+class RedisRankIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto url = TestServices::Redis();
+    if (!url) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_REDIS");
+    std::string error;
+    address = *RedisAddress::Parse(*url, error);
+    first = Open();
+    second = Open();
+    ASSERT_TRUE(first && second);
+  }
+  void TearDown() override {
+    if (first) first->Retain({});
+  }
+
+  std::unique_ptr<RedisRankIndex> Open() {
+    RedisRankIndex::Settings settings;
+    settings.address = address;
+    settings.keyPrefix = prefix;
+    std::string error;
+    auto index = RedisRankIndex::Open(settings, error);
+    EXPECT_TRUE(index) << error;
+    return index;
+  }
+
+  RedisAddress address;
+  std::string prefix = TestServices::UniqueName("mergetide-test:") + ":";
+  std::unique_ptr<RedisRankIndex> first;   // as one server process
+  std::unique_ptr<RedisRankIndex> second;  // as another
+};
+
+TEST_F(RedisRankIndexTest, ServersSharingRedisSeeOneRanking) {
+  first->Offer(All, {1, 300, 10});
+  second->Offer(All, {2, 500, 20});
+  second->Offer(All, {1, 200, 5});  // worse than what the first server offered: ignored
+  EXPECT_EQ(first->Find(All, 1), (RankedEntry{2, {1, 300, 10}}));
+  EXPECT_EQ(second->Find(All, 2), (RankedEntry{1, {2, 500, 20}}));
+  second->Load(All, {{3, 100, 1}});
+  EXPECT_EQ(first->Count(All), 1u);
+}
+
+TEST_F(RedisRankIndexTest, ARebuildIsMarkedForEveryServer) {
+  first->Offer(All, {1, 300, 10});
+  EXPECT_FALSE(second->Built()) << "offers alone do not make a whole index";
+  first->MarkBuilt();
+  EXPECT_TRUE(second->Built());
+}
+
+TEST_F(RedisRankIndexTest, RetainKeepsADayAServerWithAClockAheadHasOpened) {
+  first->Offer(Yesterday, {1, 1, 1});
+  first->Offer(Today, {1, 2, 2});
+  second->Offer(Tomorrow, {2, 3, 3});  // its clock passed midnight already
+  const WindowKey live[] = {All, Today};
+  first->Retain(live);
+  EXPECT_EQ(first->Count(Yesterday), 0u);
+  EXPECT_EQ(first->Count(Today), 1u);
+  EXPECT_EQ(first->Count(Tomorrow), 1u);
+  const WindowKey later[] = {All, Tomorrow};
+  second->Retain(later);
+  EXPECT_EQ(first->Count(Today), 0u);
+  EXPECT_EQ(first->Count(Tomorrow), 1u);
+}
+
+TEST_F(RedisRankIndexTest, EntriesAtTheEdgesOfTheirRangesKeepTheirOrder) {
+  // Moments before 1970 and ids past 2^32 go through the member encoding unchanged.
+  const std::vector<ScoreEntry> entries = {
+      {5'000'000'000, 1'000'000'000, -1}, {1, 1'000'000'000, -1}, {2, 1'000'000'000, 0}, {3, 0, -5'000'000}};
+  first->Load(All, entries);
+  EXPECT_EQ(second->Page(All, std::nullopt, 10),
+            (std::vector<RankedEntry>{{1, entries[1]}, {1, entries[0]}, {1, entries[2]}, {4, entries[3]}}));
+}
+
+TEST(RedisRankIndexAbsentTest, NothingListeningIsReportedAtOpen) {
+  RedisRankIndex::Settings settings;
+  std::string error;
+  settings.address = *RedisAddress::Parse("redis://:secret-word@127.0.0.1:1", error);
+  settings.timeout = std::chrono::milliseconds(500);
+  EXPECT_FALSE(RedisRankIndex::Open(settings, error));
+  EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos) << error;
+  EXPECT_EQ(error.find("secret-word"), std::string::npos) << "a password never reaches the log";
+}
+
+}  // namespace
+}  // namespace mtserver
