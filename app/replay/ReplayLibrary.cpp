@@ -34,8 +34,8 @@ std::map<int, fs::path> Numbered(const fs::path& folder) {
 // The score held by the replay at `path`; -1 when there is none or it can't be read.
 int ScoreOf(const std::string& path) {
   std::string bytes;
-  bool missing = false;
-  if (!mt::AtomicFile::Read(path, bytes, missing)) return -1;
+  std::string error;
+  if (mt::AtomicFile::Read(path, bytes, error) != mt::AtomicFile::ReadStatus::Read) return -1;
   Replay replay;
   std::string problem;
   return ReplayCodec::Decode(bytes, replay, problem) ? replay.score : -1;

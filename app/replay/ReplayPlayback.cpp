@@ -25,9 +25,11 @@ ReplayPlayback::~ReplayPlayback() = default;
 bool ReplayPlayback::Load(const std::string& path, const std::string& buildId, Replay& replay, std::string& error,
                           std::string& reason) {
   std::string bytes;
-  bool missing = false;
-  if (!mt::AtomicFile::Read(path, bytes, missing)) {
-    error = missing ? "there is no replay '" + path + "'" : "can't read the replay '" + path + "'";
+  std::string why;
+  const mt::AtomicFile::ReadStatus status = mt::AtomicFile::Read(path, bytes, why);
+  if (status != mt::AtomicFile::ReadStatus::Read) {
+    error = status == mt::AtomicFile::ReadStatus::Missing ? "there is no replay '" + path + "'"
+                                                           : "can't read the replay '" + path + "': " + why;
     reason = "damaged";
     return false;
   }

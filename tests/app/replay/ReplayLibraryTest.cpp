@@ -31,10 +31,10 @@ class ReplayLibraryTest : public ::testing::Test {
   }
   int ScoreIn(const std::string& path) const {
     std::string bytes;
-    bool missing = false;
+    std::string error;
     Replay replay;
     std::string problem;
-    if (!mt::AtomicFile::Read(path, bytes, missing) || !ReplayCodec::Decode(bytes, replay, problem)) return -1;
+    if (mt::AtomicFile::Read(path, bytes, error) != mt::AtomicFile::ReadStatus::Read || !ReplayCodec::Decode(bytes, replay, problem)) return -1;
     return replay.score;
   }
 

@@ -54,8 +54,9 @@ class ReplayRunTest : public ::testing::Test {
     EXPECT_EQ(Play("--headless --autoplay --seed 5 --seconds 345 --data-dir data --trace recorded.jsonl " + extra), 0)
         << errors;
     std::string bytes;
-    bool missing = false;
-    EXPECT_TRUE(mt::AtomicFile::Read((sandbox / "data/replays/0001.mtreplay").string(), bytes, missing));
+    std::string error;
+    EXPECT_EQ(mt::AtomicFile::Read((sandbox / "data/replays/0001.mtreplay").string(), bytes, error),
+              mt::AtomicFile::ReadStatus::Read);
     return bytes;
   }
   void Write(const std::string& name, const std::string& bytes) {
