@@ -42,6 +42,7 @@ std::string CommandLine::Usage() {
          "  --fullscreen       fill the display (the screen size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
+         "  --debug            show the developer panel in the play scene\n"
          "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n"
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
@@ -102,7 +103,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                                            {"--version", &line.version},
                                            {"--headless", &line.headless},
                                            {"--autoplay", &line.autoplay},
-                                           {"--fullscreen", &line.fullscreen}};
+                                           {"--fullscreen", &line.fullscreen},
+                                           {"--debug", &line.debug}};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

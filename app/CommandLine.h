@@ -41,6 +41,8 @@ struct CommandLine {
   bool fullscreen = false;
   /// The safe area in pixels (--safe-area X,Y,W,H), origin bottom-left.
   std::optional<std::array<float, 4>> safeArea;
+  /// --debug: the developer panel in the play scene.
+  bool debug = false;
   /// Where --screenshot writes its PNG ("" when none is asked for).
   std::string screenshotPath;
   /// The game time of the screenshot (--at).

@@ -26,7 +26,10 @@
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
 #include "services/LocalizedTextStore.h"
+#include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
+#include "services/HttpLeaderboardService.h"
+#include "shell/LeaderboardName.h"
 #include "window/Window.h"
 
 namespace mergetide {
@@ -95,6 +98,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
       scripted->SetScreenSize(screen.screenWidth, screen.screenHeight);
       scripted->SetSafeArea(screen.safeArea);
       for (const std::string& button : window->TakePresses()) scripted->PressButton(button);
+      scripted->TypeText(window->TakeTypedText());
     }
     const Clock::time_point frameStart = Clock::now();
     app.RunFrame(frameSeconds);
@@ -121,10 +125,20 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   return 0;
 }
 
+// The leaderboards of the game's own server, under both of the board's names.
+void InstallOnlineLeaderboard(const std::string& serverUrl) {
+  mt::HttpLeaderboardSettings settings;
+  settings.serverUrl = serverUrl;
+  settings.boardAliases.emplace_back(LeaderboardServiceId(LeaderboardName::WorldRecords),
+                                     LeaderboardId(LeaderboardName::WorldRecords));
+  mt::Application::Current().Install<mt::LeaderboardService>(std::make_unique<mt::HttpLeaderboardService>(settings));
+}
+
 }  // namespace
 
 void Game::RegisterScenes() {
   mt::Application::Current().scenes().Register(MainScene::name, MainScene::Build);
+  mt::Application::Current().scenes().Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
 }
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
@@ -160,7 +174,10 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.seed = line.seed.value_or(1);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
+  // The integrator connects --server here: config.serverUrl = line.server (when given).
+  config.debugPanels = line.debug;
   mt::Application app(config);
+  InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   mt::ScriptedInput& scripted = app.Get<mt::Input>().UseScriptedInput();
   scripted.SetScreenSize(line.width, line.height);

@@ -34,6 +34,34 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::CreditsLibrariesText: return "CreditsLibrariesText";
     case TextKey::CreditsFontsText: return "CreditsFontsText";
     case TextKey::PublicDomainText: return "PublicDomainText";
+    // web
+    case TextKey::WebAllTimeText: return "WebAllTimeText";
+    case TextKey::WebWeekText: return "WebWeekText";
+    case TextKey::WebDayText: return "WebDayText";
+    case TextKey::WebRankText: return "WebRankText";
+    case TextKey::WebPlayerText: return "WebPlayerText";
+    case TextKey::WebScoreText: return "WebScoreText";
+    case TextKey::WebSearchText: return "WebSearchText";
+    case TextKey::WebSearchButtonText: return "WebSearchButtonText";
+    case TextKey::WebNoMatchText: return "WebNoMatchText";
+    case TextKey::WebEmptyText: return "WebEmptyText";
+    case TextKey::WebNextText: return "WebNextText";
+    case TextKey::WebPreviousText: return "WebPreviousText";
+    case TextKey::WebBestText: return "WebBestText";
+    case TextKey::WebBestMadeText: return "WebBestMadeText";
+    case TextKey::WebNotRankedText: return "WebNotRankedText";
+    case TextKey::WebNotFoundText: return "WebNotFoundText";
+    // lbclient
+    case TextKey::LeaderboardAllTimeText: return "LeaderboardAllTimeText";
+    case TextKey::LeaderboardWeekText: return "LeaderboardWeekText";
+    case TextKey::LeaderboardTodayText: return "LeaderboardTodayText";
+    case TextKey::LeaderboardLoadingText: return "LeaderboardLoadingText";
+    case TextKey::LeaderboardEmptyText: return "LeaderboardEmptyText";
+    case TextKey::LeaderboardMyRankText: return "LeaderboardMyRankText";
+    case TextKey::LeaderboardNoRankText: return "LeaderboardNoRankText";
+    case TextKey::LeaderboardNameText: return "LeaderboardNameText";
+    case TextKey::LeaderboardRenameText: return "LeaderboardRenameText";
+    case TextKey::LeaderboardRenameFailedText: return "LeaderboardRenameFailedText";
   }
   return "Unknown";
 }

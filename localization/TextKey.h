@@ -36,6 +36,34 @@ enum class TextKey {
   CreditsLibrariesText = 25,  ///< credits: the heading of the libraries
   CreditsFontsText = 26,      ///< credits: the heading of the fonts
   PublicDomainText = 27,      ///< credits: a licence-free library's terms
+  // web: the leaderboard pages mergetide-server shows to browsers
+  WebAllTimeText = 28,
+  WebWeekText = 29,
+  WebDayText = 30,
+  WebRankText = 31,
+  WebPlayerText = 32,
+  WebScoreText = 33,
+  WebSearchText = 34,
+  WebSearchButtonText = 35,
+  WebNoMatchText = 36,
+  WebEmptyText = 37,
+  WebNextText = 38,
+  WebPreviousText = 39,
+  WebBestText = 40,
+  WebBestMadeText = 41,
+  WebNotRankedText = 42,
+  WebNotFoundText = 43,
+  // lbclient: the leaderboard view and the online labels
+  LeaderboardAllTimeText = 44,
+  LeaderboardWeekText = 45,
+  LeaderboardTodayText = 46,
+  LeaderboardLoadingText = 47,
+  LeaderboardEmptyText = 48,
+  LeaderboardMyRankText = 49,
+  LeaderboardNoRankText = 50,
+  LeaderboardNameText = 51,
+  LeaderboardRenameText = 52,
+  LeaderboardRenameFailedText = 53,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -2,6 +2,7 @@
 
 #include "core/Application.h"
 #include "core/GameObject.h"
+#include "core/Trace.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "localization/TextKey.h"
@@ -46,16 +47,42 @@ void EndGroup::LoginCheck(bool showBoard) {
   mt::LeaderboardService& leaderboard = mt::LeaderboardService::Current();
   if (!leaderboard.IsLoggedIn()) {
     if (ErrorText) ErrorText->SetActive(true);
+    // The button offers the sign-in again.
+    SetLoginLabel(TextKey::ReLoginLeaderboard);
+    if (rankText) rankText->SetText("");  // the error says it
     return;
   }
   if (ErrorText) ErrorText->SetActive(false);
-  if (manager) leaderboard.SubmitScore(static_cast<int>(manager->score), LeaderboardId(LeaderboardName::WorldRecords));
-  if (showBoard) leaderboard.ShowLeaderboardsUI();
-  if (LoginText) {
-    if (auto* label = LoginText->gameObject().GetComponent<mt::Text>()) {
-      label->SetText(mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(TextKeyName(TextKey::LeaderBoardText)));
-    }
+  if (manager) {
+    // Once the score is in, the panel shows where it stands (whether or not it was taken).
+    mt::WeakRef<EndGroup> self(this);
+    leaderboard.SubmitScore(static_cast<int>(manager->score), LeaderboardId(LeaderboardName::WorldRecords),
+                            [self](bool) {
+                              if (!self.get()) return;
+                              mt::LeaderboardService::Current().GetPlayerRank(
+                                  LeaderboardId(LeaderboardName::WorldRecords), [self](long rank) {
+                                    if (EndGroup* panel = self.get()) {
+                                      panel->ShowRank(std::to_string(rank));
+                                      mt::Trace::Event("rank_shown").Field("rank", static_cast<std::int64_t>(rank));
+                                    }
+                                  });
+                            });
   }
+  if (showBoard) leaderboard.ShowLeaderboardsUI();
+  SetLoginLabel(TextKey::LeaderBoardText);
+}
+
+void EndGroup::SetLoginLabel(TextKey key) {
+  if (!LoginText) return;
+  if (auto* label = LoginText->gameObject().GetComponent<mt::Text>()) {
+    label->SetText(mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(TextKeyName(key)));
+  }
+}
+
+void EndGroup::ShowRank(const std::string& rank) {
+  if (!rankText) return;
+  rankText->SetText(mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(TextKeyName(TextKey::WorldRankText)) +
+                    " : " + rank);
 }
 
 }  // namespace mergetide

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "core/Component.h"
+#include "localization/TextKey.h"
 
 namespace mt {
 class RectTransform;
+class Text;
 }
 
 namespace mergetide {
@@ -22,11 +26,16 @@ class EndGroup : public mt::Component {
   mt::RectTransform* TryAginText = nullptr;    ///< its label (editor)
   mt::GameObject* ErrorText = nullptr;         ///< shown when not signed in (editor)
   GameManager* manager = nullptr;              ///< the controller (editor)
+  mt::Text* rankText = nullptr;                ///< the world-rank line, filled once the score is in (editor)
 
   /// Signs in if needed; when signed in submits the score and, with showBoard, opens the board.
   void LoginCheck(bool showBoard);
 
   void Start() override;
+
+ private:
+  void SetLoginLabel(TextKey key);
+  void ShowRank(const std::string& rank);
 };
 
 }  // namespace mergetide

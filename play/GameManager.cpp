@@ -232,6 +232,7 @@ void GameManager::GetWorldRank(bool online) {
 
 void GameManager::ShowWorldRank(long rank) {
   if (WorldRankText) WorldRankText->SetText(std::to_string(rank));
+  mt::Trace::Event("rank_shown").Field("rank", static_cast<std::int64_t>(rank));
 }
 
 void GameManager::CheckPlayerScore() {

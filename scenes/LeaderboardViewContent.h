@@ -8,12 +8,12 @@ namespace mergetide {
 
 class LeaderboardView;
 
-/// Builds the leaderboard view (a title, the unavailable message with the offline badge,
-/// a close button) over everything already in a safe area.
+/// Builds the leaderboard overlay (hidden until opened) as the last child of a canvas,
+/// so it lies above the canvas's other panels.
 class LeaderboardViewContent {
  public:
-  /// Adds the view, closed, as the safe area's last child; returns its controller.
-  static LeaderboardView& AddTo(mt::GameObject& safeArea);
+  /// Adds the overlay to `canvas` and returns its view.
+  static LeaderboardView& AddTo(mt::GameObject& canvas);
 };
 
 }  // namespace mergetide

@@ -29,6 +29,7 @@
 #include "scenes/AppSingletons.h"
 #include "scenes/ContentWarmer.h"
 #include "scenes/MainAdArea.h"
+#include "scenes/MainDebugPanel.h"
 #include "scenes/MainFeedback.h"
 #include "scenes/MainPausePanel.h"
 #include "scenes/PieceLooks.h"
@@ -237,11 +238,16 @@ void MainScene::Build(mt::Scene& scene) {
   manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
   manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {110, -40}, {360, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 26, ink);
+                                              {106, -40}, {360, 56});
+  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 24, ink);
+  manager->leaderBoardText->SetAlignment(mt::TextAnchor::MiddleLeft);
+  mt::RectTransform& rankLabel = UiBuilder::Rect(&top.gameObject(), "WorldRankLabel", {0, 1}, {0, 1}, {0, 1},
+                                                 {40, -94}, {340, 38});
+  UiBuilder::AddText(rankLabel, GameTexts::Get(TextKey::WorldRankText), 24, ink)->SetAlignment(mt::TextAnchor::MiddleLeft);
   mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
-                                            {40, -110}, {370, 56});
-  manager->WorldRankText = UiBuilder::AddText(rank, "-", 30, ink);
+                                            {40, -130}, {340, 52});
+  manager->WorldRankText = UiBuilder::AddText(rank, "-", 32, ink);
+  manager->WorldRankText->SetAlignment(mt::TextAnchor::MiddleLeft);
 
   mt::RectTransform& nextBg = UiBuilder::Rect(&top.gameObject(), "NextDongleBG", {1, 1}, {1, 1}, {1, 1},
                                               {-40, -30}, {200, 200});
@@ -296,11 +302,17 @@ void MainScene::Build(mt::Scene& scene) {
   mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -45}, {800, 60}, false);
   mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
   endGroup->ErrorText = &error.gameObject();
+  // Where the error stands while offline, the world rank once the score is in.
+  mt::RectTransform& endRank = UiBuilder::Rect(endObject, "EndRankText", middle, middle, middle, {0, -45}, {800, 60});
+  endGroup->rankText = UiBuilder::AddText(endRank, "", 38, Color::White());
   mt::RectTransform& endReturn = UiBuilder::Rect(endObject, "ReturnTitleBtn", middle, middle, middle, {0, -480},
                                                  {640, 130});
   UiBuilder::AddButton(endReturn, Color{0.93f, 0.5f, 0.42f, 1}, GameTexts::Get(TextKey::BackToTitleText), 44);
   endReturn.gameObject().AddComponent<ReturnTitleButton>();
   manager->endGroup = endObject;
+
+  // The developer panel with --debug, under the pause panel and the leaderboard view.
+  if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*canvas, *manager);
 
   // Pause, the leaderboard view and the advert area.
   MainPausePanel::Made pause = MainPausePanel::AddTo(*canvas, top.gameObject(), *manager);

@@ -16,6 +16,8 @@ mkdir -p "$dir"
 "$bench/mergetide_server_load" --mode start --players 10000000 --data-dir "$dir/p10m"
 "$bench/mergetide_server_load" --mode mixed --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
 "$bench/mergetide_server_load" --mode version --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
+# The web board (GET /, 100 rows a page) on half the connections beside the mixed API load on the rest.
+"$bench/mergetide_server_load" --mode web --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
 # The storage of several servers, on throwaway instances (tools/test-services.sh) with
 # PostgreSQL's fsync on: the Redis rank index at a million players, the PostgreSQL store, and
 # the same mixed load on PostgreSQL + Redis (seeded afresh into the new database each run).

@@ -20,6 +20,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   # packaging: checks of the desktop entry and the AppStream metadata
   desktop-file-utils appstream
+  chromium chromium-driver python3-selenium   # the web pages' browser tests
 )
 
 missing=()

@@ -1,47 +1,126 @@
 #pragma once
 
 #include <array>
-#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "core/Color.h"
 #include "core/Component.h"
 #include "core/Event.h"
+#include "localization/TextKey.h"
+#include "services/LeaderboardEntry.h"
+#include "services/LeaderboardQuery.h"
+#include "ui/LeaderboardRow.h"
 
 namespace mt {
-class GameObject;
+class Button;
 class Image;
+class InputField;
 class LeaderboardService;
-struct Sprite;
 class Text;
+struct LeaderboardPage;
+struct LeaderboardStanding;
+struct LeaderboardStatus;
 }  // namespace mt
 
 namespace mergetide {
 
-/// The game's own leaderboard screen: a title, the unavailable message while nobody is
-/// signed in, and a close button. The leaderboard service's ShowLeaderboardsUI opens it.
-/// It sits on an object that stays active; its panel is shown while it is open.
+/// The in-game leaderboard overlay that LeaderboardService::ShowLeaderboardsUI opens:
+/// all-time, week and day tabs, the top entries a page at a time, the player's own row
+/// highlighted with the rows around it, renaming, a loading state, the localized error
+/// text when the service is unavailable, and a close button. Every load is asked anew
+/// when it opens or a tab changes; an answer for an older load is dropped.
 class LeaderboardView : public mt::Component {
  public:
-  mt::GameObject* panel = nullptr;    ///< shown while open (editor)
-  mt::Text* titleText = nullptr;      ///< the title (editor)
-  mt::Text* messageText = nullptr;    ///< the unavailable message, shown while signed out (editor)
-  mt::Text* closeText = nullptr;      ///< the close button's label (editor)
-  mt::Image* statusBadge = nullptr;   ///< the online or offline badge (editor)
-  /// 0 the online badge, 1 the offline badge (editor).
-  std::array<std::shared_ptr<mt::Sprite>, 2> badgeSprites;
+  /// The overlay shown while open (editor).
+  mt::GameObject* panel = nullptr;
+  /// The title label (editor).
+  mt::Text* titleText = nullptr;
+  /// The tab buttons' faces and labels: all time, this week, today (editor).
+  std::array<mt::Image*, 3> tabImages{};
+  /// The tab labels (editor).
+  std::array<mt::Text*, 3> tabTexts{};
+  /// One page of the top entries (editor); its size is the page size.
+  std::vector<LeaderboardRow> topRows;
+  /// The loading, unavailable or empty-board message over the top entries (editor).
+  mt::Text* messageText = nullptr;
+  /// Which ranks the page shows, "1-10" (editor).
+  mt::Text* pageText = nullptr;
+  /// The page buttons (editor).
+  mt::Button* previousPageButton = nullptr;
+  /// The page buttons (editor).
+  mt::Button* nextPageButton = nullptr;
+  /// The heading of the player's own rows (editor).
+  mt::Text* myRankTitle = nullptr;
+  /// The player's row and the rows around it (editor).
+  std::vector<LeaderboardRow> aroundRows;
+  /// Says why the player's rows are missing (signed out, no score yet, unavailable) (editor).
+  mt::Text* myStatusText = nullptr;
+  /// The rename row, shown while signed in (editor).
+  mt::GameObject* renameGroup = nullptr;
+  /// The name being edited (editor).
+  mt::InputField* nameField = nullptr;
+  /// The rename button's label (editor).
+  mt::Text* renameButtonText = nullptr;
+  /// The "Name" label before the entry (editor).
+  mt::Text* nameLabel = nullptr;
+  /// Says when a rename was refused (editor).
+  mt::Text* renameStatusText = nullptr;
+  /// The close button's label (editor).
+  mt::Text* closeText = nullptr;
+  /// How many top entries are loaded.
+  int topCount = 50;
+  /// Rows shown either side of the player's own.
+  int around = 2;
+  /// Row colours: plain, alternate, the player's own.
+  mt::Color rowColor{1, 1, 1, 0.9f}, altRowColor{0.93f, 0.96f, 1, 0.9f}, myRowColor{1, 0.87f, 0.45f, 1};
+  /// Tab colours: chosen and not.
+  mt::Color tabOnColor{0.27f, 0.62f, 0.9f, 1}, tabOffColor{0.62f, 0.7f, 0.8f, 1};
 
-  /// Shows the panel with its words in the current language and the sign-in state of now.
+  /// Shows the overlay and loads the chosen tab.
   void Open();
-  /// Hides the panel.
+  /// Hides the overlay.
   void Close();
-  /// True while the panel shows.
+  /// True while shown.
   bool isOpen() const;
+  /// Chooses a tab (0 all time, 1 week, 2 today) and loads it.
+  void SelectTab(int tab);
+  /// The chosen tab.
+  int selectedTab() const { return tab_; }
+  /// Shows the next page of the top entries.
+  void NextPage();
+  /// Shows the previous page of the top entries.
+  void PreviousPage();
+  /// Sends the entered name; the board reloads once it is taken.
+  void Rename();
+  /// True while a load is under way.
+  bool isLoading() const { return pending_ > 0; }
+  /// The top entries loaded last.
+  const std::vector<mt::LeaderboardEntry>& entries() const { return entries_; }
 
-  void Start() override;
+  void Awake() override;
   void OnDestroy() override;
 
  private:
-  mt::LeaderboardService* service_ = nullptr;
-  mt::ListenerHandle screenListener_;
+  void Load();
+  void OnTopLoaded(const mt::LeaderboardPage& page);
+  void OnStandingLoaded(const mt::LeaderboardStanding& standing);
+  void ShowPage();
+  void ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* entry, bool alternate);
+  void RefreshTexts();
+  void SetStatus(std::optional<TextKey> key);
+  std::string Text(TextKey key) const;
+  mt::LeaderboardQuery::TimeSpan span() const;
+
+  mt::LeaderboardService* subscribed_ = nullptr;
+  mt::ListenerHandle showListener_;
+  std::vector<mt::LeaderboardEntry> entries_;
+  int tab_ = 0;
+  int page_ = 0;
+  int pending_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace mergetide

@@ -2,6 +2,8 @@
 //   mergetide_server_load --mode mixed    80 % reads (top page, me, version file), 20 % submits
 //   mergetide_server_load --mode version  the version file alone
 //   mergetide_server_load --mode start    only the start: the seeded store loaded into the index
+//   mergetide_server_load --mode web      half the connections load the web board (GET /, pages 1 to 10
+//                                         of 100 rows), the other half the mixed API load beside them
 // Flags: --players N (seeded straight into the store, default 1000000), --seconds S (10),
 // --connections C (64, each one keep-alive connection on a thread of its own),
 // --data-dir DIR (kept, and reused when already seeded with N players; default a scratch dir),
@@ -148,17 +150,18 @@ struct Server {
   }
 };
 
-enum class Op { Top, Me, Version, Submit };
+enum class Op { Top, Me, Version, Submit, Board };
+constexpr int OpCount = 5;
 constexpr const char* OpNames[] = {"GET top page (limit 50)", "GET me (around 5)", "GET /version.txt",
-                                   "POST score"};
+                                   "POST score", "GET web board page (100 rows)"};
 
 struct Tally {
-  Percentiles latency[4];
+  Percentiles latency[OpCount];
   std::map<int, std::int64_t> statuses;
   std::int64_t failures = 0;
 };
 
-void RunClient(int port, const Options& options, const TokenSigner& tokens, bool versionOnly, int seed,
+void RunClient(int port, const Options& options, const TokenSigner& tokens, bool versionOnly, bool board, int seed,
                SteadyClock::time_point until, Tally& tally) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
@@ -170,7 +173,7 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
   const Micros now = SystemClock().Now();
   for (std::int64_t i = 0; i < 10'000'000 && SteadyClock::now() < until; ++i) {
     const int roll = static_cast<int>(random() % 100);
-    const Op op = versionOnly ? Op::Version : roll < 30 ? Op::Top : roll < 60 ? Op::Me : roll < 80 ? Op::Version : Op::Submit;
+    const Op op = board ? Op::Board : versionOnly ? Op::Version : roll < 30 ? Op::Top : roll < 60 ? Op::Me : roll < 80 ? Op::Version : Op::Submit;
     const PlayerId player = anyone(random);
     const auto started = SteadyClock::now();
     const auto send = [&]() -> httplib::Result {
@@ -179,6 +182,12 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
         case Op::Me:
           return client.Get("/v1/leaderboards/WorldRecords/me", {{"Authorization", "Bearer " + tokens.Issue(player, now)}});
         case Op::Version: return client.Get("/version.txt");
+        case Op::Board: {
+          // Most views are of the first page; the rest of pages 2 to 10.
+          const int page = roll < 70 ? 1 : 2 + roll % 9;
+          return client.Get(page == 1 ? std::string("/") : "/?page=" + std::to_string(page),
+                            {{"Accept-Language", "en-US,en;q=0.9"}});
+        }
         case Op::Submit: break;
       }
       return client.Post("/v1/leaderboards/WorldRecords/scores", {{"Authorization", "Bearer " + tokens.Issue(player, now)}},
@@ -243,12 +252,14 @@ int main(int argc, char** argv) {
   std::printf("%s", ReadAll(server.log).c_str());
   if (options.mode != "start") {
     const bool versionOnly = options.mode == "version";
+    const bool web = options.mode == "web";
     std::vector<Tally> tallies(static_cast<std::size_t>(options.connections));
     std::vector<std::thread> clients;
     const auto started = SteadyClock::now();
     const auto until = started + std::chrono::seconds(options.seconds);
     for (int c = 0; c < options.connections; ++c) {
-      clients.emplace_back(RunClient, server.port, std::cref(options), std::cref(tokens), versionOnly, c + 1, until,
+      clients.emplace_back(RunClient, server.port, std::cref(options), std::cref(tokens), versionOnly, web && c % 2 == 0,
+                           c + 1, until,
                            std::ref(tallies[static_cast<std::size_t>(c)]));
     }
     for (auto& client : clients) client.join();
@@ -256,7 +267,7 @@ int main(int argc, char** argv) {
     Tally total;
     Percentiles all;
     for (Tally& tally : tallies) {
-      for (int op = 0; op < 4; ++op) {
+      for (int op = 0; op < OpCount; ++op) {
         total.latency[op].Merge(tally.latency[op]);
         all.Merge(tally.latency[op]);
       }
@@ -267,7 +278,11 @@ int main(int argc, char** argv) {
                 options.connections, elapsed, static_cast<long long>(options.players));
     std::printf("requests/s                         %.0f\n", static_cast<double>(all.Count()) / elapsed);
     all.Print("every request");
-    for (int op = 0; op < 4; ++op) {
+    if (web) {
+      std::printf("web board page views/s            %.0f\n",
+                  static_cast<double>(total.latency[static_cast<int>(Op::Board)].Count()) / elapsed);
+    }
+    for (int op = 0; op < OpCount; ++op) {
       if (total.latency[op].Count() > 0) total.latency[op].Print(OpNames[op]);
     }
     for (auto [status, count] : total.statuses) std::printf("status %d: %lld\n", status, static_cast<long long>(count));

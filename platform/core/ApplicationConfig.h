@@ -22,6 +22,10 @@ struct ApplicationConfig {
   std::string version = "1.0.0";
   /// The platform the game believes it runs on.
   RuntimePlatform platform = RuntimePlatform::Desktop;
+  /// The game server's base address (leaderboards), from the --server flag.
+  std::string serverUrl = "http://127.0.0.1:8707";
+  /// True when the developer panels are wanted (--debug).
+  bool debugPanels = false;
 };
 
 }  // namespace mt

@@ -21,6 +21,7 @@ Input::~Input() = default;
 void Input::BeginFrame() {
   wasHeld_ = now_.pointerHeld;
   read_.buttonsPressed.clear();
+  read_.textTyped.clear();
   source_->Read(read_);
 
   // A bad screen report keeps the last good size instead of breaking the layout.

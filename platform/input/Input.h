@@ -47,6 +47,9 @@ class Input : public Subsystem {
   /// True in the frame in which the named button went down.
   bool GetButtonDown(std::string_view name) const;
 
+  /// Text typed since the last frame (UTF-8, '\b' Backspace, '\n' Enter), for the focused text entry.
+  const std::string& typedText() const { return now_.textTyped; }
+
   /// Screen width in pixels.
   int screenWidth() const { return now_.screenWidth; }
   /// Screen height in pixels.

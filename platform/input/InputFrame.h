@@ -19,6 +19,9 @@ struct InputFrame {
   std::vector<std::string> buttonsHeld;
   /// Names of the buttons pressed since the last frame, even if already released again.
   std::vector<std::string> buttonsPressed;
+  /// Text typed since the last frame (UTF-8), in the order typed, with '\b' for each
+  /// Backspace and '\n' for each Enter.
+  std::string textTyped;
   /// Screen width in pixels.
   int screenWidth = 540;
   /// Screen height in pixels.

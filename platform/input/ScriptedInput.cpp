@@ -10,6 +10,8 @@ void ScriptedInput::Read(InputFrame& frame) {
   frame.buttonsHeld.assign(held_.begin(), held_.end());
   frame.buttonsPressed = std::move(pressed_);
   pressed_.clear();
+  frame.textTyped = std::move(typed_);
+  typed_.clear();
   frame.screenWidth = screenWidth_;
   frame.screenHeight = screenHeight_;
   frame.safeArea = safeArea_;
@@ -25,6 +27,8 @@ void ScriptedInput::SetPointerPosition(Vec2 position) { pointerPosition_ = posit
 void ScriptedInput::SetPointerHeld(bool held) { pointerHeld_ = held; }
 
 void ScriptedInput::PressButton(std::string_view name) { pressed_.emplace_back(name); }
+
+void ScriptedInput::TypeText(std::string_view text) { typed_ += text; }
 
 void ScriptedInput::SetButtonHeld(std::string_view name, bool held) {
   if (held) {

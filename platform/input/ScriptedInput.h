@@ -24,6 +24,8 @@ class ScriptedInput : public InputSource {
   void SetPointerHeld(bool held);
   /// Presses and releases a named button: it went down in the next frame only.
   void PressButton(std::string_view name);
+  /// Types text (UTF-8, '\b' for Backspace, '\n' for Enter): it arrives in the next frame.
+  void TypeText(std::string_view text);
   /// Holds a named button down or lets it go.
   void SetButtonHeld(std::string_view name, bool held);
   /// Sets the screen size in pixels (and the safe area to the full screen).
@@ -36,6 +38,7 @@ class ScriptedInput : public InputSource {
   bool pointerHeld_ = false;
   std::set<std::string, std::less<>> held_;
   std::vector<std::string> pressed_;
+  std::string typed_;
   int screenWidth_ = 540;
   int screenHeight_ = 1200;
   Rect safeArea_{0, 0, 540, 1200};

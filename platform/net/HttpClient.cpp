@@ -23,6 +23,11 @@ struct Request {
   std::string url;
   HttpOptions options;
   std::function<void(HttpResult)> onDone;
+  // Set only for requests made with Send: method, headers and body.
+  std::string method = "GET";
+  std::vector<std::pair<std::string, std::string>> headers = {};
+  std::string body = {};
+  std::string contentType = {};
 };
 
 // One request in flight on the worker.
@@ -32,6 +37,7 @@ struct Transfer {
   std::string body;
   std::size_t cap = 0;
   bool tooLarge = false;
+  curl_slist* headerList = nullptr;
   char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -72,6 +78,10 @@ HttpResult ResultOf(Transfer& transfer, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
   result.status = static_cast<int>(status);
+  curl_off_t retryAfter = 0;
+  if (curl_easy_getinfo(transfer.easy, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0) {
+    result.retryAfterSeconds = static_cast<double>(retryAfter);
+  }
   const std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
   switch (code) {
     case CURLE_OK:
@@ -138,6 +148,7 @@ struct HttpClient::Impl {
     for (auto& [easy, transfer] : transfers) {
       curl_multi_remove_handle(multi, easy);
       curl_easy_cleanup(easy);
+      curl_slist_free_all(transfer->headerList);
     }
     transfers.clear();
     curl_multi_cleanup(multi);
@@ -180,13 +191,35 @@ struct HttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mergetide");
+    SetMethodHeadersAndBody(*transfer);
     curl_multi_add_handle(multi, easy);
     transfers[easy] = std::move(transfer);
+  }
+
+  // What Send adds to a plain GET: another method, request headers, a body.
+  static void SetMethodHeadersAndBody(Transfer& transfer) {
+    Request& request = transfer.request;
+    CURL* easy = transfer.easy;
+    if (request.method != "GET") {
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      if (request.method == "POST" || request.method == "PUT" || !request.body.empty()) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+      }
+    }
+    if (!request.body.empty() && !request.contentType.empty()) {
+      transfer.headerList = curl_slist_append(transfer.headerList, ("Content-Type: " + request.contentType).c_str());
+    }
+    for (const auto& [name, value] : request.headers) {
+      transfer.headerList = curl_slist_append(transfer.headerList, (name + ": " + value).c_str());
+    }
+    if (transfer.headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
   }
 
   void Drop(CURL* easy) {
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
+    if (auto it = transfers.find(easy); it != transfers.end()) curl_slist_free_all(it->second->headerList);
     transfers.erase(easy);
   }
 
@@ -259,6 +292,25 @@ HttpRequestId HttpClient::Get(std::string url, std::function<void(HttpResult)> o
   {
     std::lock_guard lock(impl_->mutex);
     impl_->incoming.push_back(std::move(request));
+  }
+  curl_multi_wakeup(impl_->multi);
+  return id;
+}
+
+HttpRequestId HttpClient::Send(HttpRequest request, std::function<void(HttpResult)> onDone, HttpOptions options) {
+  // Only the web's own schemes, like Get; the refusal arrives later too.
+  const std::string scheme = SchemeOf(request.url);
+  if (scheme != "http" && scheme != "https") return Get(std::move(request.url), std::move(onDone), options);
+  const HttpRequestId id = ++impl_->lastId;
+  impl_->live.insert(id);
+  Request queued{id, std::move(request.url), options, std::move(onDone)};
+  queued.method = std::move(request.method);
+  queued.headers = std::move(request.headers);
+  queued.body = std::move(request.body);
+  queued.contentType = std::move(request.contentType);
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->incoming.push_back(std::move(queued));
   }
   curl_multi_wakeup(impl_->multi);
   return id;

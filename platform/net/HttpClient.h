@@ -7,6 +7,7 @@
 
 #include "core/Subsystem.h"
 #include "net/HttpOptions.h"
+#include "net/HttpRequest.h"
 #include "net/HttpResult.h"
 
 namespace mt {
@@ -36,6 +37,9 @@ class HttpClient : public Subsystem {
   /// Starts a GET of `url`; `onDone` gets the result on the game thread, later (never
   /// during this call, even for a refused address). Returns the request's id.
   HttpRequestId Get(std::string url, std::function<void(HttpResult)> onDone, HttpOptions options = {});
+  /// Sends `request` (any method, its headers and body); `onDone` gets the result on the
+  /// game thread, later, like Get. Returns the request's id.
+  HttpRequestId Send(HttpRequest request, std::function<void(HttpResult)> onDone, HttpOptions options = {});
   /// Drops a request: its callback will not run. Unknown or finished ids are ignored.
   void Cancel(HttpRequestId id);
   /// Requests whose callback has not run yet (and that were not cancelled).

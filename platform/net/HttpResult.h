@@ -28,6 +28,8 @@ struct HttpResult {
   HttpError error = HttpError::None;
   /// A readable account of the error ("" when none).
   std::string message;
+  /// Seconds the server asked the client to wait (its Retry-After header; 0 when none).
+  double retryAfterSeconds = 0;
 
   /// True when the request succeeded.
   bool ok() const { return error == HttpError::None; }

@@ -11,6 +11,8 @@ struct LeaderboardEntry {
   long value = 0;
   /// The score as the service formats it for display.
   std::string formattedValue;
+  /// The player's display name when the service sends it with the row ("" when not).
+  std::string userName;
 };
 
 }  // namespace mt

@@ -21,4 +21,24 @@ void LeaderboardService::SubmitScore(long score, std::string_view board, std::fu
   ReportScore(score, board, [done = std::move(onDone)](const LeaderboardStatus& status) { done(status.success); });
 }
 
+void LeaderboardService::LoadPlayerStanding(std::string_view, LeaderboardQuery::TimeSpan, int,
+                                            std::function<void(const LeaderboardStanding&)> onLoaded) {
+  if (!onLoaded) return;
+  LeaderboardStanding failed;
+  failed.status = {false, LeaderboardError::NotLoggedIn, "this game service keeps no standings"};
+  Application::Current().mainThread().Post([onLoaded = std::move(onLoaded), failed] { onLoaded(failed); });
+}
+
+void LeaderboardService::RenameLocalUser(std::string, std::function<void(const LeaderboardStatus&)> onDone) {
+  if (!onDone) return;
+  LeaderboardStatus failed{false, LeaderboardError::NotLoggedIn, "this game service cannot rename players"};
+  Application::Current().mainThread().Post([onDone = std::move(onDone), failed] { onDone(failed); });
+}
+
+bool LeaderboardService::RequestLeaderboardsUI() {
+  if (boardScreenRequested.ListenerCount() == 0) return false;
+  boardScreenRequested.Invoke();
+  return true;
+}
+
 }  // namespace mt

@@ -9,6 +9,7 @@
 #include "core/Subsystem.h"
 #include "services/LeaderboardPage.h"
 #include "services/LeaderboardQuery.h"
+#include "services/LeaderboardStanding.h"
 #include "services/LeaderboardStatus.h"
 #include "services/UserProfile.h"
 
@@ -56,9 +57,23 @@ class LeaderboardService : public Subsystem {
   /// Opens the service's own leaderboard screen (nothing when it cannot).
   virtual void ShowLeaderboardsUI() = 0;
 
+  /// Prepares the board with this identifier for use and returns the board it stands for
+  /// (the debug screens' first step; the default takes the identifier as the board).
+  virtual std::string CreateLeaderboard(std::string_view id) { return std::string(id); }
+  /// The player's rank, score and the `around` rows either side of them in a period.
+  /// The default (a service without it) delivers a failed standing.
+  virtual void LoadPlayerStanding(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
+                                  std::function<void(const LeaderboardStanding&)> onLoaded);
+  /// Renames the signed-in player; `onDone` gets the outcome. The default delivers a failure.
+  virtual void RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone);
+
   /// Raised by ShowLeaderboardsUI of a service with no screen of its own, so that the
   /// game's own board view opens instead.
   Event<> boardScreenRequested;
+
+ protected:
+  /// Raises boardScreenRequested; false when nothing listens.
+  bool RequestLeaderboardsUI();
 };
 
 }  // namespace mt

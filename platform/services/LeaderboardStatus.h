@@ -11,6 +11,8 @@ enum class LeaderboardError {
   Network = 2,
   Rejected = 3,
   Unavailable = 4,
+  /// The service refused for now (too many requests); see retryAfterSeconds.
+  RateLimited = 5,
 };
 
 /// The outcome of a leaderboard request: success, or an error code with a message.
@@ -18,6 +20,8 @@ struct LeaderboardStatus {
   bool success = false;
   LeaderboardError error = LeaderboardError::None;
   std::string message;
+  /// For RateLimited: the seconds the service asked to wait before trying again.
+  double retryAfterSeconds = 0;
 
   /// The error as the number shown in debug messages (0 on success).
   int errorCode() const { return static_cast<int>(error); }

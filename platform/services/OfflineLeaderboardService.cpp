@@ -55,11 +55,8 @@ void OfflineLeaderboardService::LoadUsers(std::vector<std::string>,
 }
 
 void OfflineLeaderboardService::ShowLeaderboardsUI() {
-  if (boardScreenRequested.ListenerCount() > 0) {
-    boardScreenRequested.Invoke();
-    return;
-  }
-  Log::Warning("Leaderboard: offline, the leaderboard screen is unavailable");
+  // The game's own screen shows the unavailable text; without one, the log says it.
+  if (!RequestLeaderboardsUI()) Log::Warning("Leaderboard: offline, the leaderboard screen is unavailable");
 }
 
 }  // namespace mt

@@ -64,6 +64,7 @@ struct Window::Impl {
   bool closeRequested = false;
   InputFrame state;
   std::vector<std::string> presses;
+  std::string typed;
   std::vector<std::string> keys;
   Event<> focusLost;
   // A press and release inside one poll still shows as held for one frame.
@@ -221,9 +222,17 @@ void Window::PollEvents() {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
         }
+        // Text entry's editing keys go with the typed text, in order (a held Backspace repeats).
+        if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) m.typed += '\b';
+        if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
+          if (!event.key.repeat) m.typed += '\n';
+        }
         break;
       case SDL_KEYUP:
         if (IsCancelKey(event.key.keysym.scancode)) m.HoldButton(false);
+        break;
+      case SDL_TEXTINPUT:
+        m.typed += event.text.text;
         break;
       default:
         break;
@@ -245,6 +254,7 @@ const InputFrame& Window::state() const { return impl_->state; }
 
 std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
 
+std::string Window::TakeTypedText() { return std::exchange(impl_->typed, {}); }
 std::vector<std::string> Window::TakeKeys() { return std::exchange(impl_->keys, {}); }
 
 std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }

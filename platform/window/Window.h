@@ -39,6 +39,8 @@ class Window {
   const InputFrame& state() const;
   /// The buttons pressed since the last call, oldest first (each reported once).
   std::vector<std::string> TakePresses();
+  /// The text typed since the last call (UTF-8).
+  std::string TakeTypedText();
   /// The names of the keys pressed since the last call ("Space", "1", ...), oldest first; the game never sees them.
   std::vector<std::string> TakeKeys();
   /// An input source reading this window (it must not outlive the window).

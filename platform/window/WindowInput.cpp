@@ -10,6 +10,7 @@ void WindowInput::Read(InputFrame& frame) {
   frame.pointerPosition = now.pointerPosition;
   frame.buttonsHeld = now.buttonsHeld;
   frame.buttonsPressed = window_.TakePresses();
+  frame.textTyped = window_.TakeTypedText();
   frame.screenWidth = now.screenWidth;
   frame.screenHeight = now.screenHeight;
   frame.safeArea = now.safeArea;

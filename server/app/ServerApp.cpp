@@ -26,6 +26,10 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   if (!VersionFile::Ensure(versionPath, MERGETIDE_VERSION, created, error)) return nullptr;
   if (created) log.Line("made " + versionPath + " for version " MERGETIDE_VERSION);
 
+  // The web pages' words: the game's text table, found before anything else is opened.
+  app->texts = WebTexts::Load(WebTexts::Places(WebTexts::ExecutableDir(), WebTexts::SourceDir()), error);
+  if (!app->texts) return nullptr;
+
   auto key = SigningKeyFile::LoadOrCreate(app->dataDir + "/signing.key", error);
   if (!key) return nullptr;
 
@@ -42,6 +46,10 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
     error = "cannot open the store: " + failure.detail;
     return nullptr;
   }
+  // Every name is kept in memory as it passes (web/NameWatchingStore.h), for the web pages.
+  auto named = std::make_unique<NameWatchingStore>(std::move(app->store));
+  app->names = named.get();
+  app->store = std::move(named);
   auto salt = app->store->DeviceSalt();
   if (!salt) {
     error = "cannot read the store: " + salt.Failure().detail;
@@ -83,6 +91,9 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
   app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
   app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
+  app->WarmNames();
+  app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
+  app->gate->ServeWeb(*app->web);
 
   HttpSettings http;
   http.threads = config.threads != 0 ? config.threads
@@ -105,6 +116,20 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
            std::to_string(http.threads) + " threads, started in " + std::to_string(millis) + " ms)");
   log.Flush();
   return app;
+}
+
+void ServerApp::WarmNames() {
+  // Batches of the all-time board in its order, each read from the index as the warming gets there.
+  const WindowKey allTime = WindowKey::At(std::string(Leaderboards::WorldRecords), Period::All, clock.Now());
+  auto after = std::make_shared<std::optional<ScoreEntry>>();
+  names->Warm([index = index.get(), allTime, after]() {
+    std::vector<RankedEntry> page = index->Page(allTime, *after, 1000);
+    std::vector<PlayerId> ids;
+    ids.reserve(page.size());
+    for (const RankedEntry& ranked : page) ids.push_back(ranked.entry.playerId);
+    if (!page.empty()) *after = page.back().entry;
+    return ids;
+  });
 }
 
 ServerApp::~ServerApp() {

@@ -16,6 +16,9 @@
 #include "server/limits/AbuseLimits.h"
 #include "server/rank/RankIndex.h"
 #include "server/store/Store.h"
+#include "server/web/NameWatchingStore.h"
+#include "server/web/WebPages.h"
+#include "server/web/WebTexts.h"
 
 namespace mtserver {
 
@@ -47,6 +50,8 @@ class ServerApp {
 
  private:
   ServerApp(const Clock& clock, LogSink& log) : clock(clock), log(log) {}
+  // Fills the name directory in the background with everyone on the all-time board.
+  void WarmNames();
 
   const Clock& clock;
   LogSink& log;
@@ -61,6 +66,10 @@ class ServerApp {
   std::unique_ptr<LeaderboardApi> api;
   std::unique_ptr<Gate> gate;
   std::unique_ptr<HttpServer> http;
+  // web: the pages' words, the name directory (inside `store`) and the pages
+  std::unique_ptr<WebTexts> texts;
+  NameWatchingStore* names = nullptr;
+  std::unique_ptr<WebPages> web;
   std::atomic<bool> serving{false};
   std::atomic<bool> stopAsked{false};
 };

@@ -5,6 +5,7 @@
 #include "server/core/Leaderboards.h"
 #include "server/http/ErrorReply.h"
 #include "server/http/RouteTable.h"
+#include "server/web/WebPages.h"
 
 namespace mtserver {
 namespace {
@@ -74,6 +75,14 @@ HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Respons
   if (!Admit(request, response, match, caller)) return HandlerResponse::Handled;
   if (match.route->hasBody) {
     ErrorReply::Send(response, 411, "length_required", "this route needs a JSON body");
+    return HandlerResponse::Handled;
+  }
+  if (IsWebRoute(match.route->id)) {
+    if (web != nullptr) {
+      web->Answer(request, response);
+    } else {
+      ErrorReply::Send(response, 404, "not_found", "no such path");
+    }
     return HandlerResponse::Handled;
   }
   api.Answer(match, caller, request, response);

@@ -11,6 +11,8 @@
 
 namespace mtserver {
 
+class WebPages;
+
 /// The one gate every request passes before any handler, in a fixed order (as Redis's
 /// processCommand does lookup, arity and auth before a command runs):
 ///   1. size: a body needs a Content-Length (no chunked bodies; 411) of at most the body
@@ -32,6 +34,8 @@ class Gate {
 
   /// The pre-routing handler: step 1, and steps 2 to 5 for requests without a body.
   httplib::Server::HandlerResponse PreRoute(const httplib::Request& request, httplib::Response& response);
+  /// Hands the web routes to `pages` (without it they are 404).
+  void ServeWeb(const WebPages& pages) { web = &pages; }
   /// The handler httplib calls once it has read a body: steps 2 to 5.
   void AfterBody(const httplib::Request& request, httplib::Response& response);
 
@@ -44,6 +48,7 @@ class Gate {
   const AbuseLimits& limits;
   const Clock& clock;
   std::size_t bodyLimit;
+  const WebPages* web = nullptr;
 };
 
 }  // namespace mtserver

@@ -128,6 +128,11 @@ void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const http
     case RouteId::Me: return Me(match, caller, request, response);
     case RouteId::Players: return Players(request, response);
     case RouteId::RenameMe: return RenameMe(caller, request, response);
+    case RouteId::WebBoard:
+    case RouteId::WebSearch:
+    case RouteId::WebPlayer:
+    case RouteId::WebAsset:
+    case RouteId::WebIcon: return;  // the Gate gives these to WebPages
   }
 }
 

@@ -6,7 +6,14 @@
 namespace mtserver {
 
 /// What a route answers.
-enum class RouteId { VersionFile, Health, SignIn, Top, Submit, Me, Players, RenameMe };
+enum class RouteId {
+  VersionFile, Health, SignIn, Top, Submit, Me, Players, RenameMe,
+  // web: the pages for browsers (server/web/WebPages.h)
+  WebBoard, WebSearch, WebPlayer, WebAsset, WebIcon
+};
+
+/// True for the routes of the web pages, which the Gate hands to WebPages.
+constexpr bool IsWebRoute(RouteId id) { return id >= RouteId::WebBoard; }
 
 /// Who may call a route: anyone, or only a player with a valid bearer token.
 enum class Access { Public, Player };
@@ -19,7 +26,7 @@ enum class LimitKind { None, SignIn, Submit };
 struct Route {
   RouteId id;
   std::string_view method;
-  std::string_view shape;  // for the docs and the log: "/v1/leaderboards/{board}/scores"
+  std::string_view shape;  // for the docs and the log: "/v1/leaderboards/{board}/scores"; a {name} segment is any non-empty one
   Access access;
   LimitKind limit;
   bool hasBody;

@@ -6,7 +6,7 @@
 namespace mtserver {
 namespace {
 
-constexpr std::array<Route, 8> Routes = {{
+constexpr std::array<Route, 13> Routes = {{
     {RouteId::VersionFile, "GET", "/version.txt", Access::Public, LimitKind::None, false},
     {RouteId::Health, "GET", "/healthz", Access::Public, LimitKind::None, false},
     {RouteId::SignIn, "POST", "/v1/auth/device", Access::Public, LimitKind::SignIn, true},
@@ -15,6 +15,12 @@ constexpr std::array<Route, 8> Routes = {{
     {RouteId::Me, "GET", "/v1/leaderboards/{board}/me", Access::Player, LimitKind::None, false},
     {RouteId::Players, "GET", "/v1/players", Access::Public, LimitKind::None, false},
     {RouteId::RenameMe, "PUT", "/v1/players/me", Access::Player, LimitKind::None, true},
+    // web: read-only pages
+    {RouteId::WebBoard, "GET", "/", Access::Public, LimitKind::None, false},
+    {RouteId::WebSearch, "GET", "/search", Access::Public, LimitKind::None, false},
+    {RouteId::WebPlayer, "GET", "/p/{player}", Access::Public, LimitKind::None, false},
+    {RouteId::WebAsset, "GET", "/web/{file}", Access::Public, LimitKind::None, false},
+    {RouteId::WebIcon, "GET", "/favicon.ico", Access::Public, LimitKind::None, false},
 }};
 
 std::vector<std::string_view> Segments(std::string_view path) {
@@ -36,9 +42,9 @@ bool Fits(std::string_view shape, std::string_view path, std::string& board) {
   const auto got = Segments(path);
   if (want.size() != got.size()) return false;
   for (std::size_t i = 0; i < want.size(); ++i) {
-    if (want[i] == "{board}") {
+    if (want[i].starts_with('{')) {
       if (got[i].empty()) return false;
-      board = std::string(got[i]);
+      if (want[i] == "{board}") board = std::string(got[i]);
     } else if (want[i] != got[i]) {
       return false;
     }

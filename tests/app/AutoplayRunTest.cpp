@@ -31,6 +31,16 @@ class AutoplayRunTest : public ::testing::Test {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // The trace without its "login" lines: sign-in answers arrive at the network's pace, so
+  // the frame they land in may differ between two runs.
+  static std::string ReadWithoutLogins(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+      if (line.find(R"("event":"login")") == std::string::npos) kept += line + "\n";
+    }
+    return kept;
+  }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -64,11 +74,11 @@ TEST_F(AutoplayRunTest, TenMinutesOfPlayEndInAGameOverAndTheEndPanelAndWriteOnly
 TEST_F(AutoplayRunTest, TheSameSeedGivesTheSameTrace) {
   ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace a.jsonl --data-dir da"), 0);
   ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 45 --trace b.jsonl --data-dir db"), 0);
-  std::string a = Read(sandbox / "a.jsonl");
+  std::string a = ReadWithoutLogins(sandbox / "a.jsonl");
   EXPECT_GT(a.size(), 1000u);
-  EXPECT_EQ(a, Read(sandbox / "b.jsonl"));
+  EXPECT_EQ(a, ReadWithoutLogins(sandbox / "b.jsonl"));
   ASSERT_EQ(Play("--headless --autoplay --seed 6 --seconds 45 --trace c.jsonl --data-dir dc"), 0);
-  EXPECT_NE(a, Read(sandbox / "c.jsonl"));
+  EXPECT_NE(a, ReadWithoutLogins(sandbox / "c.jsonl"));
 }
 
 TEST_F(AutoplayRunTest, AnUnwritableTraceIsAClearErrorBeforeAnythingRuns) {

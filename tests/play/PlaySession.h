@@ -37,6 +37,7 @@ class PlaySession : public ::testing::Test {
     mt::ApplicationConfig config;
     config.seed = seed;
     config.dataDir = dataDir;
+    Configure(config);
     app = std::make_unique<mt::Application>(config);
     input = &app->Get<mt::Input>().UseScriptedInput();
     BeforeLoad();
@@ -55,6 +56,8 @@ class PlaySession : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
   }
 
+  /// Adjusts the application's settings before it is made.
+  virtual void Configure(mt::ApplicationConfig& /*config*/) {}
   /// Runs before the scene loads (stores can be primed here).
   virtual void BeforeLoad() {}
 

@@ -40,6 +40,16 @@ class LocalServer {
     server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(3 * 1024 * 1024, 'x'), "text/plain");
     });
+    server_.Put("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.method + " " + req.get_header_value("Authorization") + " " +
+                          req.get_header_value("Content-Type") + " " + req.body,
+                      "text/plain");
+    });
+    server_.Post("/busy", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 429;
+      res.set_header("Retry-After", "7");
+      res.set_content(R"({"error":"rate_limited","message":"later"})", "application/json");
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // Stop() is only heard once the server runs.
@@ -116,6 +126,21 @@ TEST_F(HttpClientTest, FailuresAreSortedByKind) {
     EXPECT_LE(result.body.size(), HttpOptions{}.maxBodyBytes);
   }
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "not ftp"));
+}
+
+TEST_F(HttpClientTest, SendCarriesMethodHeadersAndBodyAndReadsRetryAfter) {
+  std::optional<HttpResult> echo, busy;
+  client.Send({"PUT", server.Url("/echo"), {{"Authorization", "Bearer abc"}}, R"({"name":"Mi"})"},
+              [&](HttpResult r) { echo = std::move(r); });
+  client.Send({"POST", server.Url("/busy"), {}, "{}"}, [&](HttpResult r) { busy = std::move(r); });
+  ASSERT_TRUE(RunUntil([&] { return echo && busy; }));
+  EXPECT_TRUE(echo->ok()) << echo->message;
+  EXPECT_EQ(echo->body, R"(PUT Bearer abc application/json {"name":"Mi"})");
+  EXPECT_DOUBLE_EQ(echo->retryAfterSeconds, 0);
+  EXPECT_EQ(busy->error, HttpError::HttpStatus);
+  EXPECT_EQ(busy->status, 429);
+  EXPECT_DOUBLE_EQ(busy->retryAfterSeconds, 7);
+  EXPECT_EQ(busy->body, R"({"error":"rate_limited","message":"later"})");
 }
 
 TEST_F(HttpClientTest, RedirectIsFollowed) {

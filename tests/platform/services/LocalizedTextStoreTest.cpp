@@ -22,7 +22,12 @@ const char* const gameKeys[] = {
     "MyScoreText",    "ResumeText",      "BackToTitleText", "MyBestScoreText",
     "RestartText",    "LeaderBoardText", "LeaderBoardErrorText", "ReLoginLeaderboard",
     // playfeel
-    "NewBestText", "ChainText"};
+    "NewBestText", "ChainText",
+    // web
+    "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText",
+    "WebPlayerText", "WebScoreText", "WebSearchText", "WebSearchButtonText",
+    "WebNoMatchText", "WebEmptyText", "WebNextText", "WebPreviousText",
+    "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText"};
 const SystemLanguage gameLanguages[] = {SystemLanguage::Korean,  SystemLanguage::English, SystemLanguage::Japanese,
                                         SystemLanguage::Chinese, SystemLanguage::French,  SystemLanguage::German,
                                         SystemLanguage::Spanish, SystemLanguage::Russian};

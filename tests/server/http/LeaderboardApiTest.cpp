@@ -226,7 +226,8 @@ TEST_F(LeaderboardApiTest, UnknownBoardsAndPathsAre404AndWrongMethods405) {
       {"GET", "/v1/leaderboards/Nope/me", 404},
       {"GET", "/v1/leaderboards/", 404},
       {"GET", "/v1/nothing", 404},
-      {"GET", "/", 404},
+      {"GET", "/index.html", 404},  // "/" is the web board (web/WebPages.h)
+      {"POST", "/", 405},
       {"GET", "/version.txt/", 404},
       {"POST", "/healthz", 405},
       {"GET", "/v1/leaderboards/WorldRecords/scores", 405},

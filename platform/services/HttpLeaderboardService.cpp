@@ -1,0 +1,537 @@
+#include "services/HttpLeaderboardService.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/Trace.h"
+#include "net/HttpClient.h"
+#include "store/Hmac.h"
+#include "store/SecurePreferenceStore.h"
+#include "store/StoreSecret.h"
+
+namespace mt {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kWhere = "Leaderboard";
+// The server pages at most this many rows per request.
+constexpr int kPageLimit = 100;
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    text.push_back(digits[c >> 4]);
+    text.push_back(digits[c & 15]);
+  }
+  return text;
+}
+
+std::string Escape(std::string_view text) {
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  std::string out = escaped ? escaped : "";
+  curl_free(escaped);
+  return out;
+}
+
+const char* PeriodOf(LeaderboardQuery::TimeSpan span) {
+  switch (span) {
+    case LeaderboardQuery::TimeSpan::Week: return "week";
+    case LeaderboardQuery::TimeSpan::Today: return "day";
+    case LeaderboardQuery::TimeSpan::AllTime: break;
+  }
+  return "all";
+}
+
+// A player id as text, whether the server sends it as a string or a number.
+std::string IdText(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  return {};
+}
+
+// The body as JSON; a discarded value when it is not JSON.
+json Parse(const std::string& body) { return json::parse(body, nullptr, /*allow_exceptions=*/false); }
+
+long LongAt(const json& object, const char* key, long fallback = 0) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return fallback;
+  return it->is_number_float() ? static_cast<long>(it->get<double>()) : it->get<long>();
+}
+
+std::string TextAt(const json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Reads score rows; rows that are not objects with a numeric rank and score are skipped.
+std::vector<LeaderboardEntry> EntriesOf(const json& rows) {
+  std::vector<LeaderboardEntry> entries;
+  if (!rows.is_array()) return entries;
+  for (const json& row : rows) {
+    if (!row.is_object() || !row.contains("rank") || !row["rank"].is_number() || !row.contains("score") ||
+        !row["score"].is_number()) {
+      continue;
+    }
+    LeaderboardEntry entry;
+    entry.rank = static_cast<int>(LongAt(row, "rank"));
+    entry.value = LongAt(row, "score");
+    entry.formattedValue = std::to_string(entry.value);
+    entry.userId = row.contains("player_id") ? IdText(row["player_id"]) : std::string();
+    entry.userName = TextAt(row, "name");
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+// Turns an HTTP outcome into the leaderboard's terms.
+LeaderboardStatus StatusOf(const HttpResult& result) {
+  if (result.ok()) return {true, LeaderboardError::None, ""};
+  if (result.error != HttpError::HttpStatus) return {false, LeaderboardError::Network, result.message};
+  // The server's own account of the refusal, when it gave one.
+  std::string message = "the server answered " + std::to_string(result.status);
+  json body = Parse(result.body);
+  if (body.is_object()) {
+    std::string code = TextAt(body, "error"), text = TextAt(body, "message");
+    if (!code.empty() || !text.empty()) message += ": " + code + (text.empty() ? "" : " (" + text + ")");
+  }
+  if (result.status == 429) {
+    LeaderboardStatus status{false, LeaderboardError::RateLimited, message};
+    status.retryAfterSeconds = result.retryAfterSeconds > 0 ? result.retryAfterSeconds : 1;
+    return status;
+  }
+  if (result.status == 401) return {false, LeaderboardError::NotLoggedIn, message};
+  if (result.status >= 500) return {false, LeaderboardError::Unavailable, message};
+  return {false, LeaderboardError::Rejected, message};
+}
+
+LeaderboardStatus NotSignedIn() {
+  return {false, LeaderboardError::NotLoggedIn, "not signed in to the leaderboard server"};
+}
+
+}  // namespace
+
+HttpLeaderboardService::HttpLeaderboardService(HttpLeaderboardSettings settings, HttpClient* client)
+    : settings_(std::move(settings)), client_(client) {
+  while (!settings_.serverUrl.empty() && settings_.serverUrl.back() == '/') settings_.serverUrl.pop_back();
+  if (!client_) client_ = &Application::Current().Get<HttpClient>();
+  retryWait_ = settings_.firstRetrySeconds;
+}
+
+HttpLeaderboardService::~HttpLeaderboardService() = default;
+
+double HttpLeaderboardService::Now() const { return settings_.clock ? settings_.clock() : Time::unscaledTime(); }
+
+template <class F>
+void HttpLeaderboardService::Later(F work) {
+  std::weak_ptr<bool> token = alive_;
+  Application::Current().mainThread().Post([token, work = std::move(work)]() mutable {
+    if (token.lock()) work();
+  });
+}
+
+template <class F>
+std::function<void(HttpResult)> HttpLeaderboardService::Guarded(F work) {
+  std::weak_ptr<bool> token = alive_;
+  return [token, work = std::move(work)](HttpResult result) mutable {
+    if (token.lock()) work(result);
+  };
+}
+
+std::string HttpLeaderboardService::BoardOf(std::string_view board) const {
+  for (const auto& [alias, name] : settings_.boardAliases) {
+    if (alias == board) return name;
+  }
+  return std::string(board);
+}
+
+double HttpLeaderboardService::secondsToNextAttempt() const {
+  if (IsLoggedIn() || signingIn_ || !attemptsStarted_) return 0;
+  return std::max(0.0, nextAttemptAt_ - Now());
+}
+
+// ---- Sign-in ----
+
+std::string HttpLeaderboardService::EnsureSecret() {
+  auto& store = Application::Current().Get<SecurePreferenceStore>();
+  std::string secret = store.GetString(secretKey, "");
+  if (secret.size() == 2 * StoreSecret::size) return secret;
+  auto bytes = StoreSecret::Generate();
+  if (!bytes) return {};
+  secret = Hex(*bytes);
+  Hmac::Wipe(*bytes);
+  store.SetString(secretKey, secret);
+  Log::Info("Leaderboard: made this device's sign-in secret");
+  return secret;
+}
+
+void HttpLeaderboardService::LogIn(std::function<void(bool)> onDone) {
+  if (IsLoggedIn()) {
+    if (onDone) Later([onDone = std::move(onDone)] { onDone(true); });
+    return;
+  }
+  if (onDone) logInCallbacks_.push_back(std::move(onDone));
+  StartSignIn();
+}
+
+void HttpLeaderboardService::AuthenticateLocalUser(std::function<void(bool)> onDone) { LogIn(std::move(onDone)); }
+
+void HttpLeaderboardService::StartSignIn() {
+  if (signingIn_) return;
+  std::string secret = EnsureSecret();
+  if (secret.empty()) {
+    Log::Error("Leaderboard: no device secret could be made; signing in is not possible");
+    Later([this] {
+      HttpResult none;
+      none.error = HttpError::Other;
+      none.message = "no device secret";
+      FinishSignIn(none);
+    });
+    signingIn_ = true;
+    return;
+  }
+  signingIn_ = true;
+  attemptsStarted_ = true;
+  if (playerName_.empty()) playerName_ = Application::Current().Get<SecurePreferenceStore>().GetString(nameKey, "");
+  json body = {{"device_secret", secret}, {"name", playerName_.empty() ? std::string("Player") : playerName_}};
+  Hmac::Wipe(secret);
+  HttpRequest request;
+  request.method = "POST";
+  request.url = settings_.serverUrl + "/v1/auth/device";
+  request.body = body.dump();
+  HttpOptions options;
+  options.timeoutSeconds = settings_.requestTimeoutSeconds;
+  client_->Send(std::move(request), Guarded([this](const HttpResult& result) { FinishSignIn(result); }), options);
+  Hmac::Wipe(body["device_secret"].get_ref<std::string&>());
+}
+
+void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
+  signingIn_ = false;
+  LeaderboardStatus status = StatusOf(result);
+  json body = result.ok() ? Parse(result.body) : json();
+  std::string token = body.is_object() ? TextAt(body, "token") : std::string();
+  std::string id = body.is_object() && body.contains("player_id") ? IdText(body["player_id"]) : std::string();
+  if (status.success && (token.empty() || id.empty())) {
+    status = {false, LeaderboardError::Rejected, "the sign-in answer has no token or player id"};
+  }
+  Trace::Event("login").Field("ok", status.success);
+
+  if (status.success) {
+    token_ = std::move(token);
+    // Renewed a little before its end (at most half its life early).
+    const double lifetime = static_cast<double>(std::max(LongAt(body, "expires_in", 3600), 1L));
+    tokenEndsAt_ = Now() + lifetime - std::min(settings_.tokenMarginSeconds, lifetime / 2);
+    playerId_ = std::move(id);
+    retryWait_ = settings_.firstRetrySeconds;
+    Log::Info("Leaderboard: signed in as player " + playerId_);
+    // Until they choose one, players are "Player" and four characters of their id.
+    if (playerName_.empty()) {
+      playerName_ = "Player" + playerId_.substr(0, 4);
+      Application::Current().Get<SecurePreferenceStore>().SetString(nameKey, playerName_);
+      SendName(playerName_, {});
+    }
+  } else {
+    token_.clear();
+    // A server that asked for a pause gets it; otherwise the wait doubles up to its cap.
+    double wait = status.error == LeaderboardError::RateLimited ? status.retryAfterSeconds : retryWait_;
+    nextAttemptAt_ = Now() + wait;
+    retryWait_ = std::min(retryWait_ * 2, settings_.longestRetrySeconds);
+    Log::Warning("Leaderboard: sign-in failed (" + status.message + "); trying again in " +
+                 std::to_string(static_cast<int>(wait)) + " s");
+  }
+
+  if (status.success) {
+    Pump();
+  } else {
+    std::deque<Call> calls = std::exchange(queue_, {});
+    for (Call& call : calls) {
+      if (call.onDone) call.onDone(Answer{NotSignedIn(), 0, ""});
+    }
+  }
+  std::vector<std::function<void(bool)>> callbacks = std::exchange(logInCallbacks_, {});
+  for (auto& callback : callbacks) callback(status.success);
+}
+
+void HttpLeaderboardService::BeginFrame() {
+  const double now = Now();
+  if (!IsLoggedIn() && !signingIn_ && attemptsStarted_ && now >= nextAttemptAt_) StartSignIn();
+  if (timers_.empty()) return;
+  std::vector<Timer> due;
+  std::erase_if(timers_, [&](Timer& timer) {
+    if (timer.at > now) return false;
+    due.push_back(std::move(timer));
+    return true;
+  });
+  for (Timer& timer : due) timer.work();
+}
+
+// ---- Requests ----
+
+void HttpLeaderboardService::Authorized(Call call) {
+  queue_.push_back(std::move(call));
+  Pump();
+}
+
+void HttpLeaderboardService::Pump() {
+  // One request at a time, in the order they were made: a rank asked after a submit sees it.
+  if (sending_ || signingIn_ || queue_.empty()) return;
+  if (!IsLoggedIn()) {
+    std::deque<Call> calls = std::exchange(queue_, {});
+    Later([calls = std::move(calls)]() mutable {
+      for (Call& call : calls) {
+        if (call.onDone) call.onDone(Answer{NotSignedIn(), 0, ""});
+      }
+    });
+    return;
+  }
+  if (Now() >= tokenEndsAt_) {
+    // The token is about to run out: a fresh one first, silently.
+    token_.clear();
+    StartSignIn();
+    return;
+  }
+  Call call = std::move(queue_.front());
+  queue_.pop_front();
+  sending_ = true;
+  HttpRequest request;
+  request.method = call.method;
+  request.url = settings_.serverUrl + call.path;
+  request.body = call.body;
+  request.headers.emplace_back("Authorization", "Bearer " + token_);
+  HttpOptions options;
+  options.timeoutSeconds = settings_.requestTimeoutSeconds;
+  client_->Send(std::move(request), Guarded([this, call = std::move(call)](const HttpResult& result) mutable {
+                  sending_ = false;
+                  if (result.status == 401 && !call.renewed) {
+                    // The server no longer takes the token: sign in again and send once more.
+                    call.renewed = true;
+                    token_.clear();
+                    queue_.push_front(std::move(call));
+                    StartSignIn();
+                    return;
+                  }
+                  if (call.onDone) call.onDone(Answer{StatusOf(result), result.status, result.body});
+                  Pump();
+                }),
+                options);
+}
+
+void HttpLeaderboardService::Public(std::string path, std::function<void(const Answer&)> onDone) {
+  HttpRequest request;
+  request.url = settings_.serverUrl + path;
+  HttpOptions options;
+  options.timeoutSeconds = settings_.requestTimeoutSeconds;
+  client_->Send(std::move(request), Guarded([onDone = std::move(onDone)](const HttpResult& result) {
+                  onDone(Answer{StatusOf(result), result.status, result.body});
+                }),
+                options);
+}
+
+void HttpLeaderboardService::ReportScore(long score, std::string_view board,
+                                         std::function<void(const LeaderboardStatus&)> onDone) {
+  Submit(score, BoardOf(board), std::move(onDone), /*retry=*/true);
+}
+
+void HttpLeaderboardService::Submit(long score, std::string board,
+                                    std::function<void(const LeaderboardStatus&)> onDone, bool retry) {
+  Call call{"POST", "/v1/leaderboards/" + Escape(board) + "/scores", json{{"score", score}}.dump(), {}};
+  call.onDone = [this, score, board, onDone = std::move(onDone), retry](const Answer& answer) {
+    LeaderboardStatus status = answer.status;
+    long rank = 0;
+    if (status.success) {
+      json body = Parse(answer.body);
+      if (body.is_object()) rank = LongAt(body, "rank");
+    }
+    Trace::Event("score_submitted").Field("score", static_cast<std::int64_t>(score)).Field("ok", status.success)
+        .Field("rank", static_cast<std::int64_t>(rank));
+    if (!status.success) Log::Warning("Leaderboard: the score " + std::to_string(score) + " was not taken: " + status.message);
+    if (status.error == LeaderboardError::RateLimited && retry) {
+      // Too soon for the server: the failure is reported now, and the score goes once more later.
+      timers_.push_back({Now() + status.retryAfterSeconds, [this, score, board] { Submit(score, board, {}, false); }});
+    }
+    if (onDone) onDone(status);
+  };
+  Authorized(std::move(call));
+}
+
+void HttpLeaderboardService::LoadMe(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
+                                    std::function<void(const LeaderboardStanding&)> onLoaded) {
+  around = std::clamp(around, 0, 10);
+  Call call{"GET",
+            "/v1/leaderboards/" + Escape(BoardOf(board)) + "/me?period=" + PeriodOf(span) +
+                "&around=" + std::to_string(around),
+            "",
+            {}};
+  call.onDone = [onLoaded = std::move(onLoaded)](const Answer& answer) {
+    LeaderboardStanding standing;
+    standing.status = answer.status;
+    if (answer.status.success) {
+      json body = Parse(answer.body);
+      if (!body.is_object()) {
+        standing.status = {false, LeaderboardError::Rejected, "the server's answer is not JSON"};
+      } else if (!body.contains("rank") || !body["rank"].is_number() || LongAt(body, "rank") < 1) {
+        standing.status = {false, LeaderboardError::Rejected, "no score on this board yet"};
+        standing.unranked = true;
+      } else {
+        standing.valid = true;
+        standing.rank = LongAt(body, "rank");
+        standing.score = LongAt(body, "score");
+        standing.entries = EntriesOf(body.value("entries", json::array()));
+      }
+    } else if (answer.httpStatus == 404 && answer.body.find("board") == std::string::npos) {
+      standing.status = {false, LeaderboardError::Rejected, "no score on this board yet"};
+      standing.unranked = true;
+    }
+    if (onLoaded) onLoaded(standing);
+  };
+  Authorized(std::move(call));
+}
+
+void HttpLeaderboardService::GetPlayerRank(std::string_view board, std::function<void(long)> onRank,
+                                           std::function<void(const LeaderboardStatus&)> onFailed) {
+  LoadMe(board, LeaderboardQuery::TimeSpan::AllTime, 0,
+         [onRank = std::move(onRank), onFailed = std::move(onFailed)](const LeaderboardStanding& standing) {
+           if (standing.valid) {
+             if (onRank) onRank(standing.rank);
+           } else if (onFailed) {
+             onFailed(standing.status);
+           }
+         });
+}
+
+void HttpLeaderboardService::GetPlayerScore(std::string_view board, std::function<void(long)> onScore,
+                                            std::function<void(const LeaderboardStatus&)> onFailed) {
+  LoadMe(board, LeaderboardQuery::TimeSpan::AllTime, 0,
+         [onScore = std::move(onScore), onFailed = std::move(onFailed)](const LeaderboardStanding& standing) {
+           if (standing.valid) {
+             if (onScore) onScore(standing.score);
+           } else if (standing.unranked) {
+             // Nothing submitted yet counts as a score of 0.
+             if (onScore) onScore(0);
+           } else if (onFailed) {
+             onFailed(standing.status);
+           }
+         });
+}
+
+void HttpLeaderboardService::LoadPlayerStanding(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
+                                                std::function<void(const LeaderboardStanding&)> onLoaded) {
+  LoadMe(board, span, around, std::move(onLoaded));
+}
+
+void HttpLeaderboardService::LoadScores(std::string_view board, const LeaderboardQuery& query,
+                                        std::function<void(const LeaderboardPage&)> onLoaded) {
+  const int skip = std::max(query.from, 1) - 1;
+  const int wanted = std::max(query.count, 0);
+  auto page = std::make_shared<LeaderboardPage>();
+  if (wanted == 0) {
+    page->valid = true;
+    page->status.success = true;
+    Later([page, onLoaded = std::move(onLoaded)] {
+      if (onLoaded) onLoaded(*page);
+    });
+    return;
+  }
+  LoadPages(BoardOf(board), PeriodOf(query.timeSpan), "", skip, wanted, page, std::move(onLoaded));
+}
+
+void HttpLeaderboardService::LoadPages(std::string board, std::string period, std::string cursor, int skip,
+                                       int wanted, std::shared_ptr<LeaderboardPage> page,
+                                       std::function<void(const LeaderboardPage&)> onLoaded) {
+  const int limit = std::min(kPageLimit, skip + wanted);
+  std::string path = "/v1/leaderboards/" + Escape(board) + "?period=" + period + "&limit=" + std::to_string(limit);
+  if (!cursor.empty()) path += "&cursor=" + Escape(cursor);
+  Public(path, [this, board, period, skip, wanted, page, onLoaded = std::move(onLoaded)](const Answer& answer) mutable {
+    page->status = answer.status;
+    json body = answer.status.success ? Parse(answer.body) : json();
+    if (answer.status.success && (!body.is_object() || !body.contains("entries"))) {
+      page->status = {false, LeaderboardError::Rejected, "the server's answer holds no rows"};
+    }
+    if (!page->status.success) {
+      page->valid = false;
+      page->entries.clear();
+      if (onLoaded) onLoaded(*page);
+      return;
+    }
+    std::vector<LeaderboardEntry> rows = EntriesOf(body["entries"]);
+    int dropped = std::min<int>(skip, static_cast<int>(rows.size()));
+    for (std::size_t i = static_cast<std::size_t>(dropped); i < rows.size(); ++i) {
+      if (static_cast<int>(page->entries.size()) >= wanted) break;
+      page->entries.push_back(std::move(rows[i]));
+    }
+    std::string next = TextAt(body, "next_cursor");
+    const bool more = !next.empty() && static_cast<int>(page->entries.size()) < wanted && !rows.empty();
+    if (more) {
+      LoadPages(board, period, next, skip - dropped, wanted, page, std::move(onLoaded));
+      return;
+    }
+    page->valid = true;
+    if (onLoaded) onLoaded(*page);
+  });
+}
+
+void HttpLeaderboardService::LoadUsers(std::vector<std::string> userIds,
+                                       std::function<void(const std::vector<UserProfile>&)> onLoaded) {
+  if (userIds.empty()) {
+    Later([onLoaded = std::move(onLoaded)] {
+      if (onLoaded) onLoaded({});
+    });
+    return;
+  }
+  std::string ids;
+  for (const std::string& id : userIds) {
+    if (!ids.empty()) ids += ',';
+    ids += Escape(id);
+  }
+  Public("/v1/players?ids=" + ids, [onLoaded = std::move(onLoaded)](const Answer& answer) {
+    std::vector<UserProfile> profiles;
+    json body = answer.status.success ? Parse(answer.body) : json();
+    // Either {"players": [...]} or the list itself; each {"player_id", "name"}.
+    const json* list = &body;
+    if (body.is_object() && body.contains("players")) list = &body["players"];
+    if (list->is_array()) {
+      for (const json& player : *list) {
+        if (!player.is_object()) continue;
+        std::string id = player.contains("player_id") ? IdText(player["player_id"])
+                         : player.contains("id")      ? IdText(player["id"])
+                                                      : std::string();
+        if (!id.empty()) profiles.push_back({id, TextAt(player, "name")});
+      }
+    }
+    if (!answer.status.success) Log::Warning("Leaderboard: the players could not be loaded: " + answer.status.message);
+    if (onLoaded) onLoaded(profiles);
+  });
+}
+
+void HttpLeaderboardService::ShowLeaderboardsUI() {
+  if (!RequestLeaderboardsUI()) Log::Warning("Leaderboard: there is no leaderboard screen to open");
+}
+
+void HttpLeaderboardService::SendName(const std::string& name, std::function<void(const LeaderboardStatus&)> onDone) {
+  Call call{"PUT", "/v1/players/me", json{{"name", name}}.dump(), {}};
+  call.onDone = [onDone = std::move(onDone)](const Answer& answer) {
+    if (!answer.status.success) Log::Warning("Leaderboard: the name was not taken: " + answer.status.message);
+    if (onDone) onDone(answer.status);
+  };
+  Authorized(std::move(call));
+}
+
+void HttpLeaderboardService::RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone) {
+  SendName(name, [this, name, onDone = std::move(onDone)](const LeaderboardStatus& status) {
+    if (status.success) {
+      playerName_ = name;
+      Application::Current().Get<SecurePreferenceStore>().SetString(nameKey, name);
+    }
+    if (onDone) onDone(status);
+  });
+}
+
+}  // namespace mt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mt {
+
+/// How HttpLeaderboardService reaches its server and paces its retries.
+struct HttpLeaderboardSettings {
+  /// The server's base address (the game's --server flag).
+  std::string serverUrl = "http://127.0.0.1:8707";
+  /// Other names for boards (a service identifier and the board it stands for).
+  std::vector<std::pair<std::string, std::string>> boardAliases;
+  /// Seconds before the first new sign-in attempt after a failed one; doubled after each failure.
+  double firstRetrySeconds = 2;
+  /// The longest wait between sign-in attempts.
+  double longestRetrySeconds = 60;
+  /// Seconds before a token's end at which it is renewed instead of used.
+  double tokenMarginSeconds = 30;
+  /// Time limit of each request in seconds.
+  double requestTimeoutSeconds = 5;
+  /// The clock in seconds that retries and token lifetimes are measured on (empty: the
+  /// engine's unscaled time, which runs on in pauses).
+  std::function<double()> clock;
+};
+
+}  // namespace mt

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mtserver {
+
+/// Entity tags for the pages and their files.
+class HttpCaching {
+ public:
+  /// The strong entity tag of `body`: a quoted 64-bit FNV-1a hash in hex.
+  static std::string ETagOf(std::string_view body);
+  /// True when an If-None-Match header value names `etag` (or is "*"); weak tags
+  /// (W/"...") compare by their value, as RFC 9110 asks for this header.
+  static bool Matches(std::string_view ifNoneMatch, std::string_view etag);
+};
+
+}  // namespace mtserver

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "server/store/Store.h"
+#include "server/web/NameDirectory.h"
+
+namespace mtserver {
+
+/// A Store that keeps a NameDirectory of every player's name up to date as names pass
+/// through it: a sign-in, a rename and every name the store hands out (Names) are written
+/// into the directory; at start Warm fills it with everyone on the board. Every call still
+/// goes to the store it wraps (the API's lists keep their own short-lived cache in
+/// Leaderboards), so the directory is what the web pages read instead of the store.
+///
+/// Order: a rename holds its player's stripe lock across the store's write and the
+/// directory's update, so two renames of one player leave the directory as the store. The
+/// warming only fills ids not known yet, so it never undoes a rename that landed meanwhile.
+///
+/// Several server processes on one store: a rename made through another one reaches this
+/// directory when this process next reads that name from the store (the lists re-read each
+/// name within a minute), or at its next start.
+class NameWatchingStore final : public Store {
+ public:
+  /// Wraps `inner`, which it owns.
+  explicit NameWatchingStore(std::unique_ptr<Store> inner);
+  /// Stops the warming (if running) before the store closes.
+  ~NameWatchingStore() override;
+
+  /// Fills the cache in the background with the names of the ids `nextIds` hands out (it is
+  /// called until it returns an empty batch, from the warming thread).
+  void Warm(std::function<std::vector<PlayerId>()> nextIds);
+  /// True once the warming ended (or was never started).
+  bool Warmed() const { return warmed; }
+  /// The directory, for the pages.
+  const NameDirectory& Directory() const { return cache; }
+
+  StoreResult<std::string> DeviceSalt() override;
+  StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash, std::string_view name) override;
+  StoreResult<Done> Rename(PlayerId playerId, std::string_view name) override;
+  StoreResult<std::vector<PlayerName>> Names(std::span<const PlayerId> ids) override;
+  StoreResult<std::vector<WindowBest>> SubmitBest(const ScoreSubmit& submit) override;
+  StoreResult<std::uint64_t> ScanWindows(
+      std::span<const WindowKey> windows,
+      const std::function<void(const WindowKey&, const ScoreEntry&)>& visit) override;
+  StoreResult<std::uint64_t> DropWindowsBefore(std::string_view board, std::int64_t second) override;
+  StoreResult<std::vector<PlayerId>> Import(std::span<const ImportedPlayer> players) override;
+
+ private:
+  std::unique_ptr<Store> inner;
+  NameDirectory cache;
+  std::array<std::mutex, 64> renameLocks;  // by player id modulo 64
+  std::thread warmer;
+  std::atomic<bool> stopWarming{false};
+  std::atomic<bool> warmed{true};
+};
+
+}  // namespace mtserver

@@ -1,0 +1,266 @@
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mt::testing {
+
+/// A small stand-in for mergetide-server on 127.0.0.1: the same routes and JSON, kept in
+/// memory. Device sign-in gives "p<n>" ids and "t<n>" tokens; a submit keeps each player's
+/// best; ranks are 1 + the number of strictly better scores. Tests can make it refuse
+/// tokens (as if they ran out), answer 429 with a Retry-After, or stop and start again on
+/// the same port. Every request is counted by "METHOD path".
+class FakeLeaderboardServer {
+ public:
+  using json = nlohmann::json;
+
+  /// A player as the server keeps them.
+  struct Player {
+    std::string id;
+    std::string name;
+    long best = -1;  // -1: no score yet
+  };
+
+  /// Starts on a port of the system's choosing (or on `port`).
+  explicit FakeLeaderboardServer(int port = 0) { Start(port); }
+  ~FakeLeaderboardServer() { Stop(); }
+
+  /// Starts (again) on `port` (0: any free port, remembered).
+  void Start(int port = 0) {
+    server_ = std::make_unique<httplib::Server>();
+    Routes(*server_);
+    if (port == 0) {
+      port_ = server_->bind_to_any_port("127.0.0.1");
+    } else {
+      server_->bind_to_port("127.0.0.1", port);
+      port_ = port;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  /// Stops answering (connections are then refused).
+  void Stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+  }
+
+  /// The base address, as the game's --server takes it.
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  /// The port.
+  int port() const { return port_; }
+
+  /// Tokens handed out from now on say they last this many seconds.
+  void SetTokenLifetime(long seconds) { std::lock_guard lock(mutex_); lifetime_ = seconds; }
+  /// Every token handed out so far is refused with 401 from now on.
+  void ExpireAllTokens() { std::lock_guard lock(mutex_); tokens_.clear(); }
+  /// The next `count` submits are refused with 429 and Retry-After `seconds`.
+  void RateLimitSubmits(int count, int seconds) {
+    std::lock_guard lock(mutex_);
+    limitedSubmits_ = count;
+    retryAfter_ = seconds;
+  }
+  /// Adds a player with a best score straight into the store (no sign-in).
+  void Seed(const std::string& id, const std::string& name, long best) {
+    std::lock_guard lock(mutex_);
+    players_[id] = {id, name, best};
+  }
+  /// How many requests came for "METHOD path" (path without the query).
+  int Count(const std::string& what) const {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(what);
+    return it == counts_.end() ? 0 : it->second;
+  }
+  /// `prefix` followed by `number` ("s12").
+  static std::string Numbered(std::string prefix, std::size_t number) {
+    prefix += std::to_string(number);
+    return prefix;
+  }
+  /// A copy of a player (an empty id when unknown).
+  Player PlayerById(const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    auto it = players_.find(id);
+    return it == players_.end() ? Player{} : it->second;
+  }
+  /// The secrets devices signed in with, by player id.
+  std::map<std::string, std::string> secrets() const {
+    std::lock_guard lock(mutex_);
+    std::map<std::string, std::string> bySecret;
+    for (const auto& [secret, id] : secretToId_) bySecret[id] = secret;
+    return bySecret;
+  }
+  /// The sign-in bodies as they came (names included).
+  std::vector<json> signIns() const { std::lock_guard lock(mutex_); return signIns_; }
+
+ private:
+  static void Error(httplib::Response& res, int status, const std::string& code, const std::string& message) {
+    res.status = status;
+    res.set_content(json{{"error", code}, {"message", message}}.dump(), "application/json");
+  }
+
+  void Note(const httplib::Request& req) { ++counts_[req.method + " " + req.path]; }
+
+  // The player the bearer token names, or "" (after answering 401).
+  std::string Authorize(const httplib::Request& req, httplib::Response& res) {
+    std::string header = req.get_header_value("Authorization");
+    const std::string prefix = "Bearer ";
+    auto it = header.rfind(prefix, 0) == 0 ? tokens_.find(header.substr(prefix.size())) : tokens_.end();
+    if (it == tokens_.end()) {
+      Error(res, 401, "unauthorized", "missing or expired token");
+      return {};
+    }
+    return it->second;
+  }
+
+  long RankOf(long score) const {
+    long better = 0;
+    for (const auto& [id, p] : players_) better += p.best > score ? 1 : 0;
+    return better + 1;
+  }
+
+  std::vector<Player> Ordered() const {
+    std::vector<Player> ranked;
+    for (const auto& [id, p] : players_) {
+      if (p.best >= 0) ranked.push_back(p);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Player& a, const Player& b) { return a.best > b.best; });
+    return ranked;
+  }
+
+  json Row(const Player& p) const { return {{"rank", RankOf(p.best)}, {"player_id", p.id}, {"name", p.name}, {"score", p.best}}; }
+
+  bool BoardKnown(const httplib::Request& req, httplib::Response& res) {
+    if (req.matches[1] == "WorldRecords") return true;
+    Error(res, 404, "unknown_board", "no such board");
+    return false;
+  }
+
+  void Routes(httplib::Server& s) {
+    s.Post("/v1/auth/device", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      json body = json::parse(req.body, nullptr, false);
+      if (!body.is_object() || !body["device_secret"].is_string() || !body["name"].is_string()) {
+        return Error(res, 400, "bad_request", "device_secret and name are needed");
+      }
+      signIns_.push_back(body);
+      std::string secret = body["device_secret"];
+      auto known = secretToId_.find(secret);
+      std::string id;
+      if (known == secretToId_.end()) {
+        id = Numbered("p", 1000 + secretToId_.size() + 1);
+        secretToId_[secret] = id;
+        players_[id] = {id, body["name"], -1};
+      } else {
+        id = known->second;
+      }
+      std::string token = Numbered("t", ++tokenCount_);
+      tokens_[token] = id;
+      res.set_content(json{{"player_id", id}, {"token", token}, {"expires_in", lifetime_}}.dump(), "application/json");
+    });
+    s.Post(R"(/v1/leaderboards/([^/]+)/scores)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      if (!BoardKnown(req, res)) return;
+      std::string id = Authorize(req, res);
+      if (id.empty()) return;
+      if (limitedSubmits_ > 0) {
+        --limitedSubmits_;
+        res.set_header("Retry-After", std::to_string(retryAfter_));
+        return Error(res, 429, "rate_limited", "one submit per 2 s");
+      }
+      json body = json::parse(req.body, nullptr, false);
+      if (!body.is_object() || !body["score"].is_number_integer()) return Error(res, 400, "bad_request", "score");
+      long score = body["score"];
+      Player& p = players_[id];
+      bool improved = score > p.best;
+      if (improved) p.best = score;
+      res.set_content(json{{"best", p.best}, {"rank", RankOf(p.best)}, {"improved", improved}}.dump(), "application/json");
+    });
+    s.Get(R"(/v1/leaderboards/([^/]+)/me)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      if (!BoardKnown(req, res)) return;
+      std::string id = Authorize(req, res);
+      if (id.empty()) return;
+      const Player& me = players_[id];
+      if (me.best < 0) {
+        res.set_content(json{{"rank", nullptr}, {"score", nullptr}, {"entries", json::array()}}.dump(), "application/json");
+        return;
+      }
+      int around = req.has_param("around") ? std::stoi(req.get_param_value("around")) : 0;
+      std::vector<Player> ranked = Ordered();
+      auto at = std::find_if(ranked.begin(), ranked.end(), [&](const Player& p) { return p.id == id; }) - ranked.begin();
+      json rows = json::array();
+      for (long i = std::max<long>(0, at - around); i <= std::min<long>(ranked.size() - 1, at + around); ++i) rows.push_back(Row(ranked[i]));
+      res.set_content(json{{"rank", RankOf(me.best)}, {"score", me.best}, {"entries", rows}}.dump(), "application/json");
+    });
+    s.Get(R"(/v1/leaderboards/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      if (!BoardKnown(req, res)) return;
+      int limit = req.has_param("limit") ? std::stoi(req.get_param_value("limit")) : 10;
+      if (limit < 1 || limit > 100) return Error(res, 400, "bad_request", "limit is 1..100");
+      std::size_t from = req.has_param("cursor") ? std::stoul(req.get_param_value("cursor")) : 0;
+      std::vector<Player> ranked = Ordered();
+      json rows = json::array();
+      std::size_t i = from;
+      for (; i < ranked.size() && rows.size() < static_cast<std::size_t>(limit); ++i) rows.push_back(Row(ranked[i]));
+      json next = i < ranked.size() ? json(std::to_string(i)) : json(nullptr);
+      res.set_content(json{{"entries", rows}, {"next_cursor", next}}.dump(), "application/json");
+    });
+    s.Get("/v1/players", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      json list = json::array();
+      std::string ids = req.get_param_value("ids");
+      std::size_t start = 0;
+      while (start <= ids.size()) {
+        std::size_t comma = ids.find(',', start);
+        std::string id = ids.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (auto it = players_.find(id); it != players_.end()) list.push_back({{"player_id", id}, {"name", it->second.name}});
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      res.set_content(json{{"players", list}}.dump(), "application/json");
+    });
+    s.Put("/v1/players/me", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      std::string id = Authorize(req, res);
+      if (id.empty()) return;
+      json body = json::parse(req.body, nullptr, false);
+      if (!body.is_object() || !body["name"].is_string() || body["name"].get<std::string>().empty()) {
+        return Error(res, 400, "bad_name", "a name is 1-32 characters");
+      }
+      players_[id].name = body["name"];
+      res.set_content(json{{"name", players_[id].name}}.dump(), "application/json");
+    });
+  }
+
+  mutable std::mutex mutex_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  long lifetime_ = 3600;
+  int tokenCount_ = 0;
+  int limitedSubmits_ = 0;
+  int retryAfter_ = 1;
+  std::map<std::string, std::string> secretToId_;
+  std::map<std::string, std::string> tokens_;
+  std::map<std::string, Player> players_;
+  std::map<std::string, int> counts_;
+  std::vector<json> signIns_;
+};
+
+}  // namespace mt::testing
