@@ -42,12 +42,21 @@ class ReplayRunTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // The trace lines from the first game_started to the first end_panel_shown after it.
+  // The trace lines from the first game_started to the first end_panel_shown after it, but
+  // the leaderboard's answers, which come at the network's pace (a playback has no server).
   static std::string FirstGame(const std::string& trace) {
     auto start = trace.find("{\"frame\"", trace.rfind('\n', trace.find("\"event\":\"game_started\"")) + 1);
     auto endEvent = trace.find("\"event\":\"end_panel_shown\"", start);
     if (start == std::string::npos || endEvent == std::string::npos) return {};
-    return trace.substr(start, trace.find('\n', endEvent) + 1 - start);
+    std::istringstream lines(trace.substr(start, trace.find('\n', endEvent) + 1 - start));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      const bool network = line.find("\"event\":\"login\"") != std::string::npos ||
+                           line.find("\"event\":\"score_submitted\"") != std::string::npos ||
+                           line.find("\"event\":\"rank_shown\"") != std::string::npos;
+      if (!network) kept += line + "\n";
+    }
+    return kept;
   }
   // Records seed 5's first game at `size` (and `safeArea`, if any); returns the replay's bytes.
   std::string Record(const std::string& extra) {
