@@ -19,6 +19,8 @@ bool Have(const char* program) {
 }
 
 // The game in a real window on a virtual X display, played by the bot through the pointer.
+// It runs for a number of frames, not of seconds, so a busy machine slows it down instead of
+// cutting it short before the bot has dropped a piece.
 TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
   if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
   std::string pattern = (fs::temp_directory_path() / "mergetide-window-XXXXXX").string();
@@ -26,7 +28,7 @@ TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
   fs::path dir = pattern;
   // With the leak checker on: the GL driver's and D-Bus's lasting allocations are left out by the game's own list.
   std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
-                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --seconds 8 --trace trace.jsonl --data-dir data > run.log 2>&1";
+                        std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --frames 900 --trace trace.jsonl --data-dir data > run.log 2>&1";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
