@@ -10,6 +10,9 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ExitCode.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayRecorder.h"
+#include "app/replay/ReplayRun.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/AssetLocator.h"
@@ -100,6 +103,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double frameSeconds = 1.0 / 60.0;
+  std::int64_t carried = 0;  // microseconds not yet given to a frame
   double covered = 0;
   std::int64_t frames = 0;
   while (!app.quitRequested()) {
@@ -124,7 +128,11 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest));
     if (Clock::now() < due) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();
-    frameSeconds = std::chrono::duration<double>(now - last).count();
+    // Whole tenths of a millisecond, the rest carried to the next frame: replays keep each
+    // step exactly, in few bytes, and no time is lost.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count() + carried;
+    carried = elapsed % 100;
+    frameSeconds = static_cast<double>(elapsed - carried) / 1e6;
     last = now;
   }
   // Nothing may keep reading the window once it is gone.
@@ -178,6 +186,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
     return kExitUnusable;
   }
+  if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
 
   mt::ApplicationConfig config;
   config.assetDir = *assets;
@@ -204,6 +213,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   if (auto language = LanguageFromCode(line.language)) {
     app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
   }
+  app.Install(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
 

@@ -66,6 +66,7 @@ struct Window::Impl {
   InputFrame state;
   std::vector<std::string> presses;
   std::string typed;
+  std::vector<std::string> keys;
   Event<> focusLost;
   // A press and release inside one poll still shows as held for one frame.
   bool releaseNextPoll = false;
@@ -228,6 +229,7 @@ void Window::PollEvents() {
         break;
       }
       case SDL_KEYDOWN:
+        if (!event.key.repeat) m.keys.emplace_back(SDL_GetKeyName(event.key.keysym.sym));
         if (IsCancelKey(event.key.keysym.scancode) && !event.key.repeat) {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
@@ -265,6 +267,7 @@ const InputFrame& Window::state() const { return impl_->state; }
 std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
 
 std::string Window::TakeTypedText() { return std::exchange(impl_->typed, {}); }
+std::vector<std::string> Window::TakeKeys() { return std::exchange(impl_->keys, {}); }
 
 std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }
 

@@ -42,6 +42,8 @@ class Window {
   std::vector<std::string> TakePresses();
   /// The text typed since the last call (UTF-8).
   std::string TakeTypedText();
+  /// The names of the keys pressed since the last call ("Space", "1", ...), oldest first; the game never sees them.
+  std::vector<std::string> TakeKeys();
   /// An input source reading this window (it must not outlive the window).
   std::unique_ptr<InputSource> CreateInputSource();
   /// The display's refresh rate in hertz (60 when unknown).
