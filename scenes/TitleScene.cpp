@@ -31,6 +31,7 @@
 #include "shell/AndroidToast.h"
 #include "shell/GameStartButton.h"
 #include "shell/SandToast.h"
+#include "ui/BackdropFit.h"
 #include "ui/FloatingPiece.h"
 #include "ui/MotionGraphicController.h"
 #include "tween/Tweens.h"
@@ -45,7 +46,8 @@ using mt::Vec2;
 
 constexpr float kButtonMargin = 28;     // canvas units between a title button and the screen's edges
 constexpr float kAuthoredButton = 153.6f;  // the buttons' side on the reference canvas (1920 x 0.08)
-constexpr float kWaterWidth = 14.0f;    // wider than any screen the camera shows
+constexpr float kWaterWidth = 28.0f;    // wider than any screen the camera shows, landscape windows too
+constexpr float kFloorStretch = 1.3f;   // the floor slab; the backdrop carries it on past the sides
 constexpr float kPeekY = 4.5f;          // where the girl peeks over the logo's top edge
 constexpr float kPeekDelay = 2.5f;      // seconds after the scene starts: once the logo has landed
 
@@ -69,11 +71,16 @@ void BuildWorld(mt::Scene& scene) {
   cameraObject->tag = "MainCamera";
   cameraObject->transform().localPosition = {0, 0, -10};
   cameraObject->AddComponent<mt::Camera>()->orthographicSize = TitleScene::cameraSize;
-  AddSprite(scene.CreateObject("Background"), ContainerArt::Background(), "Background", 0);
+  // The backdrop covers whatever the camera shows, its horizon on the water's surface.
+  GameObject* backdrop = scene.CreateObject("Background");
+  AddSprite(backdrop, ContainerArt::Background(), "Background", 0);
+  auto* backdropFit = backdrop->AddComponent<BackdropFit>();
+  backdropFit->anchorLocalY = ContainerArt::backgroundHorizonY;
+  backdropFit->anchorWorldY = TitleScene::waterTop;
 
   GameObject* floor = scene.CreateObject("Floor");
   floor->transform().localPosition = {0, TitleScene::floorTop - 0.5f, 0};
-  floor->transform().localScale = {1.3f, 1, 1};
+  floor->transform().localScale = {kFloorStretch, 1, 1};
   AddSprite(floor, ContainerArt::Floor(), "Container", 0);
 
   GameObject* waterObject = scene.CreateObject("Water");
@@ -195,6 +202,7 @@ void TitleScene::Build(mt::Scene& scene) {
   mt::RectTransform& startLabel = UiBuilder::Rect(&box.gameObject(), "StartTouchText", {0, 0}, {1, 1}, middle,
                                                   {0, 4}, {-60, -20});
   mt::Text* startText = UiBuilder::AddText(startLabel, "", 64, ink);
+  startText->SetBestFit(true, 32);
 
   group->SafeArea = &safeArea;
   ConnectOptionsWindow(safeArea.gameObject(), *group->OptionBtn->gameObject().GetComponent<mt::Button>());

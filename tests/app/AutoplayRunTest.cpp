@@ -109,15 +109,16 @@ int Count(const std::string& trace, const std::string& event) {
   return count;
 }
 
-TEST_P(AutoplaySizeTest, AGameEndsAndTheRetryButtonStartsAnotherOnThisScreen) {
+TEST_P(AutoplaySizeTest, AGameEndsAndTheWayBackStartsAnotherOnThisScreen) {
   ASSERT_EQ(Play(std::string("--headless --autoplay --seed 1 --seconds 900 --trace trace.jsonl --data-dir data --size ") +
-                 GetParam()),
+                 GetParam() + serverFlag),
             0);
   const std::string trace = Read(sandbox / "trace.jsonl");
   EXPECT_GE(Count(trace, "game_over"), 1);
   EXPECT_GE(Count(trace, "end_panel_shown"), 1);
-  // The bot pressed retry on the end panel: the scene came again and a second game started.
-  EXPECT_GE(Count(trace, "scene_activated"), 2);
+  // The bot went back to the title from the end panel, touched it again, and a second game started.
+  EXPECT_GE(Count(trace, "scene_activated"), 3);
+  EXPECT_LT(trace.find("\"event\":\"end_panel_shown\""), trace.rfind("\"scene\":\"Title\""));
   EXPECT_GE(Count(trace, "game_started"), 2);
   EXPECT_LT(trace.find("\"event\":\"end_panel_shown\""), trace.rfind("\"event\":\"game_started\""));
 }

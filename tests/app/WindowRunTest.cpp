@@ -65,7 +65,7 @@ TEST(WindowRunTest, ALandscapeWindowCentresThePortraitScreenAndMapsThePointerInt
     std::ofstream script(dir / "play.sh");
     script << "cd '" << dir.string() << "'\n"
            << "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null " << MERGETIDE_BINARY
-           << " --size 1024x768 --seconds 16 --trace trace.jsonl --data-dir data > run.log 2>&1 &\n"
+           << " --scene Main --size 1024x768 --seconds 16 --trace trace.jsonl --data-dir data > run.log 2>&1 &\n"
            << "game=$!\n"
            // Clicks once a second: the first ones may come before the window is up.
            << "for i in $(seq 12); do sleep 1; xdotool mousemove 512 476 click 1; done\n"

@@ -1,5 +1,5 @@
-// Every screen shape the game meets, with and without a notch and a bottom bar: the play
-// scene with a full pile and a 7-digit score, the pause panel and the end panel, each drawn
+// Every screen shape the game meets, with and without a notch and a bottom bar: the title,
+// the play scene with a full pile and a 7-digit score, the pause panel and the end panel, each drawn
 // and measured. The pictures go into contact sheets under the build folder.
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "render/SoftwareRenderTarget.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/PieceLooks.h"
+#include "scenes/TitleScene.h"
 #include "services/LocalizedTextStore.h"
 #include "ui/CanvasManager.h"
 #include "ui/FullScreenRect.h"
@@ -142,11 +143,11 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
   }
 
   // Draws the display, checks it and keeps the picture (the unsafe strips shaded).
-  void Shoot(const std::string& scenario, bool checkField) {
+  void Shoot(const std::string& scenario, bool checkField, int fewestTexts = 4) {
     SCOPED_TRACE(scenario);
     mt::SoftwareRenderTarget picture(static_cast<int>(display.x), static_cast<int>(display.y));
     Renderer().Render(picture);
-    Check(picture, checkField);
+    Check(picture, checkField, fewestTexts);
     // The strips under the notch and the bar, shaded for the eye.
     const mt::Rect safe = app->Get<mt::Input>().safeArea();
     const float top = screen.y + safe.yMax(), bottom = screen.y + safe.yMin();
@@ -164,7 +165,7 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
     sheet.Write("contact-" + scenario, Renderer().text());
   }
 
-  void Check(const mt::SoftwareRenderTarget& picture, bool checkField) {
+  void Check(const mt::SoftwareRenderTarget& picture, bool checkField, int fewestTexts) {
     const mt::Vec2 offset{screen.x, screen.y};
     const mt::Rect safeOnScreen = app->Get<mt::Input>().safeArea();
     const mt::Rect safe{safeOnScreen.x + offset.x, safeOnScreen.y + offset.y, safeOnScreen.width, safeOnScreen.height};
@@ -189,7 +190,7 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
                                               << Describe(safe);
       items.push_back({drawn.ink, drawn.box, &drawn.label->gameObject(), what});
     }
-    EXPECT_GT(texts, 3);
+    EXPECT_GE(texts, fewestTexts);
 
     // Buttons: big enough to press, inside the safe area.
     for (mt::Button* button : mt::GameObject::FindObjectsOfType<mt::Button>()) {
@@ -212,7 +213,11 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
           return text.object->GetComponent<mt::Text>() && text.object->parent() == button.object &&
                  Inside(text.frame, button.frame, 1);
         };
-        if (ownLabel(a, b) || ownLabel(b, a)) continue;
+        // A text's drop shadow: a sibling named after it, drawn just under it.
+        auto shadowOf = [](const Box& shadow, const Box& text) {
+          return shadow.object->parent() == text.object->parent() && shadow.object->name.ends_with("Shadow");
+        };
+        if (ownLabel(a, b) || ownLabel(b, a) || shadowOf(a, b) || shadowOf(b, a)) continue;
         EXPECT_FALSE(Overlap(a.rect, b.rect, 1)) << a.what << " " << Describe(a.rect) << " overlaps " << b.what << " "
                                                  << Describe(b.rect);
       }
@@ -324,6 +329,20 @@ TEST_P(ScreenLayoutTest, ThePlaySceneThePausePanelAndTheEndPanelFitTheScreen) {
   SetLabel(LabelOf("ErrorText"), Widest(TextKey::LeaderBoardErrorText));
   Frames(2);
   Shoot("end", false);
+}
+
+// The title once its intro has played and its buttons are open, with the longest
+// touch-to-start words of any language.
+TEST_P(ScreenLayoutTest, TheTitleFitsTheScreen) {
+  Frames(3);
+  app->scenes().LoadScene(TitleScene::name);
+  Seconds(5);
+  mt::GameObject* pad = mt::GameObject::Find("TouchPad");
+  ASSERT_NE(pad, nullptr);
+  ASSERT_TRUE(pad->activeInHierarchy()) << "the title's buttons have opened";
+  SetLabel(LabelOf("StartTouchText"), Widest(TextKey::StartTouchText));
+  Frames(2);
+  Shoot("title", false, 2);
 }
 
 std::vector<Screen> AllScreens() {

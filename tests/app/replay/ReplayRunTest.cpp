@@ -10,6 +10,7 @@
 
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayCodec.h"
+#include "shell/VersionServer.h"
 #include "store/AtomicFile.h"
 
 namespace mergetide {
@@ -18,13 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Whole runs of the game binary: an autoplay game recorded, then played back headless.
-// Seed 5's first game ends after about 330 s of game time at both sizes used here.
+// The bot starts straight in the play scene and plays until its first game has ended.
 class ReplayRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "mergetide-replay-run-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     sandbox = pattern;
+    server.SetBody(std::string("newestVersion : ") + MERGETIDE_VERSION + "\n");
   }
   void TearDown() override { fs::remove_all(sandbox); }
 
@@ -60,7 +62,9 @@ class ReplayRunTest : public ::testing::Test {
   }
   // Records seed 5's first game at `size` (and `safeArea`, if any); returns the replay's bytes.
   std::string Record(const std::string& extra) {
-    EXPECT_EQ(Play("--headless --autoplay --seed 5 --seconds 345 --data-dir data --trace recorded.jsonl " + extra), 0)
+    EXPECT_EQ(Play("--headless --autoplay --seed 5 --seconds 900 --scene Main --data-dir data --trace recorded.jsonl --server " +
+                   server.Url() + " " + extra),
+              0)
         << errors;
     std::string bytes;
     std::string error;
@@ -81,6 +85,7 @@ class ReplayRunTest : public ::testing::Test {
 
   fs::path sandbox;
   std::string errors;
+  testing::VersionServer server;  // accepts this build's version, so the bot gets past the title
 };
 
 TEST_F(ReplayRunTest, APlaybackGivesTheRecordedGamesTraceByteForByte) {
