@@ -214,7 +214,10 @@ TEST_F(WindowMouseTest, TheMouseSwitchesToKoreanStartsPausesAndGoesBackToTheTitl
   }
   EXPECT_EQ(words.find("Paused"), std::string::npos) << words;
   EXPECT_FALSE(Screenshot("window-mouse-pause.png").empty());
+  const size_t paused = Trace().size();
   Click(kPauseReturnTitleBtn, Event("scene_activated", "scene", "Title"));
+  // The title is in place again, now in Korean.
+  EXPECT_FALSE(WaitFor(Event("title_ready"), paused, 30'000).is_null());
   EXPECT_FALSE(Screenshot("window-mouse-title.png").empty());
 
   // The back key ends the run, and the leak checker has its say.
