@@ -38,15 +38,17 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR     keep preferences in DIR instead of the user's data directory\n"
          "  --autoplay         let a bot play (touches the title, plays, goes back to the title or retries)\n"
          "  --trace FILE       write one JSON object a line for each notable happening\n"
-         "  --size WxH         the screen size in pixels (default 540x1200)\n"
+         "  --size WxH         the window size in pixels (default 540x1200); wider than 3:4, the game\n"
+         "                     is a centred portrait screen of its full height and 3/4 of it wide\n"
          "  --safe-area X,Y,W,H  the part of the screen free of notches, in pixels from the bottom-left\n"
-         "  --fullscreen       fill the display (the screen size is then the display's)\n"
+         "  --fullscreen       fill the display (the window size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
          "  --server URL       the game's server (default http://127.0.0.1:8707; the version file is URL/version.txt)\n"
          "  --scene NAME       start in that scene instead of the title (Title, Main, LeaderboardDebug); it opens its cover after 1 s\n"
          "  --language CODE    start in that language: ES, KR, DE, JP, US, RU, FR or CN (kept, as if chosen in options)\n"
          "  --debug            show the developer panel in the play scene\n"
+         "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n"
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
          "(data dir, trace or screenshot file, display, the game's files), 2 for a bad flag or value.\n";
@@ -113,6 +115,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                         line.language = v;
                         return true;
                       }}},
+      {"--replay", {"a replay file path", path(line.replayPath)}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
                                            {"-h", &line.help},
@@ -171,6 +174,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = std::string("option --safe-area got '") + given + "', but it must lie on the " +
             std::to_string(line.width) + "x" + std::to_string(line.height) +
             " screen (X and Y from 0, X+W and Y+H within the size) and cover at least half of its width and height";
+    return std::nullopt;
+  }
+  if (!line.replayPath.empty() && line.autoplay) {
+    error = "option --replay plays a recorded game, so it can't be used with --autoplay";
     return std::nullopt;
   }
   return line;

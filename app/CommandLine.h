@@ -53,6 +53,8 @@ struct CommandLine {
   std::string scene;
   /// --language: the options window's code of the language to start in ("" to keep the stored one).
   std::string language;
+  /// --replay: the replay file to play back ("" when none).
+  std::string replayPath;
 
   /// Parses the arguments (without the program name). On a bad flag, returns nothing
   /// and sets `error` to a message that names the flag (the game then exits with kExitBadFlag).

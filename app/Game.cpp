@@ -10,6 +10,9 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ExitCode.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayRecorder.h"
+#include "app/replay/ReplayRun.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/AssetLocator.h"
@@ -19,6 +22,7 @@
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "input/Input.h"
+#include "input/PortraitScreen.h"
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
@@ -39,10 +43,20 @@ namespace {
 // How far past --at a run without --frames or --seconds may go before giving up on the picture.
 constexpr double kScreenshotGrace = 30.0;
 
+// The safe area in display pixels (--safe-area is given on the whole --size).
 mt::Rect SafeAreaOf(const CommandLine& line) {
   if (!line.safeArea) return {0, 0, static_cast<float>(line.width), static_cast<float>(line.height)};
   const auto& a = *line.safeArea;
   return {a[0], a[1], a[2], a[3]};
+}
+
+// Gives the scripted input the game's screen on a display of --size pixels.
+void SetScreen(mt::ScriptedInput& input, const CommandLine& line) {
+  const mt::Rect screen = mt::PortraitScreen::Within(
+      {static_cast<float>(line.width), static_cast<float>(line.height)}, Game::widestAspect);
+  input.SetScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
+  input.SetDisplaySize(line.width, line.height);
+  input.SetSafeArea(mt::PortraitScreen::SafeAreaWithin(SafeAreaOf(line), screen));
 }
 
 void RunHeadless(mt::Application& app, const CommandLine& line) {
@@ -64,6 +78,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   options.width = line.width;
   options.height = line.height;
   options.fullscreen = line.fullscreen;
+  options.widestAspect = Game::widestAspect;
   if (line.safeArea) options.safeArea = SafeAreaOf(line);
   std::string error;
   std::unique_ptr<mt::Window> window = mt::Window::Open(options, error);
@@ -88,6 +103,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double frameSeconds = 1.0 / 60.0;
+  std::int64_t carried = 0;  // microseconds not yet given to a frame
   double covered = 0;
   std::int64_t frames = 0;
   while (!app.quitRequested()) {
@@ -96,6 +112,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     if (scripted) {
       const mt::InputFrame& screen = window->state();
       scripted->SetScreenSize(screen.screenWidth, screen.screenHeight);
+      scripted->SetDisplaySize(screen.displayWidth, screen.displayHeight);
       scripted->SetSafeArea(screen.safeArea);
       for (const std::string& button : window->TakePresses()) scripted->PressButton(button);
       scripted->TypeText(window->TakeTypedText());
@@ -111,7 +128,11 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest));
     if (Clock::now() < due) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();
-    frameSeconds = std::chrono::duration<double>(now - last).count();
+    // Whole tenths of a millisecond, the rest carried to the next frame: replays keep each
+    // step exactly, in few bytes, and no time is lost.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count() + carried;
+    carried = elapsed % 100;
+    frameSeconds = static_cast<double>(elapsed - carried) / 1e6;
     last = now;
   }
   // Nothing may keep reading the window once it is gone.
@@ -165,6 +186,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
     return kExitUnusable;
   }
+  if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
 
   mt::ApplicationConfig config;
   config.assetDir = *assets;
@@ -179,9 +201,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   mt::Application app(config);
   InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
-  mt::ScriptedInput& scripted = app.Get<mt::Input>().UseScriptedInput();
-  scripted.SetScreenSize(line.width, line.height);
-  scripted.SetSafeArea(SafeAreaOf(line));
+  SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   RegisterScenes();
   const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
   if (!app.scenes().IsRegistered(firstScene)) {
@@ -193,6 +213,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   if (auto language = LanguageFromCode(line.language)) {
     app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
   }
+  app.Install(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
 

@@ -12,6 +12,10 @@ namespace mergetide {
 /// frame loop until the run's end. Returns the process exit code.
 class Game {
  public:
+  /// The widest screen the game uses (width over height): the game is portrait, and a
+  /// wider window shows it in a centred area of its full height and this much of it in width.
+  static constexpr float widestAspect = 0.75f;
+
   /// Runs with the parsed command line and the resolved data directory.
   static int Run(const CommandLine& line, const std::string& dataDir);
   /// The folder of the game's shipped files; nothing, with `error` saying where it looked, when none is found.

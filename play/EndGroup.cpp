@@ -30,14 +30,15 @@ void EndGroup::Start() {
   // Tablets get a roomier panel; phones keep the scene's layout.
   CanvasManager* canvas = CanvasManager::instance;
   if (canvas && canvas->deviceType == DeviceType::tablet) {
-    if (ResultTextImg) ResultTextImg->SetSizeDelta({128, 32});
-    SetAnchoredY(ScoreWindow, 60);
-    SetHeight(LoginBtn, 40);
-    SetAnchoredY(LoginBtn, 80);
-    SetHeight(LoginText, 25);
-    SetHeight(TryAginBtn, 40);
-    SetAnchoredY(TryAginBtn, 25);
-    SetHeight(TryAginText, 25);
+    const float u = tabletUnit;
+    if (ResultTextImg) ResultTextImg->SetSizeDelta({128 * u, 32 * u});
+    SetAnchoredY(ScoreWindow, 60 * u);
+    SetHeight(LoginBtn, 40 * u);
+    SetAnchoredY(LoginBtn, 80 * u);
+    SetHeight(LoginText, 25 * u);
+    SetHeight(TryAginBtn, 40 * u);
+    SetAnchoredY(TryAginBtn, 25 * u);
+    SetHeight(TryAginText, 25 * u);
   }
   LoginCheck(false);
   mt::LabelTrace::Emit(gameObject());

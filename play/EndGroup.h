@@ -26,6 +26,9 @@ class EndGroup : public mt::Component {
   mt::RectTransform* TryAginText = nullptr;    ///< its label (editor)
   mt::GameObject* ErrorText = nullptr;         ///< shown when not signed in (editor)
   GameManager* manager = nullptr;              ///< the controller (editor)
+  /// Canvas units per unit of the tablet layout's sizes and positions (editor): the scene's
+  /// units are finer than the ones those numbers were made in.
+  float tabletUnit = 1;
   mt::Text* rankText = nullptr;                ///< the world-rank line, filled once the score is in (editor)
 
   /// Signs in if needed; when signed in submits the score and, with showBoard, opens the board.

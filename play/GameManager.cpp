@@ -105,6 +105,7 @@ Dongle* GameManager::GetDongle() {
 }
 
 void GameManager::GameStart() {
+  gameStarting.Invoke();
   mt::Trace::Event("game_started");
   ShowLeaderboardStatus();
 
@@ -295,6 +296,7 @@ mt::Routine GameManager::GameOverRoutine() {
   if (SoundManager* sound = SoundManager::instance; sound && sound->bgmFadeIsDone) co_await mt::NextFrame{};
   if (endGroup) endGroup->SetActive(true);
   mt::Trace::Event("end_panel_shown").Field("score", static_cast<int>(score)).Field("best", best);
+  endPanelShown.Invoke(static_cast<int>(score), best);
 }
 
 void GameManager::GamePauseAndResume() {

@@ -98,6 +98,10 @@ class GameManager : public mt::Component {
   bool isTouching = false;
   /// Raised when two pieces start merging, with the survivor (its level still the one they had).
   mt::Event<Dongle&> merged;
+  /// Raised first thing in GameStart, before anything is drawn from the random source (replays start here).
+  mt::Event<> gameStarting;
+  /// Raised when the end panel appears, with the score and the best it shows.
+  mt::Event<int, int> endPanelShown;
 
   /// Starts the session (the start panel's button).
   void GameStart();

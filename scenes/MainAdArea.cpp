@@ -11,13 +11,13 @@ namespace {
 constexpr float kBannerHeight = 150;
 }  // namespace
 
-ADManager& MainAdArea::AddTo(mt::GameObject& safeArea) {
+ADManager& MainAdArea::AddTo(mt::GameObject& canvas) {
+  // On the canvas's bottom edge; the camera fitting lifts it above the bottom unsafe strip.
   mt::RectTransform& parent =
-      UiBuilder::Rect(&safeArea, "ADParent", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
+      UiBuilder::Rect(&canvas, "ADParent", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
+  // The blank fills the area; its position (its pivot) is the area's top edge, where the field stands.
   mt::RectTransform& blank = UiBuilder::Fill(&parent.gameObject(), "ADBlankImg");
-  blank.SetAnchors({0, 0}, {1, 0});
-  blank.SetPivot({0.5f, 0});
-  blank.SetSizeDelta({0, kBannerHeight});
+  blank.SetPivot({0.5f, 1});
   UiBuilder::AddImage(blank, mt::Color::Clear(), false);
   mt::RectTransform& own = UiBuilder::Rect(&parent.gameObject(), "ADManager", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0},
                                            {0, kBannerHeight});

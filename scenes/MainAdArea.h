@@ -8,12 +8,12 @@ namespace mergetide {
 
 class ADManager;
 
-/// Builds the play scene's advert area at the bottom of the safe area: its container, a
-/// blank placeholder and the ADManager, which collapses them before the first frame.
+/// Builds the play scene's advert area at the bottom of the canvas: its container, a blank
+/// placeholder and the ADManager, which collapses them before the first frame.
 class MainAdArea {
  public:
-  /// Adds the area to the safe area; returns its manager.
-  static ADManager& AddTo(mt::GameObject& safeArea);
+  /// Adds the area to the canvas (the camera fitting lifts it above the bottom unsafe strip); returns its manager.
+  static ADManager& AddTo(mt::GameObject& canvas);
 };
 
 }  // namespace mergetide

@@ -12,29 +12,30 @@
 #include "scenes/art/UiArt.h"
 #include "shell/ReturnTitleButton.h"
 #include "ui/PausePanel.h"
+#include "ui/StayBelow.h"
 
 namespace mergetide {
 
-MainPausePanel::Made MainPausePanel::AddTo(mt::GameObject& canvas, mt::GameObject& topBar, GameManager& manager) {
+MainPausePanel::Made MainPausePanel::AddTo(mt::GameObject& safeArea, mt::Button& pauseButton,
+                                           const std::vector<mt::RectTransform*>& clearOf, GameManager& manager) {
   Made made;
+  mt::GameObject& canvas = *safeArea.parent();
   auto* pause = canvas.AddComponent<PausePanel>();
   pause->manager = &manager;
   made.pause = pause;
 
-  // The pause button: a sign, no words; shown by the panel only while a game runs.
-  mt::RectTransform& pauseButton = UiBuilder::Rect(&topBar, "PauseBtn", {0, 1}, {0, 1}, {0, 1}, {40, -175},
-                                                   {110, 84}, false);
-  UiBuilder::AddButton(pauseButton, PanelBuilder::blue, "", 40)->onClick.AddListener([pause] { pause->Pause(); });
-  const mt::Vec2 middle{0.5f, 0.5f};
-  mt::RectTransform& sign = UiBuilder::Rect(&pauseButton.gameObject(), "PauseSign", middle, middle, middle, {0, 2},
-                                            {56, 56});
-  UiBuilder::AddImage(sign, mt::Color::White(), false)->SetSprite(UiArt::PauseIcon(56));
+  // The pause button: shown by the panel only while a game runs.
+  pauseButton.onClick.AddListener([pause] { pause->Pause(); });
+  pauseButton.gameObject().SetActive(false);
   pause->pauseButton = &pauseButton.gameObject();
+  const mt::Vec2 middle{0.5f, 0.5f};
 
   // The panel: a veil and a box with the title and three buttons.
-  mt::RectTransform& panel = UiBuilder::Fill(&canvas, "PauseGroup", false);
+  mt::RectTransform& panel = UiBuilder::Fill(&safeArea, "PauseGroup", false);
   PanelBuilder::Veil(&panel.gameObject(), "PauseVeil", 0.45f);
-  mt::GameObject* box = &PanelBuilder::Box(&panel.gameObject(), "PauseBox", {780, 800}).gameObject();
+  mt::RectTransform& room = UiBuilder::Fill(&panel.gameObject(), "PauseRoom");
+  room.gameObject().AddComponent<StayBelow>()->above = clearOf;
+  mt::GameObject* box = &PanelBuilder::Box(&room.gameObject(), "PauseBox", {780, 800}).gameObject();
   PanelBuilder::Label(box, "PauseTitle", 50, {680, 120}, GameTexts::Get(TextKey::PausedText), 76);
   PanelBuilder::Button(box, "ResumeBtn", 210, {620, 140}, PanelBuilder::green, GameTexts::Get(TextKey::ResumeText),
                        54, &made.resumeLabel)
@@ -47,7 +48,7 @@ MainPausePanel::Made MainPausePanel::AddTo(mt::GameObject& canvas, mt::GameObjec
   back->gameObject().AddComponent<ReturnTitleButton>();
   pause->panel = &panel.gameObject();
 
-  LeaderboardViewContent::AddTo(canvas);
+  LeaderboardViewContent::AddTo(safeArea);
   return made;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 namespace mt {
+class Button;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace mt
 
@@ -10,7 +14,7 @@ namespace mergetide {
 class GameManager;
 class PausePanel;
 
-/// Builds the play scene's pause button (in the top bar) and pause panel (resume,
+/// Wires the play scene's pause button (in the top bar) and builds the pause panel (resume,
 /// leaderboard, back to title) and the leaderboard view over everything.
 class MainPausePanel {
  public:
@@ -21,9 +25,11 @@ class MainPausePanel {
     mt::Text* returnTitleLabel = nullptr;     ///< the back-to-title button's label
   };
 
-  /// Adds the pause button to `topBar` and the panel and the leaderboard view to `canvas`
-  /// (as its last children, so that they cover the rest).
-  static Made AddTo(mt::GameObject& canvas, mt::GameObject& topBar, GameManager& manager);
+  /// Wires the top bar's `pauseButton` and adds the panel and the leaderboard view to
+  /// `safeArea` (as its last children, so that they cover the rest); the panel's box stays
+  /// under the rectangles `clearOf` (the top bar). The controller goes on the safe area's canvas.
+  static Made AddTo(mt::GameObject& safeArea, mt::Button& pauseButton, const std::vector<mt::RectTransform*>& clearOf,
+                    GameManager& manager);
 };
 
 }  // namespace mergetide

@@ -32,14 +32,19 @@
 #include "scenes/MainDebugPanel.h"
 #include "scenes/MainFeedback.h"
 #include "scenes/MainPausePanel.h"
+#include "scenes/MainTopBar.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/UiArt.h"
 #include "services/Water2D.h"
+#include "ui/BackdropFit.h"
+#include "ui/CameraPositionAdjustment.h"
 #include "ui/IntroCoverOpener.h"
+#include "shell/ADManager.h"
 #include "shell/ReturnTitleButton.h"
+#include "ui/StayBelow.h"
 
 namespace mergetide {
 namespace {
@@ -50,7 +55,7 @@ using mt::Vec2;
 using mt::Vec3;
 
 constexpr float kWallThickness = 1.0f;
-constexpr float kWallTop = 8.0f;
+constexpr float kWallTop = MainScene::wallTop;
 
 mt::SpriteRenderer* AddSprite(GameObject* object, std::shared_ptr<mt::Sprite> sprite, const char* layer, int order,
                               Color color = Color::White()) {
@@ -133,6 +138,8 @@ struct World {
   mt::Transform* bubbleGroup;
   GameObject* line;
   GameObject* bottom;
+  GameObject* field;
+  CameraPositionAdjustment* cameraFit;
 };
 
 World BuildWorld(mt::Scene& scene) {
@@ -149,8 +156,25 @@ World BuildWorld(mt::Scene& scene) {
   cameraObject->tag = "MainCamera";
   cameraObject->transform().localPosition = {0, 0, -10};
   cameraObject->AddComponent<mt::Camera>()->orthographicSize = MainScene::cameraSize;
+  auto* cameraFit = cameraObject->AddComponent<CameraPositionAdjustment>();
 
-  AddSprite(scene.CreateObject("Background"), ContainerArt::Background(), "Background", 0);
+  // The backdrop covers whatever the camera shows, its horizon on the water's surface.
+  GameObject* backdrop = scene.CreateObject("Background");
+  AddSprite(backdrop, ContainerArt::Background(), "Background", 0);
+  auto* backdropFit = backdrop->AddComponent<BackdropFit>();
+  backdropFit->anchorLocalY = ContainerArt::backgroundHorizonY;
+  backdropFit->anchorWorldY = MainScene::waterTop;
+
+  // The play field the camera frames: the container from under its floor to just above the
+  // end line. The camera leaves room above it for the walls' tops, the held piece and the
+  // character under the top bar, on every screen class. Drawn clear.
+  GameObject* field = scene.CreateObject("PlayField");
+  const float fieldBottom = MainScene::floorTop - kWallThickness;
+  field->transform().localPosition = {0, (fieldBottom + MainScene::fieldTop) / 2, 0};
+  field->transform().localScale = {2 * (MainScene::containerHalfWidth + kWallThickness),
+                                   MainScene::fieldTop - fieldBottom, 1};
+  AddSprite(field, mt::Sprite::Create("PlayField", 100, 100, 100), "Background", 0, Color{1, 1, 1, 0});
+  cameraFit->targetObject = field;
 
   // The container: walls always there, the floor and the end line once the game starts.
   GameObject* container = scene.CreateObject("Container");
@@ -195,7 +219,8 @@ World BuildWorld(mt::Scene& scene) {
   dongleGroup->transform().localPosition = {0, MainScene::hangY, 0};
   GameObject* effectGroup = scene.CreateObject("effectGroup");
   GameObject* bubbleGroup = scene.CreateObject("airBubblesGroup");
-  return {&dongleGroup->transform(), &effectGroup->transform(), &bubbleGroup->transform(), line, bottom};
+  return {&dongleGroup->transform(), &effectGroup->transform(), &bubbleGroup->transform(), line, bottom, field,
+          cameraFit};
 }
 
 }  // namespace
@@ -204,7 +229,13 @@ void MainScene::Build(mt::Scene& scene) {
   ContentWarmer::MakeAll();
   AppSingletons::AddTo(scene);
   scene.CreateObject("IntroCoverOpener")->AddComponent<IntroCoverOpener>();
+  // The UI canvas comes first with the advert area, so that the area is collapsed when the
+  // camera frames the field above it.
+  GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
+  ADManager& adverts = MainAdArea::AddTo(*canvas);
   World world = BuildWorld(scene);
+  world.cameraFit->adObjRT = adverts.adParentRT;
+  world.cameraFit->adImgRT = adverts.adBlankImgRT;
 
   GameObject* managerObject = scene.CreateObject("GameManager");
   auto* manager = managerObject->AddComponent<GameManager>();
@@ -219,52 +250,15 @@ void MainScene::Build(mt::Scene& scene) {
   manager->line = world.line;
   manager->bottom = world.bottom;
 
-  // The UI: top bar, start panel, end panel.
+  // The UI: everything but the advert area inside the safe area.
   const Color ink{0.18f, 0.22f, 0.32f, 1};
   const Color panel{1, 1, 1, 0.92f};
-  GameObject* canvas = UiBuilder::Canvas(scene, "Canvas", 0);
   GameObject* safeArea = &UiBuilder::Fill(canvas, "SafeArea").gameObject();
-
-  mt::RectTransform& top = UiBuilder::Rect(safeArea, "TopUI", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 260});
-  mt::RectTransform& score = UiBuilder::Rect(&top.gameObject(), "ScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                             {0, -36}, {400, 128}, false);
-  manager->scoreText = UiBuilder::AddText(score, "0", 84, ink);
-  mt::RectTransform& best = UiBuilder::Rect(&top.gameObject(), "MaxScoreText", {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                            {0, -150}, {400, 64}, false);
-  manager->maxScoreText = UiBuilder::AddText(best, "Best : 0", 40, ink);
-
-  mt::RectTransform& badge = UiBuilder::Rect(&top.gameObject(), "LeaderBoardStatus", {0, 1}, {0, 1}, {0, 1},
-                                             {40, -40}, {56, 56});
-  manager->leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
-  manager->leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
-  mt::RectTransform& status = UiBuilder::Rect(&top.gameObject(), "LeaderBoardText", {0, 1}, {0, 1}, {0, 1},
-                                              {106, -40}, {360, 56});
-  manager->leaderBoardText = UiBuilder::AddText(status, "Leaderboard", 24, ink);
-  manager->leaderBoardText->SetAlignment(mt::TextAnchor::MiddleLeft);
-  mt::RectTransform& rankLabel = UiBuilder::Rect(&top.gameObject(), "WorldRankLabel", {0, 1}, {0, 1}, {0, 1},
-                                                 {40, -94}, {340, 38});
-  UiBuilder::AddText(rankLabel, GameTexts::Get(TextKey::WorldRankText), 24, ink)->SetAlignment(mt::TextAnchor::MiddleLeft);
-  mt::RectTransform& rank = UiBuilder::Rect(&top.gameObject(), "WorldRankText", {0, 1}, {0, 1}, {0, 1},
-                                            {40, -130}, {340, 52});
-  manager->WorldRankText = UiBuilder::AddText(rank, "-", 32, ink);
-  manager->WorldRankText->SetAlignment(mt::TextAnchor::MiddleLeft);
-
-  mt::RectTransform& nextBg = UiBuilder::Rect(&top.gameObject(), "NextDongleBG", {1, 1}, {1, 1}, {1, 1},
-                                              {-40, -30}, {200, 200});
-  UiBuilder::AddImage(nextBg, panel, false)->SetSprite(UiArt::Panel(200, 200, 44));
-  mt::RectTransform& previewRect = UiBuilder::Rect(&nextBg.gameObject(), "PreviewNextDongle", {0.5f, 0.5f},
-                                                   {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-  auto* preview = previewRect.gameObject().AddComponent<PreviewNextDongle>();
-  mt::RectTransform& previewImage = UiBuilder::Fill(&previewRect.gameObject(), "NextDongleImage", false);
-  UiBuilder::AddImage(previewImage, Color::White(), false);
-  preview->imgObj = &previewImage.gameObject();
-  preview->NextDongleBG = &nextBg;
-  preview->fruitSpriteList = PieceLooks::PreviewSprites();
-  manager->previewNextDongle = preview;
+  MainTopBar::Parts topBar = MainTopBar::AddTo(*safeArea, *manager);
 
   // Start panel: a dim veil and the start button.
-  mt::RectTransform& start = UiBuilder::Fill(canvas, "StartGroup");
-  UiBuilder::AddImage(start, Color{0, 0, 0, 0.25f});
+  mt::RectTransform& start = UiBuilder::Fill(safeArea, "StartGroup");
+  UiBuilder::Veil(&start.gameObject(), Color{0, 0, 0, 0.25f});
   mt::RectTransform& startButton = UiBuilder::Rect(&start.gameObject(), "StartButton", {0.5f, 0.5f}, {0.5f, 0.5f},
                                                    {0.5f, 0.5f}, {0, -200}, {560, 170});
   UiBuilder::AddButton(startButton, Color{0.27f, 0.62f, 0.9f, 1}, GameTexts::Get(TextKey::StartText), 64)
@@ -273,59 +267,86 @@ void MainScene::Build(mt::Scene& scene) {
   });
   manager->startGroup = &start.gameObject();
 
-  // End panel: the result, the score lines, sign-in and retry.
-  mt::RectTransform& end = UiBuilder::Fill(canvas, "EndGroup", false);
-  UiBuilder::AddImage(end, Color{0, 0, 0, 0.45f});
+  // End panel: the result, the score lines, sign-in and retry, centred in the room under
+  // the top bar. The buttons stand on the floor of their own box, so the tablet layout's
+  // heights above it keep them in order.
+  mt::RectTransform& end = UiBuilder::Fill(safeArea, "EndGroup", false);
+  UiBuilder::Veil(&end.gameObject(), Color{0, 0, 0, 0.45f});
   auto* endGroup = end.gameObject().AddComponent<EndGroup>();
   endGroup->manager = manager;
-  GameObject* endObject = &end.gameObject();
+  endGroup->tabletUnit = 130.0f / 40.0f;
+  mt::RectTransform& endRoom = UiBuilder::Fill(&end.gameObject(), "EndRoom");
+  endRoom.gameObject().AddComponent<StayBelow>()->above = topBar.extent;
+  GameObject* endObject = &UiBuilder::Rect(&endRoom.gameObject(), "EndContent", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {0, -200}, {800, 1100}).gameObject();
   auto middle = Vec2{0.5f, 0.5f};
-  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, middle, {0, 470}, {900, 160});
-  UiBuilder::AddText(*endGroup->ResultTextImg, GameTexts::Get(TextKey::GameOverText), 96, Color::White());
-  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, middle, {0, 170}, {760, 340});
+  auto above = Vec2{0.5f, 0};
+  // The title stands clear of the score window's top edge, where a new best hangs its ribbon.
+  endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 610}, {640, 160});
+  UiBuilder::AddText(*endGroup->ResultTextImg, GameTexts::Get(TextKey::GameOverText), 96, Color::White())
+      ->SetBestFit(true, 24);
+  endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, above, {0, 125}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
   mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
-                                                {1, 0.5f}, middle, {0, 60}, {0, 90});
+                                                {1, 0.5f}, middle, {0, 60}, {-80, 90});
   manager->subScoreText = UiBuilder::AddText(subScore, "", 52, ink);
+  manager->subScoreText->SetBestFit(true, 24);
   mt::RectTransform& bestScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "BestScoreText", {0, 0.5f},
-                                                 {1, 0.5f}, middle, {0, -60}, {0, 90});
+                                                 {1, 0.5f}, middle, {0, -60}, {-80, 90});
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
+  manager->bestScoreText->SetBestFit(true, 24);
 
-  endGroup->LoginBtn = &UiBuilder::Rect(endObject, "LoginBtn", middle, middle, middle, {0, -160}, {640, 130});
+  mt::RectTransform& buttons =
+      UiBuilder::Rect(endObject, "EndButtons", middle, middle, {0.5f, 1}, {0, 165}, {640, 420});
+  GameObject* buttonsObject = &buttons.gameObject();
+  // A label 25/40 of its button's height, as the tablet layout has it.
+  auto labelOf = [](mt::RectTransform& button) -> mt::RectTransform& {
+    auto& label = button.gameObject().children().back()->UseTransform<mt::RectTransform>();
+    label.SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {button.sizeDelta().x - 60, 130 * 25.0f / 40});
+    label.gameObject().GetComponent<mt::Text>()->SetBestFit(true, 20);
+    return label;
+  };
+  endGroup->LoginBtn = &UiBuilder::Rect(buttonsObject, "LoginBtn", above, above, above, {0, 190}, {640, 130});
   mt::Button* login = UiBuilder::AddButton(*endGroup->LoginBtn, Color{0.36f, 0.72f, 0.45f, 1}, "", 36);
-  endGroup->LoginText = &endGroup->LoginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
+  endGroup->LoginText = &labelOf(*endGroup->LoginBtn);
   login->onClick.AddListener([endGroup] { endGroup->LoginCheck(true); });
-  endGroup->TryAginBtn = &UiBuilder::Rect(endObject, "TryAginBtn", middle, middle, middle, {0, -320}, {640, 130});
+  endGroup->TryAginBtn = &UiBuilder::Rect(buttonsObject, "TryAginBtn", above, above, above, {0, 20}, {640, 130});
   mt::Button* retry = UiBuilder::AddButton(*endGroup->TryAginBtn, Color{0.27f, 0.62f, 0.9f, 1}, "", 44);
-  endGroup->TryAginText = &endGroup->TryAginBtn->gameObject().children().back()->UseTransform<mt::RectTransform>();
+  endGroup->TryAginText = &labelOf(*endGroup->TryAginBtn);
   retry->onClick.AddListener([manager] { manager->Reset(); });
-  mt::RectTransform& error = UiBuilder::Rect(endObject, "ErrorText", middle, middle, middle, {0, -45}, {800, 60}, false);
-  mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
-  endGroup->ErrorText = &error.gameObject();
-  // Where the error stands while offline, the world rank once the score is in.
-  mt::RectTransform& endRank = UiBuilder::Rect(endObject, "EndRankText", middle, middle, middle, {0, -45}, {800, 60});
-  endGroup->rankText = UiBuilder::AddText(endRank, "", 38, Color::White());
-  mt::RectTransform& endReturn = UiBuilder::Rect(endObject, "ReturnTitleBtn", middle, middle, middle, {0, -480},
-                                                 {640, 130});
+  // The way back to the title hangs under the retry button and follows it where tablets move it.
+  mt::RectTransform& endReturn = UiBuilder::Rect(&endGroup->TryAginBtn->gameObject(), "ReturnTitleBtn", {0.5f, 0},
+                                                 {0.5f, 0}, {0.5f, 1}, {0, -24}, {640, 120});
   UiBuilder::AddButton(endReturn, Color{0.93f, 0.5f, 0.42f, 1}, GameTexts::Get(TextKey::BackToTitleText), 44);
+  labelOf(endReturn);
   endReturn.gameObject().AddComponent<ReturnTitleButton>();
-  manager->endGroup = endObject;
+  // Just above the sign-in button, which it follows where tablets move it.
+  mt::RectTransform& error = UiBuilder::Rect(&endGroup->LoginBtn->gameObject(), "ErrorText", {0.5f, 1}, {0.5f, 1},
+                                             above, {0, 2}, {800, 56}, false);
+  mt::Text* errorLabel = UiBuilder::AddText(error, "", 34, Color{1, 0.85f, 0.85f, 1});
+  errorLabel->SetBestFit(true, 16);
+  // Where the error stands while offline, the world rank once the score is in.
+  mt::RectTransform& endRank = UiBuilder::Rect(&endGroup->LoginBtn->gameObject(), "EndRankText", {0.5f, 1},
+                                               {0.5f, 1}, above, {0, 2}, {800, 56});
+  endGroup->rankText = UiBuilder::AddText(endRank, "", 38, Color::White());
+  endGroup->rankText->SetBestFit(true, 16);
+  endGroup->ErrorText = &error.gameObject();
+  manager->endGroup = &end.gameObject();
 
   // The developer panel with --debug, under the pause panel and the leaderboard view.
   if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*canvas, *manager);
 
   // Pause, the leaderboard view and the advert area.
-  MainPausePanel::Made pause = MainPausePanel::AddTo(*canvas, top.gameObject(), *manager);
-  MainAdArea::AddTo(*safeArea);
+  MainPausePanel::Made pause = MainPausePanel::AddTo(*safeArea, *topBar.pauseButton, topBar.extent, *manager);
 
   // The words of the scene's fixed labels, in the language current when it starts.
   auto* words = scene.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
-  auto labelOf = [](mt::RectTransform* button) { return button->gameObject().children().back()->GetComponent<mt::Text>(); };
+  auto textOf = [](mt::RectTransform* label) { return label->gameObject().GetComponent<mt::Text>(); };
   words->continueText = pause.resumeLabel;
   words->returnTitleText = pause.returnTitleLabel;
   words->leaderBoardErrorText = errorLabel;
-  words->restartText = labelOf(endGroup->TryAginBtn);
-  words->ReLoginLeaderboardText = labelOf(endGroup->LoginBtn);
+  words->restartText = textOf(endGroup->TryAginText);
+  words->ReLoginLeaderboardText = textOf(endGroup->LoginText);
   words->leaderBoardText = manager->leaderBoardText;
 
   MainFeedback::AddTo(scene, *manager, *pause.pause);

@@ -18,7 +18,7 @@ class MainScene {
   /// Fills a new "Main" scene.
   static void Build(mt::Scene& scene);
 
-  // Where things stand, in world units (the camera shows x in [-4.5, 4.5] on a 9:20 screen).
+  // Where things stand, in world units (the camera frames the play field by the screen's class).
   /// Half the inner width of the container, from its middle at x 0 to a wall.
   static constexpr float containerHalfWidth = 4.2f;
   /// The height of the floor's upper face.
@@ -29,8 +29,12 @@ class MainScene {
   static constexpr float hangY = 5.2f;
   /// The height of the water's surface.
   static constexpr float waterTop = 1.0f;
-  /// The camera's orthographic size: half the height it shows.
+  /// The camera's orthographic size before it is fitted to the screen: half the height it shows.
   static constexpr float cameraSize = 10.0f;
+  /// The top of the play field the camera frames (its bottom is the floor's underside).
+  static constexpr float fieldTop = 4.0f;
+  /// The top of the container's walls.
+  static constexpr float wallTop = 8.0f;
 };
 
 }  // namespace mergetide

@@ -7,6 +7,7 @@
 #include "gui/Text.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/art/UiArt.h"
+#include "ui/FullScreenRect.h"
 
 namespace mergetide {
 namespace {
@@ -18,6 +19,8 @@ mt::RectTransform& PanelBuilder::Veil(mt::GameObject* parent, const std::string&
   mt::RectTransform& veil =
       UiBuilder::Rect(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {kVeilReach, kVeilReach});
   UiBuilder::AddImage(veil, mt::Color{0.05f, 0.09f, 0.16f, alpha});
+  // Over the whole canvas, whatever the safe area, and no further (a landscape window's sides stay clear).
+  veil.gameObject().AddComponent<FullScreenRect>();
   return veil;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "scenes/art/UiArt.h"
+#include "ui/FullScreenRect.h"
 
 namespace mergetide {
 
@@ -54,6 +55,12 @@ mt::Text* UiBuilder::AddText(mt::RectTransform& rect, const std::string& text, i
   label->SetAlignment(mt::TextAnchor::MiddleCenter);
   label->raycastTarget = false;
   return label;
+}
+
+mt::Image* UiBuilder::Veil(mt::GameObject* parent, mt::Color color) {
+  mt::RectTransform& veil = Fill(parent, parent->name + " Veil");
+  veil.gameObject().AddComponent<FullScreenRect>();
+  return AddImage(veil, color);
 }
 
 mt::Button* UiBuilder::AddButton(mt::RectTransform& rect, mt::Color color, const std::string& label, int fontSize) {

@@ -32,6 +32,8 @@ class UiBuilder {
   static mt::Image* AddImage(mt::RectTransform& rect, mt::Color color, bool raycastTarget = true);
   /// A label on the rectangle's object (labels don't catch the pointer).
   static mt::Text* AddText(mt::RectTransform& rect, const std::string& text, int fontSize, mt::Color color);
+  /// A dimming veil over the whole canvas (past the safe area), drawn under the parent's other children.
+  static mt::Image* Veil(mt::GameObject* parent, mt::Color color);
   /// A button with a background image and a centred label child, inset from the button's
   /// rounded ends; returns the button.
   static mt::Button* AddButton(mt::RectTransform& rect, mt::Color color, const std::string& label, int fontSize);

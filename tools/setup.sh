@@ -14,11 +14,15 @@ packages=(
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server
   xvfb xauth
+  # replays: zlib for the frames
+  zlib1g-dev
   # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14
   clang-14 libclang-rt-14-dev
   # packaging: checks of the desktop entry and the AppStream metadata
   desktop-file-utils appstream
   chromium chromium-driver python3-selenium   # the web pages' browser tests
+  # the layout: a real pointer in a virtual display, for the window tests
+  xdotool
 )
 
 missing=()

@@ -111,6 +111,19 @@ void Application::RunSeconds(double seconds) {
   }
 }
 
+ClockState Application::SaveClock() const {
+  ClockState saved = Time::Save();
+  saved.fixedTime = fixedTime_;
+  saved.fixedAccumulator = fixedAccumulator_;
+  return saved;
+}
+
+void Application::RestoreClock(const ClockState& saved) {
+  Time::Restore(saved);
+  fixedTime_ = saved.fixedTime;
+  fixedAccumulator_ = saved.fixedAccumulator;
+}
+
 void Application::Quit() { quitRequested_ = true; }
 
 }  // namespace mt

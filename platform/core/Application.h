@@ -12,6 +12,7 @@
 #include "core/RoutineScheduler.h"
 #include "core/SceneManager.h"
 #include "core/Subsystem.h"
+#include "core/Time.h"
 
 namespace mt {
 
@@ -58,6 +59,11 @@ class Application {
   void RunFrames(std::int64_t n);
   /// Runs frames until `seconds` of real time have been covered (or quit is asked).
   void RunSeconds(double seconds);
+
+  /// The clock and the fixed-step loop's remainder now (a replay starts from it).
+  ClockState SaveClock() const;
+  /// Puts back a saved clock: later frames run their fixed steps as after the save.
+  void RestoreClock(const ClockState& saved);
 
   /// Asks the application to end; run loops stop after the current frame.
   void Quit();

@@ -36,6 +36,13 @@ void Random::InitState(std::uint64_t seed) { Generator().Seed(seed); }
 
 std::uint32_t Random::NextUInt() { return Generator().Next(); }
 
+RandomState Random::SaveState() { return {Generator().state, Generator().increment}; }
+
+void Random::RestoreState(RandomState saved) {
+  Generator().state = saved.state;
+  Generator().increment = saved.increment | 1u;
+}
+
 int Random::Range(int min, int max) {
   if (max <= min) return min;
   auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);

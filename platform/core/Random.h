@@ -4,6 +4,16 @@
 
 namespace mt {
 
+/// The whole state of the random source: restoring it repeats every later draw.
+struct RandomState {
+  /// The generator's position in its sequence.
+  std::uint64_t state = 0;
+  /// The generator's stream (odd).
+  std::uint64_t increment = 1;
+
+  bool operator==(const RandomState&) const = default;
+};
+
 /// The game's one seeded random source. The same seed gives the same draws on every machine.
 class Random {
  public:
@@ -17,6 +27,10 @@ class Random {
   static float value();
   /// The next raw 32 bits of the sequence.
   static std::uint32_t NextUInt();
+  /// The whole state now (for replays).
+  static RandomState SaveState();
+  /// Puts back a saved state; an even stream is made odd, as the generator needs.
+  static void RestoreState(RandomState saved);
 };
 
 }  // namespace mt

@@ -4,6 +4,24 @@
 
 namespace mt {
 
+/// Everything the game clock and the fixed-step loop carry from frame to frame (for replays).
+struct ClockState {
+  /// Frames run so far.
+  std::int64_t frameCount = 0;
+  /// Scaled seconds at the start of the frame.
+  double time = 0;
+  /// Real seconds at the start of the frame.
+  double unscaledTime = 0;
+  /// Scaled time at the start of the last fixed step.
+  double fixedTime = 0;
+  /// Scaled seconds not yet covered by a fixed step.
+  double fixedAccumulator = 0;
+  /// The time scale.
+  float timeScale = 1;
+
+  bool operator==(const ClockState&) const = default;
+};
+
 /// The game clock. Scaled time stops when the time scale is 0; unscaled time never does.
 /// During a fixed step, deltaTime is the fixed step.
 class Time {
@@ -12,6 +30,8 @@ class Time {
   static float deltaTime();
   /// Real seconds the current frame covers.
   static float unscaledDeltaTime();
+  /// Real seconds the current frame was given, exactly as given to the frame loop.
+  static double frameSeconds();
   /// Scaled seconds since the application started, at the start of this frame.
   static double time();
   /// Real seconds since the application started, at the start of this frame.
@@ -40,6 +60,10 @@ class Time {
   static void BeginFrame(double realSeconds);
   /// Enters or leaves the fixed step phase.
   static void SetInFixedStep(bool inFixedStep, double fixedTimeNow);
+  /// The clock now (the fixed-step remainder is the frame loop's; see Application::SaveClock).
+  static ClockState Save();
+  /// Puts back a saved clock (frame count, times, time scale).
+  static void Restore(const ClockState& saved);
 };
 
 }  // namespace mt

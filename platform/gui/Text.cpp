@@ -1,5 +1,7 @@
 #include "gui/Text.h"
 
+#include <algorithm>
+
 #include "core/GameObject.h"
 #include "core/Log.h"
 
@@ -31,6 +33,14 @@ void Text::SetAlignment(TextAnchor value) {
 void Text::SetFont(std::string value) {
   if (value == font_) return;
   font_ = std::move(value);
+  MarkChanged();
+}
+
+void Text::SetBestFit(bool on, int minSize) {
+  minSize = std::max(1, minSize);
+  if (on == bestFit_ && minSize == bestFitMinSize_) return;
+  bestFit_ = on;
+  bestFitMinSize_ = minSize;
   MarkChanged();
 }
 

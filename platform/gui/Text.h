@@ -27,12 +27,20 @@ class Text : public Graphic {
   const std::string& font() const { return font_; }
   /// Sets the font by name.
   void SetFont(std::string value);
+  /// True when the text shrinks (from fontSize down to bestFitMinSize) to fit its rectangle.
+  bool bestFit() const { return bestFit_; }
+  /// The least font size best fit may use.
+  int bestFitMinSize() const { return bestFitMinSize_; }
+  /// Lets the text shrink to fit its rectangle, never below `minSize` (at least 1).
+  void SetBestFit(bool on, int minSize);
 
  private:
   std::string text_;
   std::string font_;
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool bestFit_ = false;
+  int bestFitMinSize_ = 10;
 };
 
 }  // namespace mt

@@ -32,6 +32,9 @@ void Input::BeginFrame() {
     read_.screenHeight = now_.screenHeight;
     read_.safeArea = now_.safeArea;
   }
+  // The display holds the screen: never smaller than it.
+  read_.displayWidth = std::max(read_.displayWidth, read_.screenWidth);
+  read_.displayHeight = std::max(read_.displayHeight, read_.screenHeight);
   std::vector<std::string> wereHeld = std::move(now_.buttonsHeld);
   now_ = read_;
   // A button held now that was not held before went down too.

@@ -56,6 +56,12 @@ class Input : public Subsystem {
   int screenHeight() const { return now_.screenHeight; }
   /// The safe area in pixels.
   Rect safeArea() const { return now_.safeArea; }
+  /// Width in pixels of the display the screen is shown on (centred, of its full height).
+  int displayWidth() const { return now_.displayWidth; }
+  /// Height in pixels of the display the screen is shown on.
+  int displayHeight() const { return now_.displayHeight; }
+  /// Everything read this frame (pointer, buttons, screen).
+  const InputFrame& frame() const { return now_; }
 
   /// Tells that the app lost the focus (its window went to the back or was minimised);
   /// focusLost is raised at the start of the next frame.

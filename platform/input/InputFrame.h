@@ -26,6 +26,11 @@ struct InputFrame {
   int screenWidth = 540;
   /// Screen height in pixels.
   int screenHeight = 1200;
+  /// Width in pixels of the display (window) the screen is shown on, centred and of its full
+  /// height; equal to the screen's width unless a landscape window holds a portrait screen.
+  int displayWidth = 540;
+  /// Height in pixels of the display the screen is shown on.
+  int displayHeight = 1200;
   /// The part of the screen free of notches and system bars, in pixels.
   Rect safeArea{0, 0, 540, 1200};
 };

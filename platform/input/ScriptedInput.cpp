@@ -15,6 +15,8 @@ void ScriptedInput::Read(InputFrame& frame) {
   frame.screenWidth = screenWidth_;
   frame.screenHeight = screenHeight_;
   frame.safeArea = safeArea_;
+  frame.displayWidth = displayWidth_;
+  frame.displayHeight = displayHeight_;
 }
 
 void ScriptedInput::SetPointer(Vec2 position, bool held) {
@@ -47,8 +49,20 @@ void ScriptedInput::SetScreenSize(int width, int height) {
   screenWidth_ = width;
   screenHeight_ = height;
   safeArea_ = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  displayWidth_ = width;
+  displayHeight_ = height;
 }
 
 void ScriptedInput::SetSafeArea(Rect area) { safeArea_ = area; }
+
+void ScriptedInput::SetDisplaySize(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Warning("A display size must be positive; " + std::to_string(width) + "x" + std::to_string(height) +
+                 " was ignored");
+    return;
+  }
+  displayWidth_ = width;
+  displayHeight_ = height;
+}
 
 }  // namespace mt

@@ -32,6 +32,9 @@ class ScriptedInput : public InputSource {
   void SetScreenSize(int width, int height);
   /// Sets the safe area in pixels.
   void SetSafeArea(Rect area);
+  /// Sets the size of the display the screen is shown on (set after the screen size, which
+  /// resets it to the screen's own).
+  void SetDisplaySize(int width, int height);
 
  private:
   Vec2 pointerPosition_;
@@ -42,6 +45,8 @@ class ScriptedInput : public InputSource {
   int screenWidth_ = 540;
   int screenHeight_ = 1200;
   Rect safeArea_{0, 0, 540, 1200};
+  int displayWidth_ = 540;
+  int displayHeight_ = 1200;
 };
 
 }  // namespace mt

@@ -86,6 +86,19 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   world.SetAllowSleeping(true);
 }
 
+void PhysicsWorldImpl::RenewIfEmpty() {
+  const bool renew = world.GetBodyCount() == 0 && !world.IsLocked() && used_;
+  used_ = true;
+  if (!renew) return;
+  const b2Vec2 gravity = world.GetGravity();
+  const bool sleeping = world.GetAllowSleeping();
+  world.SetContactListener(nullptr);
+  world.~b2World();
+  new (&world) b2World(gravity);
+  world.SetContactListener(&recorder);
+  world.SetAllowSleeping(sleeping);
+}
+
 PhysicsWorldImpl::~PhysicsWorldImpl() {
   // Components outliving the world forget their Box2D objects (the world frees them).
   world.SetContactListener(nullptr);
@@ -131,6 +144,7 @@ void PhysicsWorldImpl::AttachCollider(Collider2D& collider) {
     state.ownBody = std::make_unique<BodyLink>();
     state.ownBody->world = this;
     state.ownBody->object = &collider.gameObject();
+    RenewIfEmpty();
     state.ownBody->body = world.CreateBody(&def);
     state.body = state.ownBody.get();
   }

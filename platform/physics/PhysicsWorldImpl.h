@@ -95,6 +95,10 @@ struct PhysicsWorldImpl {
   void Flush();
   /// True (and logged) while Box2D is stepping: changes must wait.
   bool RefuseWhileLocked(const char* what) const;
+  /// Called before a body is made: a world left empty (every body of the last scene gone)
+  /// is made afresh, so that a scene played again steps exactly as it did the first time
+  /// (Box2D's pair order follows its free lists, which remember the bodies gone).
+  void RenewIfEmpty();
 
   b2World world{b2Vec2(0.0f, -9.81f)};
   ContactRecorder recorder{*this};
@@ -113,6 +117,7 @@ struct PhysicsWorldImpl {
   int flushing = 0;
 
  private:
+  bool used_ = false;  // a body was made since the world was new
   void BuildFixtures(Collider2D& collider);
   void DestroyFixtures(Collider2D& collider);
   void RefreshCollider(Collider2D& collider);

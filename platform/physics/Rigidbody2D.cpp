@@ -65,6 +65,7 @@ void Rigidbody2D::EnsureBody() {
   link_->world = &world;
   link_->object = &gameObject();
   link_->rigidbody = this;
+  world.RenewIfEmpty();
   link_->body = world.world.CreateBody(&def);
   world.AddBody(*this);
   // Colliders already on the object move from their static bodies onto this one.

@@ -44,7 +44,8 @@ void RenderSystem::Draw() {
 void RenderSystem::TakeScreenshot() {
   pending_ = false;
   const Input& input = Application::Current().Get<Input>();
-  SoftwareRenderTarget picture(input.screenWidth(), input.screenHeight());
+  // The whole display: a landscape window's picture shows the sides around the game's screen.
+  SoftwareRenderTarget picture(input.displayWidth(), input.displayHeight());
   RenderAll(picture);
   if (PngWriter::Write(picture, path_, error_)) {
     written_ = true;

@@ -15,7 +15,7 @@ class RenderTarget;
 /// The drawing service: in the draw phase of every frame it renders the scenes into the
 /// current target (a window, usually) and presents it. It also takes one screenshot on
 /// request: once game time reaches the asked second it renders the frame offscreen with
-/// the software target at the game's screen size, writes a PNG and asks the application to quit.
+/// the software target at the display's size, writes a PNG and asks the application to quit.
 class RenderSystem : public Subsystem {
  public:
   /// Draws into `target` from the next frame on (not owned; null: draw nothing).

@@ -30,10 +30,12 @@ struct SceneRenderer::TextCache {
     std::string text;
     int pixelSize = 0;
     int wrapWidth = 0;
+    int boxHeight = 0;
+    int minSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     std::shared_ptr<Sprite> picture;
-    int inkWidth = 0;  // pixels from the picture's leftmost inked column to its rightmost
-    Vec2 extent;       // the inked width and the picture's height, in the label rectangle's units
+    Rect ink;     // the inked pixels of the picture (rows from the top)
+    Vec2 extent;  // the inked width and the picture's height, in the label rectangle's units
     std::uint64_t lastFrame = 0;
   };
   std::unordered_map<const Text*, Entry> entries;
@@ -41,17 +43,30 @@ struct SceneRenderer::TextCache {
 
 namespace {
 
+// Where the game's screen lies in the target: scaled to the target's height and centred
+// across it, so a wider target (a landscape window) shows more world on either side.
+struct ScreenPlacement {
+  float scale = 1;  // target pixels per screen pixel
+  Vec2 offset;      // where the screen's origin lies in the target
+
+  static ScreenPlacement Of(Vec2 screen, Vec2 target) {
+    if (screen.x <= 0 || screen.y <= 0 || target.x <= 0 || target.y <= 0) return {};
+    float scale = target.y / screen.y;
+    return {scale, {(target.x - screen.x * scale) / 2, 0}};
+  }
+  Vec2 ToTarget(Vec2 screen) const { return screen * scale + offset; }
+};
+
 // Maps world points to target pixels through an orthographic camera.
 struct WorldView {
   const Camera& camera;
-  Vec2 scale;  // target pixels per camera screen pixel
+  ScreenPlacement placement;
 
   Vec2 ToTarget(Vec3 world) const {
-    Vec2 screen = camera.WorldToScreenPoint(world - Vec3(camera.drawOffset));
-    return {screen.x * scale.x, screen.y * scale.y};
+    return placement.ToTarget(camera.WorldToScreenPoint(world - Vec3(camera.drawOffset)));
   }
   float PixelsPerUnit() const {
-    return camera.orthographicSize > 0 ? camera.screenSize().y * scale.y / (2 * camera.orthographicSize) : 0;
+    return camera.orthographicSize > 0 ? camera.screenSize().y * placement.scale / (2 * camera.orthographicSize) : 0;
   }
 };
 
@@ -111,14 +126,32 @@ void DrawParticles(RenderTarget& target, const WorldView& view, const ParticleSy
   }
 }
 
+// The smallest rectangle holding every pixel of the picture that is not clear (rows from the top):
+// a wrapped picture may be as wide as its wrapping width whatever its words.
+Rect InkedArea(const Sprite& picture) {
+  if (picture.pixels.empty()) return {};
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int row = 0; row < picture.height; ++row) {
+    const std::uint8_t* line = picture.pixels.data() + static_cast<std::size_t>(row) * picture.width * 4;
+    for (int column = 0; column < picture.width; ++column) {
+      if (line[column * 4 + 3] == 0) continue;
+      left = std::min(left, column), right = std::max(right, column);
+      top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  }
+  if (right < 0) return {};
+  return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+          static_cast<float>(bottom - top + 1)};
+}
+
 // A rectangle's corners in target pixels: origin (bottom-left) and the two edges from it.
 struct Quad {
   Vec2 origin, axisX, axisY;
 };
 
-Quad QuadOf(const RectTransform& rect, Vec2 uiScale) {
+Quad QuadOf(const RectTransform& rect, const ScreenPlacement& placement) {
   auto corners = rect.GetWorldCorners();
-  auto at = [&](int i) { return Vec2{corners[i].x * uiScale.x, corners[i].y * uiScale.y}; };
+  auto at = [&](int i) { return placement.ToTarget(corners[i].xy()); };
   Vec2 origin = at(0);
   return {origin, at(3) - origin, at(1) - origin};
 }
@@ -140,7 +173,7 @@ Quad KeepProportions(Quad quad, float aspect) {
   return quad;
 }
 
-void DrawUiImage(RenderTarget& target, const Image& image, Vec2 uiScale, float pressedShade) {
+void DrawUiImage(RenderTarget& target, const Image& image, const ScreenPlacement& placement, float pressedShade) {
   const RectTransform* rect = image.rectTransform();
   if (!rect) return;
   Color color = image.color();
@@ -152,27 +185,12 @@ void DrawUiImage(RenderTarget& target, const Image& image, Vec2 uiScale, float p
     }
   }
   if (color.a <= 0) return;
-  Quad quad = QuadOf(*rect, uiScale);
+  Quad quad = QuadOf(*rect, placement);
   const std::shared_ptr<Sprite>& sprite = image.sprite();
   if (image.keepProportions && sprite && sprite->height > 0) {
     quad = KeepProportions(quad, static_cast<float>(sprite->width) / static_cast<float>(sprite->height));
   }
   target.DrawImage(sprite, quad.origin, quad.axisX, quad.axisY, color);
-}
-
-// A wrapped picture may be as wide as its wrapping width whatever its words: measure the ink.
-int InkWidth(const Sprite& picture) {
-  int first = picture.width, last = -1;
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width * 4;
-    for (int x = 0; x < first; ++x) {
-      if (row[x * 4 + 3] != 0) first = x;
-    }
-    for (int x = picture.width - 1; x > last; --x) {
-      if (row[x * 4 + 3] != 0) last = x;
-    }
-  }
-  return last < first ? 0 : last - first + 1;
 }
 
 }  // namespace
@@ -202,7 +220,7 @@ void SceneRenderer::Render(RenderTarget& target) {
 void SceneRenderer::RenderWorld(RenderTarget& target, const Camera& camera) {
   Vec2 screen = camera.screenSize();
   if (screen.x <= 0 || screen.y <= 0) return;
-  WorldView view{camera, {target.size().x / screen.x, target.size().y / screen.y}};
+  WorldView view{camera, ScreenPlacement::Of(screen, target.size())};
 
   // Gather, then sort by layer, order and place in the hierarchy.
   std::vector<WorldItem> items;
@@ -251,55 +269,96 @@ void SceneRenderer::RenderWorld(RenderTarget& target, const Camera& camera) {
 }
 
 void SceneRenderer::RenderCanvases(RenderTarget& target) {
-  // Canvas world space is the game's screen; the target may be bigger or smaller.
+  // Canvas world space is the game's screen; the target may be bigger (a landscape window).
   const Input& input = Application::Current().Get<Input>();
-  Vec2 uiScale{1, 1};
-  if (input.screenWidth() > 0 && input.screenHeight() > 0) {
-    uiScale = {target.size().x / static_cast<float>(input.screenWidth()),
-               target.size().y / static_cast<float>(input.screenHeight())};
-  }
+  const ScreenPlacement placement = ScreenPlacement::Of(
+      {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())}, target.size());
+  drawnTexts_.clear();
 
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-    const float rasterScale = canvas->scaleFactor() * uiScale.y;
     for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
       if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-        DrawUiImage(target, *image, uiScale, pressedShade);
+        DrawUiImage(target, *image, placement, pressedShade);
         continue;
       }
       const auto* label = dynamic_cast<const Text*>(graphic);
       const RectTransform* rect = graphic->rectTransform();
       if (!label || !rect || label->text().empty() || label->color().a <= 0) continue;
 
-      // The picture: kept while the string, size, wrapping and alignment stay.
+      // Target pixels per unit of the label's own rectangle: the canvas's factor times any
+      // scale of the label and its parents, so a scaled label is drawn crisp at its size.
+      const float rasterScale =
+          (rect->LayoutToWorld({0, 1, 0}) - rect->LayoutToWorld({0, 0, 0})).xy().Length() * placement.scale;
       const Rect local = rect->rect();
+      if (!(rasterScale > 0)) continue;
+
+      // The picture: kept while the string, size, wrapping and alignment stay.
       const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize() * rasterScale)));
       const int wrapWidth = std::max(0, static_cast<int>(std::lround(local.width * rasterScale)));
+      const int boxHeight = std::max(0, static_cast<int>(std::lround(local.height * rasterScale)));
+      const int minSize =
+          label->bestFit() ? std::max(1, static_cast<int>(std::lround(label->bestFitMinSize() * rasterScale))) : 0;
       TextCache::Entry& entry = texts_->entries[label];
       if (!entry.picture || entry.text != label->text() || entry.pixelSize != pixelSize ||
-          entry.wrapWidth != wrapWidth || entry.alignment != label->alignment()) {
+          entry.wrapWidth != wrapWidth || entry.alignment != label->alignment() || entry.minSize != minSize ||
+          (minSize > 0 && entry.boxHeight != boxHeight)) {
         entry.text = label->text();
         entry.pixelSize = pixelSize;
         entry.wrapWidth = wrapWidth;
+        entry.boxHeight = boxHeight;
+        entry.minSize = minSize;
         entry.alignment = label->alignment();
         entry.picture = text_.Render(entry.text, pixelSize, wrapWidth, entry.alignment);
-        entry.inkWidth = entry.picture ? InkWidth(*entry.picture) : 0;
+        // Best fit: the largest size from the least one up whose picture fits the box (wrapped
+        // lines included), found by halving; the least size when none fits.
+        auto fits = [&](const std::shared_ptr<Sprite>& picture) {
+          return !picture || (picture->width <= std::max(1, wrapWidth) && picture->height <= std::max(1, boxHeight));
+        };
+        if (minSize > 0 && minSize < pixelSize && !fits(entry.picture)) {
+          int low = minSize, high = pixelSize - 1;
+          std::shared_ptr<Sprite> best = text_.Render(entry.text, low, wrapWidth, entry.alignment);
+          while (low < high) {
+            const int size = (low + high + 1) / 2;
+            auto picture = text_.Render(entry.text, size, wrapWidth, entry.alignment);
+            if (fits(picture)) {
+              low = size, best = std::move(picture);
+            } else {
+              high = size - 1;
+            }
+          }
+          entry.picture = std::move(best);
+        }
+        entry.ink = entry.picture ? InkedArea(*entry.picture) : Rect{};
       }
       entry.lastFrame = frame_;
       if (!entry.picture) continue;
 
       // Place the picture in the rectangle by the alignment, in the rectangle's own units.
       const float width = entry.picture->width / rasterScale, height = entry.picture->height / rasterScale;
-      entry.extent = {entry.inkWidth / rasterScale, height};
+      entry.extent = {entry.ink.width / rasterScale, height};
       const int column = static_cast<int>(label->alignment()) % 3, row = static_cast<int>(label->alignment()) / 3;
       float x = column == 0 ? local.xMin() : column == 1 ? local.x + (local.width - width) / 2 : local.xMax() - width;
       float y = row == 0 ? local.yMax() - height : row == 1 ? local.y + (local.height - height) / 2 : local.yMin();
-      auto toTarget = [&](float lx, float ly) {
-        Vec2 world = rect->LayoutToWorld({lx, ly, 0}).xy();
-        return Vec2{world.x * uiScale.x, world.y * uiScale.y};
-      };
+      auto toTarget = [&](float lx, float ly) { return placement.ToTarget(rect->LayoutToWorld({lx, ly, 0}).xy()); };
       Vec2 origin = toTarget(x, y);
       target.DrawImage(entry.picture, origin, toTarget(x + width, y) - origin, toTarget(x, y + height) - origin,
                        label->color());
+
+      // What was drawn, for layout checks: the box and the inked pixels, in target pixels.
+      const Rect& ink = entry.ink;
+      const float pictureH = static_cast<float>(entry.picture->height);
+      auto bounds = [](Vec2 a, Vec2 b) {
+        return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+      };
+      DrawnText drawn;
+      drawn.label = label;
+      drawn.box = bounds(toTarget(local.xMin(), local.yMin()), toTarget(local.xMax(), local.yMax()));
+      if (ink.width > 0 && ink.height > 0) {
+        // Picture rows run top-down; the rectangle's y runs up.
+        drawn.ink = bounds(toTarget(x + ink.xMin() / rasterScale, y + (pictureH - ink.yMax()) / rasterScale),
+                           toTarget(x + ink.xMax() / rasterScale, y + (pictureH - ink.yMin()) / rasterScale));
+      }
+      drawnTexts_.push_back(drawn);
     }
   }
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Color.h"
+#include "core/Rect.h"
 #include "core/Vec2.h"
 #include "render/TextRasterizer.h"
 
@@ -15,9 +17,20 @@ class Camera;
 class RenderTarget;
 class Text;
 
+/// A label as the last frame drew it, in target pixels (origin bottom-left).
+struct DrawnText {
+  /// The label.
+  const Text* label = nullptr;
+  /// Its rectangle.
+  Rect box;
+  /// The pixels its glyphs cover (empty when nothing showed).
+  Rect ink;
+};
+
 /// Draws the loaded scenes into a render target: the world through Camera::main() (sprites
 /// by sorting layer, then order; the water and the particles on their own layers), then
-/// every root canvas on top in screen pixels. Only active objects and enabled components are
+/// every root canvas on top in screen pixels. The game's screen is scaled to the target's
+/// height and centred across it: a wider target shows more of the world on either side. Only active objects and enabled components are
 /// drawn. Text pictures are kept per label and made again only when its string, size,
 /// wrapping width or alignment changes.
 class SceneRenderer {
@@ -53,6 +66,8 @@ class SceneRenderer {
   TextRasterizer& text() { return text_; }
   /// How many labels have a kept picture.
   std::size_t textsCached() const;
+  /// The labels the last Render drew, in draw order.
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
   /// The size of the words `label` showed in the last Render, in its rectangle's units: the
   /// width of their ink and the height of their lines (zero when it showed none). Compare it
   /// with the rectangle to see whether they fit.
@@ -66,6 +81,7 @@ class SceneRenderer {
 
   TextRasterizer text_;
   std::unique_ptr<TextCache> texts_;
+  std::vector<DrawnText> drawnTexts_;
   std::uint64_t frame_ = 0;
 };
 

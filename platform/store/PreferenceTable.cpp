@@ -134,6 +134,26 @@ void PreferenceTable::DeleteAll() {
   MarkChanged();
 }
 
+std::map<std::string, PreferenceValue, std::less<>> PreferenceTable::Snapshot() {
+  EnsureLoaded();
+  std::map<std::string, PreferenceValue, std::less<>> values;
+  for (const auto& [key, entry] : entries_) values.emplace(key, entry.value);
+  return values;
+}
+
+void PreferenceTable::Restore(const std::map<std::string, PreferenceValue, std::less<>>& values) {
+  EnsureLoaded();
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (values.find(it->first) == values.end()) {
+      it = entries_.erase(it);
+      MarkChanged();
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [key, value] : values) Put(key, {value, {}});
+}
+
 bool PreferenceTable::Save() {
   EnsureLoaded();
   if (memoryOnly_) {

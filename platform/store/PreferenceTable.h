@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ class PreferenceTable : public Subsystem {
   void DeleteKey(std::string_view key);
   /// Removes every value.
   void DeleteAll();
+  /// Every value now, by key (for replays, which start from the stores as they were).
+  std::map<std::string, PreferenceValue, std::less<>> Snapshot();
+  /// Replaces every value with `values` (sealed afresh); written with the next Save.
+  void Restore(const std::map<std::string, PreferenceValue, std::less<>>& values);
   /// Writes pending changes to disk now; false when the write failed (the old file stays
   /// whole) or when the file could not be read at start (it is then never written).
   bool Save();

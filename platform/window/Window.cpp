@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "input/PortraitScreen.h"
 #include "window/SdlRenderTarget.h"
 #include "window/WindowInput.h"
 
@@ -65,11 +66,14 @@ struct Window::Impl {
   InputFrame state;
   std::vector<std::string> presses;
   std::string typed;
+  std::vector<std::string> keys;
   Event<> focusLost;
   // A press and release inside one poll still shows as held for one frame.
   bool releaseNextPoll = false;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  // Where the game's screen lies in the window's pixels.
+  Rect screenArea;
 
   ~Impl() {
     target.reset();
@@ -85,14 +89,17 @@ struct Window::Impl {
     return {static_cast<float>(w), static_cast<float>(h)};
   }
 
-  // Window points (origin top-left) to pixels (origin bottom-left).
+  // Window points (origin top-left) to the game screen's pixels (origin bottom-left).
   Vec2 FromPoints(float x, float y) const {
     int pw = 0, ph = 0;
     SDL_GetWindowSize(window, &pw, &ph);
     Vec2 pixels = PixelSize();
     float sx = pw > 0 ? pixels.x / pw : 1, sy = ph > 0 ? pixels.y / ph : 1;
-    return {x * sx, pixels.y - y * sy};
+    return ToScreen({x * sx, pixels.y - y * sy});
   }
+
+  // Window pixels (origin bottom-left) to the game screen's pixels.
+  Vec2 ToScreen(Vec2 pixel) const { return {pixel.x - screenArea.x, pixel.y - screenArea.y}; }
 
   void SetHeld(bool held, bool& pressedThisPoll, bool& releaseLater) {
     if (held) {
@@ -114,14 +121,18 @@ struct Window::Impl {
 
   void RefreshScreen() {
     Vec2 pixels = PixelSize();
-    state.screenWidth = static_cast<int>(pixels.x);
-    state.screenHeight = static_cast<int>(pixels.y);
-    state.safeArea = Rect{0, 0, pixels.x, pixels.y};
+    screenArea = PortraitScreen::Within(pixels, options.widestAspect);
+    state.displayWidth = static_cast<int>(pixels.x);
+    state.displayHeight = static_cast<int>(pixels.y);
+    state.screenWidth = static_cast<int>(screenArea.width);
+    state.screenHeight = static_cast<int>(screenArea.height);
+    Rect safe{0, 0, pixels.x, pixels.y};
     if (options.safeArea && options.width > 0 && options.height > 0) {
       float sx = pixels.x / options.width, sy = pixels.y / options.height;
       const Rect& a = *options.safeArea;
-      state.safeArea = Rect{a.x * sx, a.y * sy, a.width * sx, a.height * sy};
+      safe = Rect{a.x * sx, a.y * sy, a.width * sx, a.height * sy};
     }
+    state.safeArea = PortraitScreen::SafeAreaWithin(safe, screenArea);
   }
 };
 
@@ -169,8 +180,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
   impl->RefreshScreen();
-  Log::Info("window: " + std::to_string(impl->state.screenWidth) + "x" + std::to_string(impl->state.screenHeight) +
-            " pixels, renderer " + impl->rendererName + (impl->vsync ? ", vsync" : ""));
+  Log::Info("window: " + std::to_string(impl->state.displayWidth) + "x" + std::to_string(impl->state.displayHeight) +
+            " pixels (game screen " + std::to_string(impl->state.screenWidth) + "x" +
+            std::to_string(impl->state.screenHeight) + "), renderer " + impl->rendererName +
+            (impl->vsync ? ", vsync" : ""));
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -210,12 +223,13 @@ void Window::PollEvents() {
         if (event.type == SDL_FINGERDOWN && !m.fingerDown) m.fingerDown = true, m.finger = event.tfinger.fingerId;
         if (!m.fingerDown || event.tfinger.fingerId != m.finger) break;
         Vec2 pixels = m.PixelSize();
-        m.state.pointerPosition = {event.tfinger.x * pixels.x, (1 - event.tfinger.y) * pixels.y};
+        m.state.pointerPosition = m.ToScreen({event.tfinger.x * pixels.x, (1 - event.tfinger.y) * pixels.y});
         if (event.type == SDL_FINGERUP) m.fingerDown = false;
         m.SetHeld(event.type != SDL_FINGERUP, pressed, released);
         break;
       }
       case SDL_KEYDOWN:
+        if (!event.key.repeat) m.keys.emplace_back(SDL_GetKeyName(event.key.keysym.sym));
         if (IsCancelKey(event.key.keysym.scancode) && !event.key.repeat) {
           m.presses.push_back(kCancel);
           m.HoldButton(true);
@@ -253,6 +267,7 @@ const InputFrame& Window::state() const { return impl_->state; }
 std::vector<std::string> Window::TakePresses() { return std::exchange(impl_->presses, {}); }
 
 std::string Window::TakeTypedText() { return std::exchange(impl_->typed, {}); }
+std::vector<std::string> Window::TakeKeys() { return std::exchange(impl_->keys, {}); }
 
 std::unique_ptr<InputSource> Window::CreateInputSource() { return std::make_unique<WindowInput>(*this); }
 

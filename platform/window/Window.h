@@ -35,12 +35,15 @@ class Window {
   Vec2 pixelSize() const;
   /// What the frame is drawn into; it presents to the window.
   RenderTarget& target();
-  /// The pointer, buttons and screen as of the last PollEvents, pixels with origin bottom-left.
+  /// The pointer, buttons and screen as of the last PollEvents: pixels of the game screen
+  /// (which a landscape window holds as a centred portrait area), origin bottom-left.
   const InputFrame& state() const;
   /// The buttons pressed since the last call, oldest first (each reported once).
   std::vector<std::string> TakePresses();
   /// The text typed since the last call (UTF-8).
   std::string TakeTypedText();
+  /// The names of the keys pressed since the last call ("Space", "1", ...), oldest first; the game never sees them.
+  std::vector<std::string> TakeKeys();
   /// An input source reading this window (it must not outlive the window).
   std::unique_ptr<InputSource> CreateInputSource();
   /// The display's refresh rate in hertz (60 when unknown).

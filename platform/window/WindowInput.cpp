@@ -14,6 +14,8 @@ void WindowInput::Read(InputFrame& frame) {
   frame.screenWidth = now.screenWidth;
   frame.screenHeight = now.screenHeight;
   frame.safeArea = now.safeArea;
+  frame.displayWidth = now.displayWidth;
+  frame.displayHeight = now.displayHeight;
 }
 
 }  // namespace mt

@@ -21,6 +21,9 @@ struct WindowOptions {
   std::string title = "Mergetide";
   /// The safe area in pixels of width x height (none: the whole screen).
   std::optional<Rect> safeArea;
+  /// A window wider than this (width over height) shows the game's screen as a centred
+  /// portrait area of its full height and this much of it in width; 0 fills the window.
+  float widestAspect = 0;
 };
 
 }  // namespace mt

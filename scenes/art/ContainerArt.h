@@ -13,6 +13,8 @@ namespace mergetide {
 /// Main scene lays them out in.
 class ContainerArt {
  public:
+  /// The height of the backdrop's sea horizon (its row 900), in units from its centre.
+  static constexpr float backgroundHorizonY = 1.0f;
   /// The backdrop: 9 x 20 units (900 x 2000 pixels at 100 a unit), a soft sky over a
   /// sunlit sea with clouds, light rays, weed and sand.
   static std::shared_ptr<mt::Sprite> Background();

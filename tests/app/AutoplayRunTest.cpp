@@ -95,3 +95,35 @@ TEST_F(AutoplayRunTest, AnUnwritableTraceIsAClearErrorBeforeAnythingRuns) {
 
 }  // namespace
 }  // namespace mergetide
+
+namespace mergetide {
+namespace {
+
+class AutoplaySizeTest : public AutoplayRunTest, public ::testing::WithParamInterface<const char*> {};
+
+// Counts the lines of one event in a trace.
+int Count(const std::string& trace, const std::string& event) {
+  const std::string needle = "\"event\":\"" + event + "\"";
+  int count = 0;
+  for (auto at = trace.find(needle); at != std::string::npos; at = trace.find(needle, at + 1)) ++count;
+  return count;
+}
+
+TEST_P(AutoplaySizeTest, AGameEndsAndTheRetryButtonStartsAnotherOnThisScreen) {
+  ASSERT_EQ(Play(std::string("--headless --autoplay --seed 1 --seconds 900 --trace trace.jsonl --data-dir data --size ") +
+                 GetParam()),
+            0);
+  const std::string trace = Read(sandbox / "trace.jsonl");
+  EXPECT_GE(Count(trace, "game_over"), 1);
+  EXPECT_GE(Count(trace, "end_panel_shown"), 1);
+  // The bot pressed retry on the end panel: the scene came again and a second game started.
+  EXPECT_GE(Count(trace, "scene_activated"), 2);
+  EXPECT_GE(Count(trace, "game_started"), 2);
+  EXPECT_LT(trace.find("\"event\":\"end_panel_shown\""), trace.rfind("\"event\":\"game_started\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AutoplaySizeTest, ::testing::Values("1080x2400", "1536x2048", "2048x1536"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace mergetide

@@ -87,3 +87,30 @@ TEST_F(ScreenshotTest, ABadPathOrATooShortRunIsAClearErrorWithExitCodeOne) {
 
 }  // namespace
 }  // namespace mergetide
+
+namespace mergetide {
+namespace {
+
+class ScreenSizeShotTest : public ScreenshotTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenSizeShotTest, TheSameSeedGivesTheSamePictureOfTheWholeWindow) {
+  std::string output;
+  const std::string size = GetParam();
+  const std::string run = "--headless --autoplay --seed 7 --size " + size + " --at 12 --screenshot ";
+  ASSERT_EQ(Run(run + (dir / "a.png").string(), output), 0) << output;
+  ASSERT_EQ(Run(run + (dir / "b.png").string(), output), 0) << output;
+  const std::string first = Read(dir / "a.png");
+  ASSERT_GT(first.size(), 24u);
+  EXPECT_TRUE(first == Read(dir / "b.png")) << "the two pictures differ";
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(first[at]) << 24) | (static_cast<unsigned char>(first[at + 1]) << 16) |
+           (static_cast<unsigned char>(first[at + 2]) << 8) | static_cast<unsigned char>(first[at + 3]);
+  };
+  EXPECT_EQ(std::to_string(be32(16)) + "x" + std::to_string(be32(20)), size) << "the window's size, sides and all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizeShotTest, ::testing::Values("1080x2400", "720x1280", "768x1024", "2048x1536"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace mergetide

@@ -47,3 +47,39 @@ TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
 
 }  // namespace
 }  // namespace mergetide
+
+namespace mergetide {
+namespace {
+
+// A landscape window shows the portrait game in a centred area of its full height and 3/4
+// of it wide; the real pointer is mapped into it. 1024 x 768 holds a 576 x 768 screen from
+// x 224. The start button stands 200 canvas units below the middle (0.4619 pixels a unit
+// on that screen): at window point (512, 476) from the top-left, where the unmapped pointer
+// (x 512 on the screen) would miss it.
+TEST(WindowRunTest, ALandscapeWindowCentresThePortraitScreenAndMapsThePointerIntoIt) {
+  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing (tools/setup.sh installs them)";
+  std::string pattern = (fs::temp_directory_path() / "mergetide-landscape-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  {
+    std::ofstream script(dir / "play.sh");
+    script << "cd '" << dir.string() << "'\n"
+           << "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null " << MERGETIDE_BINARY
+           << " --size 1024x768 --seconds 16 --trace trace.jsonl --data-dir data > run.log 2>&1 &\n"
+           << "game=$!\n"
+           // Clicks once a second: the first ones may come before the window is up.
+           << "for i in $(seq 12); do sleep 1; xdotool mousemove 512 476 click 1; done\n"
+           << "wait $game\n";
+  }
+  std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (dir / "play.sh").string() + "'";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(dir / "trace.jsonl");
+  std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(trace.find("\"event\":\"game_started\""), std::string::npos) << "the click reached the start button";
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace mergetide

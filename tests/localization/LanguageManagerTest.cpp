@@ -21,13 +21,16 @@ class LanguageManagerTest : public PlaySession {
 };
 
 TEST_F(LanguageManagerTest, ThePlaySceneLabelsTakeTheLanguageOfTheirLoad) {
-  EXPECT_EQ(LabelOf("PauseGroup/PauseBox/ResumeBtn/ResumeBtn Label"), "계속하기");
-  EXPECT_EQ(LabelOf("PauseGroup/PauseBox/PauseReturnTitleBtn/PauseReturnTitleBtn Label"), "타이틀로");
-  EXPECT_EQ(LabelOf("EndGroup/TryAginBtn/TryAginBtn Label"), "다시 시작");
-  EXPECT_EQ(LabelOf("EndGroup/LoginBtn/LoginBtn Label"), "다시 로그인해서 리더보드를 확인하세요");
-  EXPECT_EQ(LabelOf("EndGroup/ErrorText"), "리더보드에 연결할 수 없습니다");
-  EXPECT_EQ(LabelOf("StartGroup/StartButton/StartButton Label"), "시작");
-  EXPECT_EQ(LabelOf("EndGroup/ResultTextImg"), "게임 오버");
+  EXPECT_EQ(LabelOf("SafeArea/PauseGroup/PauseRoom/PauseBox/ResumeBtn/ResumeBtn Label"), "계속하기");
+  EXPECT_EQ(LabelOf("SafeArea/PauseGroup/PauseRoom/PauseBox/PauseReturnTitleBtn/PauseReturnTitleBtn Label"),
+            "타이틀로");
+  EXPECT_EQ(LabelOf("SafeArea/EndGroup/EndRoom/EndContent/EndButtons/TryAginBtn/TryAginBtn Label"), "다시 시작");
+  EXPECT_EQ(LabelOf("SafeArea/EndGroup/EndRoom/EndContent/EndButtons/LoginBtn/LoginBtn Label"),
+            "다시 로그인해서 리더보드를 확인하세요");
+  EXPECT_EQ(LabelOf("SafeArea/EndGroup/EndRoom/EndContent/EndButtons/LoginBtn/ErrorText"),
+            "리더보드에 연결할 수 없습니다");
+  EXPECT_EQ(LabelOf("SafeArea/StartGroup/StartButton/StartButton Label"), "시작");
+  EXPECT_EQ(LabelOf("SafeArea/EndGroup/EndRoom/EndContent/ResultTextImg"), "게임 오버");
 
   // The status line keeps the quoted suffix after the localized word.
   manager->GameStart();

@@ -105,17 +105,20 @@ TEST_F(SignedInSessionTest, AtTheStartTheStatusLineShowsOnlineInGreenWithTheWorl
 TEST_F(EndPanelTest, TabletsGetTheRoomierLayoutWhenThePanelFirstShows) {
   auto* panel = manager->endGroup->GetComponent<EndGroup>();
   const mt::Vec2 phoneLogin = panel->LoginBtn->sizeDelta();
+  // The tablet numbers come in units of 40 per button height; the scene's buttons are 130 high.
+  const float u = panel->tabletUnit;
+  EXPECT_FLOAT_EQ(u, phoneLogin.y / 40);
   CanvasManager::instance->deviceType = DeviceType::tablet;
   manager->GameOver();
   Seconds(2);
-  EXPECT_EQ(panel->ResultTextImg->sizeDelta(), (mt::Vec2{128, 32}));
-  EXPECT_EQ(panel->ScoreWindow->anchoredPosition().y, 60);
-  EXPECT_EQ(panel->LoginBtn->sizeDelta(), (mt::Vec2{phoneLogin.x, 40}));
-  EXPECT_EQ(panel->LoginBtn->anchoredPosition().y, 80);
-  EXPECT_EQ(panel->LoginText->sizeDelta().y, 25);
-  EXPECT_EQ(panel->TryAginBtn->sizeDelta().y, 40);
-  EXPECT_EQ(panel->TryAginBtn->anchoredPosition().y, 25);
-  EXPECT_EQ(panel->TryAginText->sizeDelta().y, 25);
+  EXPECT_EQ(panel->ResultTextImg->sizeDelta(), (mt::Vec2{128 * u, 32 * u}));
+  EXPECT_FLOAT_EQ(panel->ScoreWindow->anchoredPosition().y, 60 * u);
+  EXPECT_EQ(panel->LoginBtn->sizeDelta(), (mt::Vec2{phoneLogin.x, 40 * u}));
+  EXPECT_FLOAT_EQ(panel->LoginBtn->anchoredPosition().y, 80 * u);
+  EXPECT_FLOAT_EQ(panel->LoginText->sizeDelta().y, 25 * u);
+  EXPECT_FLOAT_EQ(panel->TryAginBtn->sizeDelta().y, 40 * u);
+  EXPECT_FLOAT_EQ(panel->TryAginBtn->anchoredPosition().y, 25 * u);
+  EXPECT_FLOAT_EQ(panel->TryAginText->sizeDelta().y, 25 * u);
 }
 
 TEST_F(EndPanelTest, PhonesKeepTheSceneLayout) {

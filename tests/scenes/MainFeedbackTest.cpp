@@ -24,7 +24,7 @@ TEST_F(MainFeedbackTest, NoOverlayIsAUiRaycastTarget) {
   int graphics = 0;
   for (const char* name : {"FeedbackCanvas", "NewBest"}) {
     mt::GameObject* root = mt::GameObject::Find(name);
-    if (!root) root = mt::GameObject::Find("Canvas")->FindChild("EndGroup");
+    if (!root) root = mt::GameObject::Find("Canvas")->FindChild("SafeArea")->FindChild("EndGroup");
     ASSERT_NE(root, nullptr) << name;
     Visit(*root, [&](mt::GameObject& object) {
       if (std::string(name) == "NewBest" && object.name.rfind("NewBest", 0) != 0 &&

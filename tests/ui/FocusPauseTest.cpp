@@ -10,7 +10,9 @@ class FocusPauseTest : public PlaySession {
     app->Get<mt::Input>().NotifyFocusLost();
     Frames(1);
   }
-  bool PanelShown() const { return mt::GameObject::Find("Canvas")->FindChild("PauseGroup")->activeSelf(); }
+  bool PanelShown() const {
+    return mt::GameObject::Find("Canvas")->FindChild("SafeArea")->FindChild("PauseGroup")->activeSelf();
+  }
 };
 
 TEST_F(FocusPauseTest, LosingFocusPausesARunningGameAndNeverResumesAPausedOne) {

@@ -26,7 +26,7 @@ class PausePanelTest : public PlaySession {
 TEST_F(PausePanelTest, ThePauseButtonStopsTimeAndTheResumeButtonStartsIt) {
   manager->GameStart();
   Seconds(2);
-  mt::GameObject* panel = mt::GameObject::Find("Canvas")->FindChild("PauseGroup");
+  mt::GameObject* panel = mt::GameObject::Find("Canvas")->FindChild("SafeArea")->FindChild("PauseGroup");
   Tap("PauseBtn");
   EXPECT_TRUE(manager->isPause);
   EXPECT_EQ(mt::Time::timeScale(), 0.0f);

@@ -298,3 +298,50 @@ TEST(TextRasterizerTest, EveryScriptOfTheGameHasGlyphsAndLeavesInk) {
 
 }  // namespace
 }  // namespace mt
+
+namespace mt {
+namespace {
+
+TEST_F(CanvasDrawingTest, AWiderTargetShowsTheScreenCentredWithMoreWorldOnEitherSide) {
+  // A 300 x 200 window around the 100 x 200 screen: the screen in the middle third.
+  SoftwareRenderTarget wide{300, 200};
+  Square("middle", {0, 0}, 2, kRed);
+  Square("far left", {-12, 0}, 2, kGreen);
+  GameObject* panel = Element("panel", {10, 10}, {20, 20});
+  panel->AddComponent<Image>()->SetColor(Color::White());
+  renderer.Render(wide);
+  EXPECT_EQ(wide.PixelAt(150, 100), kRed) << "the world's origin at the screen's centre";
+  EXPECT_EQ(wide.PixelAt(30, 100), kGreen) << "12 units left of it, 10 pixels a unit, beside the screen";
+  EXPECT_EQ(wide.PixelAt(120, 20), Color::White()) << "the canvas moves with the screen";
+  EXPECT_EQ(wide.PixelAt(20, 20), kBackground);
+}
+
+TEST_F(CanvasDrawingTest, ABestFitLabelShrinksIntoItsBoxAndWhatWasDrawnIsKnown) {
+  if (renderer.text().fontPath().empty()) GTEST_SKIP() << "no font on this system";
+  auto labelIn = [&](const char* name, Vec2 at, bool fit) {
+    auto* label = Element(name, at, {60, 24})->AddComponent<Text>();
+    label->SetText("Leaderboard : Offline");
+    label->SetFontSize(20);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    if (fit) label->SetBestFit(true, 4);
+    return label;
+  };
+  const Text* plain = labelIn("plain", {20, 20}, false);
+  const Text* fitted = labelIn("fitted", {20, 120}, true);
+  renderer.Render(target);
+  ASSERT_EQ(renderer.drawnTexts().size(), 2u);
+  for (const DrawnText& drawn : renderer.drawnTexts()) {
+    SCOPED_TRACE(drawn.label->gameObject().name);
+    EXPECT_EQ(drawn.box, (Rect{20, drawn.label == plain ? 20.0f : 120.0f, 60, 24}));
+    ASSERT_GT(drawn.ink.width, 0);
+    const bool inside = drawn.ink.xMin() >= 20 && drawn.ink.xMax() <= 80 && drawn.ink.yMin() >= drawn.box.yMin() &&
+                        drawn.ink.yMax() <= drawn.box.yMax();
+    EXPECT_EQ(inside, drawn.label == fitted) << "wrapped over two lines of 20, the plain one spills out";
+  }
+  const std::size_t renders = renderer.text().renderCount();
+  renderer.Render(target);
+  EXPECT_EQ(renderer.text().renderCount(), renders) << "the fitted picture is kept too";
+}
+
+}  // namespace
+}  // namespace mt

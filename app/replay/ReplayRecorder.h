@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayLibrary.h"
+#include "core/Event.h"
+#include "core/Subsystem.h"
+#include "core/Tracked.h"
+
+namespace mergetide {
+
+class GameManager;
+
+/// Records every game, from GameStart to its end panel, into the data dir's replays:
+/// the start (build, screen, random source, clock, stores) when GameStart begins, then
+/// every frame's time step and input, sampled after the frame's drawing. The frames just
+/// before GameStart are kept as the lead-in that presses start again on playback.
+/// It lives as long as the application it is installed in.
+class ReplayRecorder : public mt::Subsystem {
+ public:
+  /// Keeps replays in `dataDir`, stamped with `buildId`.
+  ReplayRecorder(std::string dataDir, std::string buildId);
+  ~ReplayRecorder() override;
+
+  /// Samples the frame; at the end panel, writes the replay.
+  void Draw() override;
+
+  /// The frames kept before GameStart.
+  static constexpr std::size_t kLeadInFrames = 30;
+
+ private:
+  void Attach();
+  void OnGameStarting();
+  void Finish();
+  ReplayFrame Sample();
+
+  ReplayLibrary library_;
+  std::string buildId_;
+  mt::WeakRef<GameManager> manager_;
+  mt::ListenerHandle sceneLoaded_;
+  mt::ListenerHandle focusLost_;
+  std::deque<ReplayFrame> leadIn_;
+  Replay replay_;
+  bool recording_ = false;
+  bool ending_ = false;
+  bool focusLostNow_ = false;
+};
+
+}  // namespace mergetide

@@ -1,0 +1,99 @@
+#include "app/replay/ReplayRun.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "app/ExitCode.h"
+#include "app/Game.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayWindow.h"
+#include "audio/AudioSystem.h"
+#include "core/Application.h"
+#include "core/Scene.h"
+#include "core/Trace.h"
+#include "render/RenderSystem.h"
+#include "scenes/MainScene.h"
+
+namespace mergetide {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data dir of its own for the playback, gone when the run ends.
+class ThrowawayFolder {
+ public:
+  ThrowawayFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mergetide-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ThrowawayFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
+  std::string error;
+  Replay replay;
+  std::string reason;
+  if (!ReplayPlayback::Load(line.replayPath, kBuildId, replay, error, reason)) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    mt::Trace::Event("replay_verified").Field("ok", false).Field("reason", reason);
+    mt::Trace::Close();
+    return kExitUnusable;
+  }
+  ThrowawayFolder data;
+  if (data.path().empty()) {
+    std::fprintf(stderr, "mergetide: can't make a folder for the playback's stores\n");
+    mt::Trace::Close();
+    return kExitUnusable;
+  }
+
+  mt::ApplicationConfig config;
+  config.assetDir = assetDir;
+  config.seed = line.seed.value_or(1);
+  config.dataDir = data.path();
+  config.version = MERGETIDE_VERSION;
+  int code = 0;
+  {
+    mt::Application app(config);
+    app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
+    Game::RegisterScenes();
+    app.scenes().sceneLoaded.AddListener(
+        [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
+    ReplayPlayback playback(replay);
+    playback.Prepare();
+    app.scenes().LoadScene(MainScene::name);
+    if (line.headless) {
+      while (playback.Step()) {
+      }
+    } else {
+      code = ReplayWindow::Run(app, playback, replay);
+    }
+    if (code == 0 && playback.done() && !playback.verified()) {
+      std::fprintf(stderr, "mergetide: the replay did not play back as recorded: %s\n", playback.problem().c_str());
+      code = kExitUnusable;
+    }
+    mt::Trace::Event("run_ended");
+  }
+  if (!mt::Trace::Close()) {
+    std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
+    code = kExitUnusable;
+  }
+  return code;
+}
+
+}  // namespace mergetide

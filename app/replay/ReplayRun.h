@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace mergetide {
+
+/// The --replay run: reads the file, refuses another build's or a damaged one (exit code 1),
+/// and plays it in a fresh application with a throwaway data dir, so watching a game never
+/// touches the player's own stores. Headless it plays as fast as it can; in a window it
+/// keeps the recorded pace, times the speed, and can pause.
+class ReplayRun {
+ public:
+  /// Plays `line.replayPath` with the game's files in `assetDir`, the trace already open;
+  /// returns the process exit code (0 when the game played again as recorded).
+  static int Run(const CommandLine& line, const std::string& assetDir);
+};
+
+}  // namespace mergetide

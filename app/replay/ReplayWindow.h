@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/replay/Replay.h"
+
+namespace mt {
+class Application;
+}
+
+namespace mergetide {
+
+class ReplayPlayback;
+
+/// Watching a replay in a window: the recorded pace times the speed (1x, 4x, 16x with the
+/// keys 1, 2 and 3, or Right for the next), Space pauses, Escape or closing the window stops.
+class ReplayWindow {
+ public:
+  /// Plays `playback` (of `replay`) in a window; returns the exit code (1 when no window opens).
+  static int Run(mt::Application& app, ReplayPlayback& playback, const Replay& replay);
+};
+
+}  // namespace mergetide
