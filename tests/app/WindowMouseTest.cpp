@@ -44,10 +44,12 @@ constexpr Spot kOptionCloseBtn{"OptionCloseBtn", 540 / 2, (230 + 1290 + 65) / 2}
 constexpr Spot kTouchPad{"TouchPad", 540 / 2, (960 + 560) / 2};
 // The play scene's StartButton: 560x170, 200 below the middle.
 constexpr Spot kStartButton{"StartButton", 540 / 2, (960 + 200) / 2};
-// PauseBtn: 110x84 in the top bar, 40 from the left, its top 175 down.
-constexpr Spot kPauseBtn{"PauseBtn", (40 + 55) / 2, (175 + 42) / 2};
-// The pause box is 780x800 in the middle (top at 560); PauseReturnTitleBtn is 140 high, 550 below its top.
-constexpr Spot kPauseReturnTitleBtn{"PauseReturnTitleBtn", 540 / 2, (560 + 550 + 70) / 2};
+// The top bar fits itself to the canvas (ui/TopUIGroup) and the pause room stays below it
+// (ui/StayBelow), so these two were read off a screenshot at this size: PauseBtn hangs under
+// the world-rank window at canvas (900, 292); the 780x800 pause box's top is at 760, and
+// PauseReturnTitleBtn is 140 high, 550 below it.
+constexpr Spot kPauseBtn{"PauseBtn", 900 / 2, 292 / 2};
+constexpr Spot kPauseReturnTitleBtn{"PauseReturnTitleBtn", 540 / 2, (760 + 550 + 70) / 2};
 
 /// The game in a real window on its own virtual X display, driven through xdotool.
 class WindowMouseTest : public ::testing::Test {
@@ -118,7 +120,8 @@ class WindowMouseTest : public ::testing::Test {
     }
     return lines;
   }
-  // The first trace line after the first `after` lines that `wanted` accepts, polled for up to `millis`.
+  // The first trace line after the first `after` lines that `wanted` accepts, polled for up to
+  // `millis`; an empty object when none came.
   json WaitFor(const std::function<bool(const json&)>& wanted, size_t after, int millis) const {
     for (int waited = 0; waited <= millis; waited += 50) {
       std::vector<json> lines = Trace();
@@ -127,7 +130,7 @@ class WindowMouseTest : public ::testing::Test {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return json();
+    return json::object();
   }
   static std::function<bool(const json&)> Event(const std::string& event, const std::string& field = "",
                                                 const std::string& value = "") {
@@ -152,10 +155,10 @@ class WindowMouseTest : public ::testing::Test {
       Xdotool("mousemove --window " + window + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
               " mousedown 1 sleep 0.2 mouseup 1");
       json found = WaitFor(wanted, before, 4000);
-      if (!found.is_null()) return found;
+      if (!found.empty()) return found;
     }
     ADD_FAILURE() << "touching " << spot.name << " at " << spot.x << "," << spot.y << " did nothing";
-    return json();
+    return json::object();
   }
   // The Korean words of a text key.
   static std::string Korean(const std::string& key) {
@@ -183,7 +186,7 @@ class WindowMouseTest : public ::testing::Test {
 TEST_F(WindowMouseTest, TheMouseSwitchesToKoreanStartsPausesAndGoesBackToTheTitle) {
   // English first, so that the switch shows; a frame bound ends a run that loses its way.
   Start("--size 540x960 --language US --frames 40000 --trace trace.jsonl --data-dir data --server " + server.Url());
-  ASSERT_FALSE(WaitFor(Event("version_checked", "state", "OK"), 0, 120'000).is_null()) << "the title never came";
+  ASSERT_FALSE(WaitFor(Event("version_checked", "state", "OK"), 0, 120'000).empty()) << "the title never came";
   // The window, found by its title once it is mapped.
   for (int i = 0; i < 100 && window.empty(); ++i) {
     std::ifstream in(dir / "display.txt");
@@ -217,13 +220,13 @@ TEST_F(WindowMouseTest, TheMouseSwitchesToKoreanStartsPausesAndGoesBackToTheTitl
   const size_t paused = Trace().size();
   Click(kPauseReturnTitleBtn, Event("scene_activated", "scene", "Title"));
   // The title is in place again, now in Korean.
-  EXPECT_FALSE(WaitFor(Event("title_ready"), paused, 30'000).is_null());
+  EXPECT_FALSE(WaitFor(Event("title_ready"), paused, 30'000).empty());
   EXPECT_FALSE(Screenshot("window-mouse-title.png").empty());
 
   // The back key ends the run, and the leak checker has its say.
   const size_t before = Trace().size();
   Xdotool("key Escape");
-  EXPECT_FALSE(WaitFor(Event("quit"), before, 30'000).is_null());
+  EXPECT_FALSE(WaitFor(Event("quit"), before, 30'000).empty());
   EXPECT_EQ(WaitForExit(), 0) << "see run.log in the run's folder";
 }
 
