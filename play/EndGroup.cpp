@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Trace.h"
+#include "gui/LabelTrace.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "localization/TextKey.h"
@@ -40,6 +41,7 @@ void EndGroup::Start() {
     SetHeight(TryAginText, 25 * u);
   }
   LoginCheck(false);
+  mt::LabelTrace::Emit(gameObject());
 }
 
 void EndGroup::LoginCheck(bool showBoard) {

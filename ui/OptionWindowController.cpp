@@ -6,6 +6,7 @@
 #include "core/GameObject.h"
 #include "core/Trace.h"
 #include "gui/Image.h"
+#include "gui/LabelTrace.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "localization/GameTexts.h"
@@ -79,6 +80,7 @@ void OptionWindowController::ChangeLanguage(const std::string& code) {
   if (EventManager* hub = EventManager::instance) hub->ChangeLanguage();
   RefreshTexts();
   mt::Trace::Event("language_changed").Field("code", code).Field("language", LanguageName(GameTexts::Current()));
+  if (window) mt::LabelTrace::Emit(*window);
 }
 
 void OptionWindowController::ViewRank() { mt::LeaderboardService::Current().ShowLeaderboardsUI(); }

@@ -2,13 +2,13 @@
 
 #include "core/GameObject.h"
 #include "core/Time.h"
+#include "gui/LabelTrace.h"
 #include "play/GameManager.h"
 #include "services/LeaderboardService.h"
 #include "shell/EventManager.h"
 #include "shell/SystemManager.h"
 
 namespace mergetide {
-
 void PausePanel::OnEnable() {
   if (EventManager* hub = EventManager::instance) {
     changeSceneListener_ = hub->changeScene.AddListener([this](const std::string&) { OnSceneChangeAccepted(); });
@@ -36,7 +36,9 @@ void PausePanel::LateUpdate() {
 void PausePanel::Pause() {
   if (!manager || manager->isPause || !gameRunning()) return;
   manager->GamePauseAndResume();
-  if (panel) panel->SetActive(true);
+  if (!panel) return;
+  panel->SetActive(true);
+  mt::LabelTrace::Emit(*panel);
 }
 
 void PausePanel::Resume() {
