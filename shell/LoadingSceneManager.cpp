@@ -68,12 +68,18 @@ void LoadingSceneManager::OpenAndCloseSqure(bool open) {
   float width = canvas ? canvas->canvasWidth : 0;
   float height = canvas ? canvas->canvasHeight : 0;
   mt::Vec2 target{open ? 0.0f : width, height * 0.5f};
-  if (squreTopRect) mt::Tweens::Size(*squreTopRect, target, kCoverSeconds).SetEase(mt::Ease::InOutExpo);
+  // The cover runs on real time: a game paused while it opens must not be left under it.
+  if (squreTopRect) {
+    mt::Tweens::Size(*squreTopRect, target, kCoverSeconds).SetEase(mt::Ease::InOutExpo).SetIgnoreTimeScale();
+  }
   auto complete = [] {
     if (EventManager* hub = EventManager::instance) hub->loadingSqureTransitionComplete.Invoke();
   };
   if (squreBottomRect) {
-    mt::Tweens::Size(*squreBottomRect, target, kCoverSeconds).SetEase(mt::Ease::InOutExpo).OnComplete(complete);
+    mt::Tweens::Size(*squreBottomRect, target, kCoverSeconds)
+        .SetEase(mt::Ease::InOutExpo)
+        .SetIgnoreTimeScale()
+        .OnComplete(complete);
   } else {
     complete();
   }

@@ -21,8 +21,8 @@ packages=(
   # packaging: checks of the desktop entry and the AppStream metadata
   desktop-file-utils appstream
   chromium chromium-driver python3-selenium   # the web pages' browser tests
-  # the layout: a real pointer in a virtual display, for the window tests
-  xdotool
+  # a real pointer in a virtual display, and screenshots of it, for the window tests
+  xdotool imagemagick
 )
 
 missing=()

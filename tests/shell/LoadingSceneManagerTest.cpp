@@ -1,4 +1,5 @@
 #include "../play/PlaySession.h"
+#include "core/Time.h"
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
@@ -28,6 +29,20 @@ TEST_F(LoadingSceneManagerTest, TheFirstSceneOpensTheCoverAfterASecond) {
   EXPECT_FLOAT_EQ(loading.squreTopRect->sizeDelta().x, 0);
   EXPECT_FLOAT_EQ(loading.squreBottomRect->sizeDelta().x, 0);
   EXPECT_TRUE(loading.squreTransitionComplete);
+}
+
+// A game paused while the cover opens (time scale 0) still sees the cover open: it would
+// otherwise stay half-closed over the pause panel.
+TEST_F(LoadingSceneManagerTest, TheCoverOpensWhileTheGameIsPaused) {
+  LoadingSceneManager& loading = *LoadingSceneManager::instance;
+  Seconds(1.2);
+  ASSERT_GT(loading.squreTopRect->sizeDelta().x, 0) << "the cover has only begun to open";
+  mt::Time::SetTimeScale(0);
+  Seconds(1);
+  EXPECT_FLOAT_EQ(loading.squreTopRect->sizeDelta().x, 0);
+  EXPECT_FLOAT_EQ(loading.squreBottomRect->sizeDelta().x, 0);
+  EXPECT_TRUE(loading.squreTransitionComplete);
+  mt::Time::SetTimeScale(1);
 }
 
 TEST_F(LoadingSceneManagerTest, RetryAfterTheGameOverReloadsThePlaySceneBehindTheCover) {
