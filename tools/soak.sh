@@ -17,7 +17,21 @@ bash "$root/tools/setup.sh" >/dev/null
 bash "$root/tools/build.sh" asan >/dev/null 2>&1 || { bash "$root/tools/build.sh" asan; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mergetide-soak-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+server_pid=
+trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+# The game's own server on a free loopback port, so the title lets the bot in and its
+# scores go somewhere: the soak covers the leaderboard client too.
+"$root/build/asan/mergetide-server" --bind 127.0.0.1 --port 0 --data-dir "$work/server" \
+  --submit-interval 0 --access-log off 2>"$work/server.log" &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)
+  [[ -n "$port" ]] && break
+  sleep 0.1
+done
+[[ -n "$port" ]] || { echo "soak: the server did not start (see $work/server.log)" >&2; cat "$work/server.log" >&2; exit 1; }
 samples="$root/build/asan/soak-memory.csv"
 log="$root/build/asan/soak.log"
 echo "wall_s,rss_kb" >"$samples"
@@ -25,7 +39,7 @@ start=$(date +%s)
 ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32:abort_on_error=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ALSOFT_DRIVERS=null \
   "$root/build/asan/mergetide" --headless --autoplay --seed "$seed" --seconds "$seconds" \
-  --data-dir "$work/data" --trace "$work/trace.jsonl" >"$log" 2>&1 &
+  --data-dir "$work/data" --trace "$work/trace.jsonl" --server "http://127.0.0.1:$port" >"$log" 2>&1 &
 pid=$!
 while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
@@ -50,6 +64,7 @@ if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$log"; the
   echo "soak: FAILED, a sanitizer report (see $log)"; status=1
 fi
 if [[ $code -ne 0 ]]; then echo "soak: FAILED, the game exited with $code (see $log)"; status=1; fi
+if [[ "$drops" -eq 0 ]]; then echo "soak: FAILED, the bot never dropped a piece (see $log)"; status=1; fi
 if [[ $wall -lt 60 ]]; then
   echo "soak: too short to judge memory growth (under a minute of wall time)"
 elif [[ "$first" -gt 0 ]] && awk -v a="$first" -v b="$last" 'BEGIN { exit !(b > a * 1.25 && b - a > 32768) }'; then
