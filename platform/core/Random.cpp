@@ -3,7 +3,7 @@
 namespace mt {
 namespace {
 
-// PCG32 (O'Neill): small, fast and with fully specified output.
+// PCG32 (O'Neill): small, fast and with a fully defined output sequence.
 struct Pcg32 {
   std::uint64_t state = 0x853c49e6748fea9bULL;
   std::uint64_t increment = 0xda3e39cb94b95bdbULL;
