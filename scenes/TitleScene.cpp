@@ -47,7 +47,6 @@ using mt::Vec2;
 constexpr float kButtonMargin = 28;     // canvas units between a title button and the screen's edges
 constexpr float kAuthoredButton = 153.6f;  // the buttons' side on the reference canvas (1920 x 0.08)
 constexpr float kWaterWidth = 28.0f;    // wider than any screen the camera shows, landscape windows too
-constexpr float kFloorStretch = 1.3f;   // the floor slab; the backdrop carries it on past the sides
 constexpr float kPeekY = 4.5f;          // where the girl peeks over the logo's top edge
 constexpr float kPeekDelay = 2.5f;      // seconds after the scene starts: once the logo has landed
 
@@ -77,11 +76,7 @@ void BuildWorld(mt::Scene& scene) {
   auto* backdropFit = backdrop->AddComponent<BackdropFit>();
   backdropFit->anchorLocalY = ContainerArt::backgroundHorizonY;
   backdropFit->anchorWorldY = TitleScene::waterTop;
-
-  GameObject* floor = scene.CreateObject("Floor");
-  floor->transform().localPosition = {0, TitleScene::floorTop - 0.5f, 0};
-  floor->transform().localScale = {kFloorStretch, 1, 1};
-  AddSprite(floor, ContainerArt::Floor(), "Container", 0);
+  // Its floor slab is the title's floor, wherever the fitting puts it.
 
   GameObject* waterObject = scene.CreateObject("Water");
   const float depth = TitleScene::waterTop - TitleScene::floorTop;
