@@ -69,6 +69,27 @@ std::string PeriodPath(Period period, std::int64_t page) {
   return path;
 }
 
+// One end of the pager: a link to the page before or after (`rel` names it and is its id),
+// its word between `before` and `after`, or an empty slot where there is no such page.
+void AppendPagerLink(std::string& out, const WebPageFrame& frame, bool shown, const char* rel,
+                     const std::string& path, const char* before, const char* wordKey, const char* after) {
+  if (!shown) {
+    out += "<span class=\"none\"></span>";
+    return;
+  }
+  out += "<a data-swap rel=\"";
+  out += rel;
+  out += "\" id=\"";
+  out += rel;
+  out += "\" href=\"";
+  frame.AppendLink(out, path);
+  out += "\">";
+  out += before;
+  HtmlEscape::Append(out, frame.Word(wordKey));
+  out += after;
+  out += "</a>";
+}
+
 // The board rows' table: rank (with its piece), linked name, score.
 void AppendRows(std::string& out, const WebPageFrame& frame, const std::vector<BoardRow>& rows) {
   out += "<table id=\"board-table\"><thead><tr><th>";
@@ -271,15 +292,7 @@ void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame,
     AppendRows(out, frame, rows);
   }
   out += "<nav class=\"pager\">";
-  if (page > 1) {
-    out += "<a data-swap rel=\"prev\" id=\"prev\" href=\"";
-    frame.AppendLink(out, PeriodPath(period, page - 1));
-    out += "\">‹ ";
-    HtmlEscape::Append(out, frame.Word("WebPreviousText"));
-    out += "</a>";
-  } else {
-    out += "<span class=\"none\"></span>";
-  }
+  AppendPagerLink(out, frame, page > 1, "prev", PeriodPath(period, page - 1), "‹ ", "WebPreviousText", "");
   out += "<span class=\"at\">";
   if (!rows.empty()) {
     frame.AppendNumber(out, static_cast<std::int64_t>(skip + 1));
@@ -289,15 +302,8 @@ void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame,
     frame.AppendNumber(out, static_cast<std::int64_t>(count));
   }
   out += "</span>";
-  if (page < pages && page < MaxPage) {
-    out += "<a data-swap rel=\"next\" id=\"next\" href=\"";
-    frame.AppendLink(out, PeriodPath(period, page + 1));
-    out += "\">";
-    HtmlEscape::Append(out, frame.Word("WebNextText"));
-    out += " ›</a>";
-  } else {
-    out += "<span class=\"none\"></span>";
-  }
+  AppendPagerLink(out, frame, page < pages && page < MaxPage, "next", PeriodPath(period, page + 1), "", "WebNextText",
+                  " ›");
   out += "</nav></main>\n";
   frame.Close(out);
 }
