@@ -1,11 +1,17 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace mtserver {
+
+/// Nanoseconds of the steady clock since `from`.
+inline std::int64_t Nanos(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from).count();
+}
 
 /// Latencies in nanoseconds and their percentiles, for the benchmark printouts.
 class Percentiles {

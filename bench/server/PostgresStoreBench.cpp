@@ -20,11 +20,6 @@ using namespace mtserver;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-std::int64_t Nanos(Clock::time_point from) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - from).count();
-}
-
 // Runs `call(thread, random)` from `threads` threads for `seconds`; prints p50/p99 and the rate.
 template <class Call>
 void Hammer(const char* what, int threads, int seconds, Call call) {

@@ -12,14 +12,6 @@
 using namespace mtserver;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-std::int64_t Nanos(Clock::time_point from) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - from).count();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::int64_t players = argc > 1 ? std::atoll(argv[1]) : 10'000'000;
   std::mt19937_64 random(1);
