@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ExitCode.h"
+#include "app/GameScenes.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
@@ -153,12 +154,7 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 
 }  // namespace
 
-void Game::RegisterScenes() {
-  mt::SceneManager& scenes = mt::Application::Current().scenes();
-  scenes.Register(TitleScene::name, TitleScene::Build);
-  scenes.Register(MainScene::name, MainScene::Build);
-  scenes.Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
-}
+void Game::RegisterScenes() { GameScenes::Register(); }
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
   std::vector<std::string> looked;

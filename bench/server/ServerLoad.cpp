@@ -120,7 +120,7 @@ struct Server {
       std::FILE* out = std::freopen(log.c_str(), "w", stderr);
       (void)out;
       std::vector<const char*> arguments = {MERGETIDE_SERVER_BINARY, "--data-dir", dir.c_str(), "--port", "0",
-                                            "--bind", "127.0.0.1"};
+                                            "--bind", "127.0.0.1", "--no-verify"};
       if (!options.db.empty()) arguments.insert(arguments.end(), {"--db", options.db.c_str()});
       if (!options.redis.empty()) arguments.insert(arguments.end(), {"--redis", options.redis.c_str()});
       arguments.push_back(nullptr);

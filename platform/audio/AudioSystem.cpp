@@ -4,26 +4,11 @@
 
 #include "audio/AudioSource.h"
 #include "audio/NullAudioBackend.h"
-#include "audio/OpenAlAudioBackend.h"
-#include "core/Log.h"
 #include "core/Time.h"
 
 namespace mt {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
-
-AudioSystem::AudioSystem(AudioBackendKind wanted, const std::string& deviceName) {
-  if (wanted == AudioBackendKind::OpenAL) {
-    std::string why;
-    backend_ = OpenAlAudioBackend::TryCreate(deviceName, why);
-    if (backend_) {
-      kind_ = AudioBackendKind::OpenAL;
-      return;
-    }
-    Log::Warning("audio: " + why + "; playing silently");
-  }
-  backend_ = std::make_unique<NullAudioBackend>();
-}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();

@@ -33,6 +33,11 @@ std::string FlagParser::Usage() {
          "  --redis redis://...     keep ranks in Redis sorted sets instead of memory (several\n"
          "                          servers may share them;\n"
          "                          redis://[[user]:password@]host[:port][/db][?prefix=KEYPREFIX])\n"
+         "  --no-verify             rank plain score submits as they come (default: only scores whose\n"
+         "                          uploaded replay the server played again; uploads are checked anyway)\n"
+         "  --replay-body-limit B   the largest replay upload in bytes (default 1048576)\n"
+         "  --verify-workers N      replays checked at once (default one less than the cores, at least 1)\n"
+         "  --verify-queue N        uploads waiting for a check at most; more get 503 (default 256)\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }
@@ -48,6 +53,10 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     }
     if (flag == "--version") {
       parsed.version = true;
+      continue;
+    }
+    if (flag == "--no-verify") {
+      config.verify = false;
       continue;
     }
     if (i + 1 >= argc) {
@@ -97,6 +106,15 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
         return std::nullopt;
       }
       config.redis = value;
+    } else if (flag == "--replay-body-limit") {
+      if (!Number(value, 1024, 64 << 20, number)) return badValue("bytes from 1024 to 67108864");
+      config.replayBodyLimit = static_cast<std::size_t>(number);
+    } else if (flag == "--verify-workers") {
+      if (!Number(value, 1, 1024, number)) return badValue("a count from 1 to 1024");
+      config.verifyWorkers = static_cast<std::size_t>(number);
+    } else if (flag == "--verify-queue") {
+      if (!Number(value, 1, 1'000'000, number)) return badValue("a count from 1 to 1000000");
+      config.verifyQueue = static_cast<std::size_t>(number);
     } else {
       error = "unknown flag: " + std::string(flag);
       return std::nullopt;

@@ -36,6 +36,8 @@ class Gate {
   httplib::Server::HandlerResponse PreRoute(const httplib::Request& request, httplib::Response& response);
   /// Hands the web routes to `pages` (without it they are 404).
   void ServeWeb(const WebPages& pages) { web = &pages; }
+  /// Lets replay uploads (POST /v1/runs) have bodies of up to `bytes` (HttpServer must read that much).
+  void LimitReplays(std::size_t bytes) { replayLimit = bytes; }
   /// The handler httplib calls once it has read a body: steps 2 to 5.
   void AfterBody(const httplib::Request& request, httplib::Response& response);
 
@@ -48,6 +50,7 @@ class Gate {
   const AbuseLimits& limits;
   const Clock& clock;
   std::size_t bodyLimit;
+  std::size_t replayLimit = 0;
   const WebPages* web = nullptr;
 };
 
