@@ -10,6 +10,16 @@ std::string Millis(std::chrono::steady_clock::duration took) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
 }
 
+// A checker's words for one log line: they may quote the replay (its build id), which is the
+// uploader's text, so control characters go and the length is bounded.
+std::string ForLog(std::string_view text) {
+  constexpr std::size_t Longest = 300;
+  std::string out;
+  for (char c : text.substr(0, Longest)) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  if (text.size() > Longest) out += "…";
+  return out;
+}
+
 }  // namespace
 
 VerifyPool::VerifyPool(Settings settings, RunStore& store, ReplayChecker& checker, Leaderboards& leaderboards,
@@ -149,7 +159,7 @@ bool VerifyPool::Decide(RunRecord run) {
   }
   if (check.verified) ids.Put(run.playerId, run.score, run.id);
   log.Line("run " + run.id + " " + std::string(RunStatusName(run.status)) +
-           (check.verified ? "" : " " + run.reason + " (" + check.detail + ")") + " in " +
+           (check.verified ? "" : " " + run.reason + " (" + ForLog(check.detail) + ")") + " in " +
            Millis(std::chrono::steady_clock::now() - started) + " ms, " +
            std::to_string(static_cast<long long>(check.gameSeconds)) + " game s");
   {
