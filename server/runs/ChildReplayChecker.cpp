@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -58,11 +59,14 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) {
   int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0) return Damaged("cannot make a pipe for the check");
+  ReplayCheck noPipe;
+  noPipe.unavailable = true;
+  noPipe.detail = std::string("cannot make a pipe for the check: ") + std::strerror(errno);
+  if (::pipe2(in, O_CLOEXEC) != 0) return noPipe;
   if (::pipe2(out, O_CLOEXEC) != 0) {
     ::close(in[0]);
     ::close(in[1]);
-    return Damaged("cannot make a pipe for the check");
+    return noPipe;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -95,7 +99,10 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
       check.cancelled = true;
       return check;
     }
-    return Damaged("cannot start the checker " + program + ": " + std::to_string(spawned));
+    ReplayCheck check;
+    check.unavailable = true;
+    check.detail = "cannot start the checker " + program + ": " + std::strerror(spawned);
+    return check;
   }
 
   WriteAll(in[1], replay);
@@ -123,9 +130,14 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
     check.cancelled = true;
     return check;
   }
+  // A replay that crashes the game, or keeps it busy past its CPU limit, ends its child by a
+  // signal: damaged. A child that could not check at all (no game files) is the server's fault.
+  if (WIFSIGNALED(status)) return Damaged("the check ended by signal " + std::to_string(WTERMSIG(status)));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return Damaged(WIFSIGNALED(status) ? "the check ended by signal " + std::to_string(WTERMSIG(status))
-                                       : "the check exited with " + std::to_string(WEXITSTATUS(status)));
+    ReplayCheck check;
+    check.unavailable = true;
+    check.detail = "the checker exited with " + std::to_string(WEXITSTATUS(status)) + " (see its words above)";
+    return check;
   }
   const nlohmann::json verdict = nlohmann::json::parse(answer, nullptr, false);
   if (!verdict.is_object() || !verdict.contains("verified") || !verdict["verified"].is_boolean() ||

@@ -19,7 +19,8 @@ class ChildReplayChecker : public ReplayChecker {
   /// Runs `program` for each check.
   explicit ChildReplayChecker(std::string program) : program(std::move(program)) {}
 
-  /// Plays `replay` in a child; a child that dies or answers nonsense is "damaged".
+  /// Plays `replay` in a child; a child killed by a signal (a crash, the CPU limit) or one that
+  /// answers nonsense is "damaged"; one that cannot run or exits with an error is `unavailable`.
   ReplayCheck Check(const std::string& replay, Score claimed) override;
   /// Kills the children under way.
   void CancelAll() override;

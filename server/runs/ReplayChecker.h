@@ -18,6 +18,9 @@ struct ReplayCheck {
   double gameSeconds = 0;
   /// True when the check was stopped before it decided (the server is stopping).
   bool cancelled = false;
+  /// True when the checker could not run at all (a fault of the server's, not of the replay):
+  /// the run is kept and tried again later.
+  bool unavailable = false;
 };
 
 /// Plays replays again. Check is called from several threads at once.

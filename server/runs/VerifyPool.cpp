@@ -138,6 +138,10 @@ bool VerifyPool::Decide(RunRecord run) {
     check = checker.Check(*replay.Value(), run.score);
   }
   if (check.cancelled) return true;  // stopping: it stays queued in the store
+  if (check.unavailable) {
+    log.Line("run " + run.id + ": the replay could not be checked: " + ForLog(check.detail));
+    return false;
+  }
 
   run.decidedAt = clock.Now();
   if (check.verified) {

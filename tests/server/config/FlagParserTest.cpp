@@ -19,9 +19,13 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(defaults->config.limits.submitIntervalSeconds, 2);
   EXPECT_EQ(defaults->config.limits.submitsPerHour, 60);
   EXPECT_EQ(defaults->config.limits.signInsPerMinute, 30);
+  EXPECT_TRUE(defaults->config.verify);
+  EXPECT_EQ(defaults->config.replayBodyLimit, 1u << 20);
+  EXPECT_EQ(defaults->config.verifyWorkers, 0u);  // one less than the cores, at least 1
 
   auto set = Parse({"--port", "0", "--bind", "::1", "--data-dir", "/tmp/x", "--submit-interval", "0",
-                    "--submits-per-hour", "5", "--signins-per-minute", "0", "--threads", "8", "--access-log", "off"},
+                    "--submits-per-hour", "5", "--signins-per-minute", "0", "--threads", "8", "--access-log", "off",
+                    "--no-verify", "--replay-body-limit", "65536", "--verify-workers", "3", "--verify-queue", "9"},
                    error);
   ASSERT_TRUE(set) << error;
   EXPECT_EQ(set->config.port, 0);
@@ -32,12 +36,17 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(set->config.limits.signInsPerMinute, 0);
   EXPECT_EQ(set->config.threads, 8u);
   EXPECT_FALSE(set->config.accessLog);
+  EXPECT_FALSE(set->config.verify);
+  EXPECT_EQ(set->config.replayBodyLimit, 65536u);
+  EXPECT_EQ(set->config.verifyWorkers, 3u);
+  EXPECT_EQ(set->config.verifyQueue, 9u);
 }
 
 TEST(FlagParser, BadFlagsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--port"}, {"--port", "70000"}, {"--port", "80x"}, {"--port", "-1"}, {"--frobnicate", "1"},
       {"--submit-interval", "2.5"}, {"--threads", "0"}, {"--access-log", "maybe"}, {"--data-dir", ""},
+      {"--verify-workers", "0"}, {"--verify-queue", "0"}, {"--replay-body-limit", "100"}, {"--replay-body-limit"},
   };
   for (const auto& args : cases) {
     std::string error;

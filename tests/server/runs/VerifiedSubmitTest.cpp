@@ -47,12 +47,13 @@ class VerifiedSubmitTest : public ::testing::Test {
     return answer;
   }
 
-  // Asks for the run until it is decided (at most 40 long-polls of 10 s); its last answer.
+  // Asks for the run until it is decided (at most 80 long-polls of 5 s, well within the
+  // client's 10 s read timeout); its last answer.
   static ApiAnswer Decided(const TestServer& server, const std::string& token, const std::string& runId) {
     ApiClient api(server);
     ApiAnswer answer;
-    for (int i = 0; i < 40; ++i) {
-      answer = api.Call("GET", "/v1/runs/" + runId + "?wait=10", {}, token);
+    for (int i = 0; i < 80; ++i) {
+      answer = api.Call("GET", "/v1/runs/" + runId + "?wait=5", {}, token);
       if (answer.status != 200) return answer;
       const std::string status = answer.body["status"].get<std::string>();
       if (status == "verified" || status == "refused") return answer;
@@ -319,6 +320,29 @@ TEST_F(VerifiedSubmitTest, ARunUndecidedAtAStopIsCheckedAfterTheRestartAndADecid
   ASSERT_EQ(Board(server).size(), 1u);
   EXPECT_EQ(Board(server)[0]["replay_id"], goodId);
   EXPECT_EQ(api.Call("GET", "/v1/replays/" + goodId).status, 200);
+}
+
+TEST_F(VerifiedSubmitTest, ARunTheCheckerCannotPlayIsKeptForLaterNotRefused) {
+  const std::string data = dir / "data";
+  std::string token, runId;
+  {
+    // A checker that cannot check (it exits with an error before any verdict).
+    ServerConfig broken = Config(true, 1, 8);
+    broken.checkerProgram = "/bin/false";
+    TestServer server(data, broken);
+    ASSERT_TRUE(server.Up());
+    ApiClient api(server);
+    token = api.TokenFor("ann", "Ann");
+    ApiAnswer queued = Upload(server, token, score, bytes);
+    ASSERT_EQ(queued.status, 202);
+    runId = queued.body["run_id"].get<std::string>();
+    const ApiAnswer waited = api.Call("GET", "/v1/runs/" + runId + "?wait=2", {}, token);
+    EXPECT_TRUE(waited.body["status"] == "queued" || waited.body["status"] == "verifying") << waited.body;
+    EXPECT_EQ(waited.body["reason"], nullptr);
+  }
+  TestServer server(data, Config(true, 1, 8));
+  ASSERT_TRUE(server.Up());
+  EXPECT_EQ(Decided(server, ApiClient(server).TokenFor("ann", "Ann"), runId).body["status"], "verified");
 }
 
 }  // namespace
