@@ -1,14 +1,19 @@
 #include "app/replay/ReplayRun.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/ExitCode.h"
 #include "app/Game.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayWindow.h"
-#include "app/replay/ThrowawayFolder.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/Scene.h"
@@ -17,6 +22,28 @@
 #include "scenes/MainScene.h"
 
 namespace mergetide {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data dir of its own for the playback, gone when the run ends.
+class ThrowawayFolder {
+ public:
+  ThrowawayFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mergetide-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ThrowawayFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
 
 int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
   std::string error;
@@ -28,7 +55,7 @@ int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
     mt::Trace::Close();
     return kExitUnusable;
   }
-  ThrowawayFolder data("mergetide-replay");
+  ThrowawayFolder data;
   if (data.path().empty()) {
     std::fprintf(stderr, "mergetide: can't make a folder for the playback's stores\n");
     mt::Trace::Close();

@@ -120,9 +120,10 @@ struct Server {
       std::FILE* out = std::freopen(log.c_str(), "w", stderr);
       (void)out;
       std::vector<const char*> arguments = {MERGETIDE_SERVER_BINARY, "--data-dir", dir.c_str(), "--port", "0",
-                                            "--bind", "127.0.0.1", "--no-verify"};
+                                            "--bind", "127.0.0.1"};
       if (!options.db.empty()) arguments.insert(arguments.end(), {"--db", options.db.c_str()});
       if (!options.redis.empty()) arguments.insert(arguments.end(), {"--redis", options.redis.c_str()});
+      arguments.push_back("--no-verify");  // the load's submits are plain scores
       arguments.push_back(nullptr);
       ::execv(MERGETIDE_SERVER_BINARY, const_cast<char* const*>(arguments.data()));
       ::_exit(127);

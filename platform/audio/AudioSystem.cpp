@@ -4,11 +4,16 @@
 
 #include "audio/AudioSource.h"
 #include "audio/NullAudioBackend.h"
+#include "audio/OpenAlAudioBackend.h"
+#include "core/Log.h"
 #include "core/Time.h"
 
 namespace mt {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+// AudioSystem(AudioBackendKind, deviceName) opens OpenAL: it is in OpenAlAudioSystem.cpp, with
+// the devices (mergetide_devices), so a headless program never links OpenAL.
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();

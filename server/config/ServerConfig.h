@@ -22,10 +22,6 @@ struct ServerConfig {
   std::size_t threads = 0;
   /// Write one access log line per request.
   bool accessLog = true;
-  /// A postgresql:// URL: the store is that database instead of SQLite in the data dir.
-  std::string db;
-  /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
-  std::string redis;
   /// Verified submits: plain non-zero scores are refused (422) and scores rank only through
   /// uploaded replays the server played again. False (--no-verify): plain submits rank too.
   bool verify = true;
@@ -38,6 +34,10 @@ struct ServerConfig {
   /// The program that plays a replay again (run as `PROGRAM --check-replay SCORE`); empty:
   /// this very program (/proc/self/exe).
   std::string checkerProgram;
+  /// A postgresql:// URL: the store is that database instead of SQLite in the data dir.
+  std::string db;
+  /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
+  std::string redis;
 };
 
 }  // namespace mtserver

@@ -28,26 +28,27 @@ class TestServer {
     config.port = 0;
     config.dataDir = dataDir;
     config.limits = limits;
-    config.threads = 16;
-    config.accessLog = false;
     // The leaderboard API's own tests rank plain submits, as a --no-verify server does.
     config.verify = false;
-    Begin(config);
+    config.checkerProgram = MERGETIDE_SERVER_BINARY;
+    config.threads = 16;
+    config.accessLog = false;
+    std::string error;
+    app = ServerApp::Start(config, clock, log, error);
+    if (!app) {
+      std::fprintf(stderr, "test server did not start: %s\n", error.c_str());
+      return;
+    }
+    thread = std::thread([this] { app->Serve(); });
   }
-  /// Starts with `config` (its port, data dir and log left as the test server's own).
+  /// Starts with `config` (its port, data dir and log made the test server's own; its replay
+  /// checks in the server program, never in this test program).
   TestServer(const std::string& dataDir, ServerConfig config, Micros start = DefaultStart)
       : clock(start), log(Sink()) {
     config.port = 0;
     config.dataDir = dataDir;
-    config.threads = config.threads == 0 ? 16 : config.threads;
     config.accessLog = false;
-    Begin(config);
-  }
-  ~TestServer() { Stop(); }
-
-  /// Starts the app and its serving thread.
-  void Begin(ServerConfig config) {
-    // Replay checks run in the server program, never in this test program.
+    if (config.threads == 0) config.threads = 16;
     if (config.checkerProgram.empty()) config.checkerProgram = MERGETIDE_SERVER_BINARY;
     std::string error;
     app = ServerApp::Start(config, clock, log, error);
@@ -57,6 +58,7 @@ class TestServer {
     }
     thread = std::thread([this] { app->Serve(); });
   }
+  ~TestServer() { Stop(); }
 
   /// Stops it and waits until it has, the store closed.
   void Stop() {
