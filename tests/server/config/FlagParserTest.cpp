@@ -19,13 +19,9 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(defaults->config.limits.submitIntervalSeconds, 2);
   EXPECT_EQ(defaults->config.limits.submitsPerHour, 60);
   EXPECT_EQ(defaults->config.limits.signInsPerMinute, 30);
-  EXPECT_TRUE(defaults->config.verify);
-  EXPECT_EQ(defaults->config.replayBodyLimit, 1u << 20);
-  EXPECT_EQ(defaults->config.verifyWorkers, 0u);  // one less than the cores, at least 1
 
   auto set = Parse({"--port", "0", "--bind", "::1", "--data-dir", "/tmp/x", "--submit-interval", "0",
-                    "--submits-per-hour", "5", "--signins-per-minute", "0", "--threads", "8", "--access-log", "off",
-                    "--no-verify", "--replay-body-limit", "65536", "--verify-workers", "3", "--verify-queue", "9"},
+                    "--submits-per-hour", "5", "--signins-per-minute", "0", "--threads", "8", "--access-log", "off"},
                    error);
   ASSERT_TRUE(set) << error;
   EXPECT_EQ(set->config.port, 0);
@@ -36,20 +32,42 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(set->config.limits.signInsPerMinute, 0);
   EXPECT_EQ(set->config.threads, 8u);
   EXPECT_FALSE(set->config.accessLog);
-  EXPECT_FALSE(set->config.verify);
-  EXPECT_EQ(set->config.replayBodyLimit, 65536u);
-  EXPECT_EQ(set->config.verifyWorkers, 3u);
-  EXPECT_EQ(set->config.verifyQueue, 9u);
 }
 
 TEST(FlagParser, BadFlagsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--port"}, {"--port", "70000"}, {"--port", "80x"}, {"--port", "-1"}, {"--frobnicate", "1"},
       {"--submit-interval", "2.5"}, {"--threads", "0"}, {"--access-log", "maybe"}, {"--data-dir", ""},
-      {"--verify-workers", "0"}, {"--verify-queue", "0"}, {"--replay-body-limit", "100"}, {"--replay-body-limit"},
   };
   for (const auto& args : cases) {
     std::string error;
+    EXPECT_FALSE(Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(FlagParser, VerifiedSubmitsAreOnByDefaultAndTheirFlagsAreChecked) {
+  std::string error;
+  auto defaults = Parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_TRUE(defaults->config.verify);
+  EXPECT_EQ(defaults->config.replayBodyLimit, 1u << 20);
+  EXPECT_EQ(defaults->config.verifyWorkers, 0u);  // one less than the cores, at least 1
+  EXPECT_EQ(defaults->config.verifyQueue, 256u);
+
+  // --no-verify takes no value, also as the last flag.
+  auto set = Parse({"--replay-body-limit", "65536", "--verify-workers", "3", "--verify-queue", "9", "--no-verify"}, error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_FALSE(set->config.verify);
+  EXPECT_EQ(set->config.replayBodyLimit, 65536u);
+  EXPECT_EQ(set->config.verifyWorkers, 3u);
+  EXPECT_EQ(set->config.verifyQueue, 9u);
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"--verify-workers", "0"}, {"--verify-queue", "0"}, {"--replay-body-limit", "100"},
+      {"--replay-body-limit", "67108865"}, {"--replay-body-limit"}, {"--no-verify", "yes"},
+  };
+  for (const auto& args : bad) {
     EXPECT_FALSE(Parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
