@@ -4,6 +4,8 @@
 #   tools/check-layers.sh [ROOT] [BUILD]   BUILD: also look at the linked server program there
 set -u
 root=${1:-.}
+build=${2:-}
+if [[ -n "$build" ]]; then build=$(cd "$build" && pwd) || exit 2; fi
 cd "$root" || exit 2
 status=0
 
@@ -53,7 +55,6 @@ fi
 
 # With a build folder: the server program as linked holds no window or OpenAL code and needs
 # no OpenAL or SDL window library.
-build=${2:-}
 if [[ -n "$build" ]]; then
   program="$build/mergetide-server"
   if [[ ! -x $program ]]; then
