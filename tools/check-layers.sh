@@ -54,7 +54,8 @@ if [[ -n "$headless" ]]; then
 fi
 
 # With a build folder: the server program as linked holds no window or OpenAL code and needs
-# no OpenAL or SDL window library.
+# no OpenAL library. (It may need SDL2 itself: SDL2_ttf and SDL2_image, the engine's fonts and
+# PNG writer, stand on it; a linker that keeps every library named records it even unused.)
 if [[ -n "$build" ]]; then
   program="$build/mergetide-server"
   if [[ ! -x $program ]]; then
@@ -63,8 +64,8 @@ if [[ -n "$build" ]]; then
     if hits=$(nm -C "$program" | grep -E 'mt::(Window|WindowInput|SdlRenderTarget|OpenAlAudioBackend)\b|\b(SDL_CreateWindow|SDL_CreateRenderer|alcOpenDevice|alGenSources)\b'); [[ -n "$hits" ]]; then
       echo "the server program holds window or sound device code:"; echo "$hits" | head -20; status=1
     fi
-    if hits=$(readelf -d "$program" | grep NEEDED | grep -iE 'openal|libSDL2-2|libSDL2\.so'); [[ -n "$hits" ]]; then
-      echo "the server program needs a window or sound library:"; echo "$hits"; status=1
+    if hits=$(readelf -d "$program" | grep NEEDED | grep -i 'openal'); [[ -n "$hits" ]]; then
+      echo "the server program needs the sound device's library:"; echo "$hits"; status=1
     fi
   fi
 fi
