@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/replay/ReplayCodec.h"
+#include "TestServices.h"
 #include "http/ApiClient.h"
 #include "runs/RecordedReplay.h"
 
@@ -343,6 +344,34 @@ TEST_F(VerifiedSubmitTest, ARunTheCheckerCannotPlayIsKeptForLaterNotRefused) {
   TestServer server(data, Config(true, 1, 8));
   ASSERT_TRUE(server.Up());
   EXPECT_EQ(Decided(server, ApiClient(server).TokenFor("ann", "Ann"), runId).body["status"], "verified");
+}
+
+TEST_F(VerifiedSubmitTest, OnPostgresARefusedRunKeepsItsReasonAcrossARestart) {
+  auto url = TestServices::Postgres();
+  if (!url) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_POSTGRES");
+  PostgresScratch scratch(*url);
+  ServerConfig config = Config(true, 1, 8);
+  config.db = scratch.Url();
+  std::string token, runId;
+  {
+    TestServer server(dir / "first", config);
+    ASSERT_TRUE(server.Up());
+    ApiClient api(server);
+    token = api.TokenFor("ann", "Ann");
+    ApiAnswer queued = Upload(server, token, score + 1, bytes);
+    ASSERT_EQ(queued.status, 202);
+    runId = queued.body["run_id"].get<std::string>();
+    EXPECT_EQ(Decided(server, token, runId).body["reason"], "replay_mismatch");
+  }
+  // Another server on the same database (its own data dir) knows the run and its reason.
+  TestServer server(dir / "second", config);
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  token = api.TokenFor("ann", "Ann");
+  const ApiAnswer again = api.Call("GET", "/v1/runs/" + runId, {}, token);
+  EXPECT_EQ(again.body["status"], "refused");
+  EXPECT_EQ(again.body["reason"], "replay_mismatch");
+  EXPECT_TRUE(Board(server).empty());
 }
 
 }  // namespace
