@@ -11,6 +11,7 @@
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/AssetLocator.h"
+#include "core/Log.h"
 #include "scenes/MainScene.h"
 #include "services/LocalizedTextStore.h"
 
@@ -49,6 +50,8 @@ ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claime
     return Refused("replay_mismatch", "the replay ends with " + std::to_string(replay.score) + ", the submit says " +
                                           std::to_string(claimedScore));
   }
+  // The game's own log stays out of the caller's: its lines may quote the replay's stored values.
+  mt::Log::SetEcho(false);
   ThrowawayFolder data("mergetide-check");
   if (data.path().empty()) return Refused("damaged", "no folder could be made for the playback's stores");
 

@@ -15,7 +15,7 @@ namespace mergetide {
 /// its stores in a throwaway folder: verified when it reaches its end panel in its last
 /// frame with the claimed score (the end panel's, after the cash-in). Plays in the running
 /// process's one engine, so one check at a time per process (the server runs each in a
-/// child process of its own).
+/// child process of its own), and silences the engine's log echo for the rest of the process.
 class ReplayVerifier {
  public:
   /// Plays `bytes` (a whole .mtreplay file) with the game's files in `assetDir`.
