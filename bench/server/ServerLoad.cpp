@@ -9,7 +9,8 @@
 // --data-dir DIR (kept, and reused when already seeded with N players; default a scratch dir),
 // --db postgresql://... and --redis redis://... (the server's storage for several servers: the
 // players are seeded into that database, which must hold none yet; tools/test-services.sh
-// starts throwaway ones).
+// starts throwaway ones), --server BINARY (another build of mergetide-server, to compare two
+// builds on one machine in one sitting; default the one built beside this benchmark).
 // Every loop stops after S seconds or 10 million requests, whichever comes first.
 #include <signal.h>
 #include <sys/stat.h>
@@ -53,6 +54,7 @@ struct Options {
   std::string dataDir;
   std::string db;
   std::string redis;
+  std::string server = MERGETIDE_SERVER_BINARY;
 };
 
 std::string ReadAll(const std::string& path) {
@@ -119,12 +121,12 @@ struct Server {
     if (pid == 0) {
       std::FILE* out = std::freopen(log.c_str(), "w", stderr);
       (void)out;
-      std::vector<const char*> arguments = {MERGETIDE_SERVER_BINARY, "--data-dir", dir.c_str(), "--port", "0",
+      std::vector<const char*> arguments = {options.server.c_str(), "--data-dir", dir.c_str(), "--port", "0",
                                             "--bind", "127.0.0.1"};
       if (!options.db.empty()) arguments.insert(arguments.end(), {"--db", options.db.c_str()});
       if (!options.redis.empty()) arguments.insert(arguments.end(), {"--redis", options.redis.c_str()});
       arguments.push_back(nullptr);
-      ::execv(MERGETIDE_SERVER_BINARY, const_cast<char* const*>(arguments.data()));
+      ::execv(options.server.c_str(), const_cast<char* const*>(arguments.data()));
       ::_exit(127);
     }
     const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
     else if (flag == "--data-dir") options.dataDir = value;
     else if (flag == "--db") options.db = value;
     else if (flag == "--redis") options.redis = value;
+    else if (flag == "--server") options.server = value;
     else {
       std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
       return 2;
