@@ -19,6 +19,11 @@
 //
 // Ownership and threads: the index owns its entries; every method may be called from any
 // thread at the same time, and each call sees a window as it was at one moment.
+//
+// Failures: an index kept elsewhere (Redis) may be out of reach. Then Offer, Find, Page,
+// Around and Count throw RankIndexUnavailable (rank/RankIndexUnavailable.h) instead of
+// answering as if the window were empty; Load and Retain report and keep what they had. The
+// memory index never fails.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +35,7 @@
 #include "server/model/RankedEntry.h"
 #include "server/model/ScoreEntry.h"
 #include "server/model/WindowKey.h"
+#include "server/rank/RankIndexUnavailable.h"
 
 namespace mtserver {
 

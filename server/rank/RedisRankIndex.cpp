@@ -168,6 +168,22 @@ RedisReplyPtr RedisRankIndex::Run(const char* what, const std::function<RedisRep
   return RedisReplyPtr(nullptr, [](redisReply*) {});
 }
 
+RedisReplyPtr RedisRankIndex::Require(const char* what,
+                                      const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
+  RedisReplyPtr reply = Run(what, call);
+  if (!reply) throw RankIndexUnavailable(std::string("Redis is out of reach while ") + what);
+  if (IsError(reply)) throw RankIndexUnavailable(std::string("Redis refused ") + what + ": " + reply->str);
+  return reply;
+}
+
+RedisReplyPtr RedisRankIndex::RequireScript(const char* what, const char* source, const std::vector<std::string>& keys,
+                                            const std::vector<std::string>& arguments) const {
+  const Script& script = ScriptOf(source);
+  return Require(what, [&](RedisConnection& connection) {
+    return connection.Script(script.source, script.sha1, keys, arguments);
+  });
+}
+
 RedisReplyPtr RedisRankIndex::RunScript(const char* what, const std::string& source, const std::string& sha1,
                                         const std::vector<std::string>& keys,
                                         const std::vector<std::string>& arguments) const {
@@ -246,21 +262,16 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
 }
 
 void RedisRankIndex::Offer(const WindowKey& window, const ScoreEntry& entry) {
-  const Script& offer = ScriptOf(redis_scripts::Offer);
-  RedisReplyPtr reply = RunScript("offering an entry", offer.source, offer.sha1,
-                                  {RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
-                                  {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)});
-  if (!reply || IsError(reply)) {
-    Report("the entry of player " + std::to_string(entry.playerId) + " in " + WindowId(window) +
-           " is missing from the index until it is rebuilt");
-  }
+  RequireScript("offering an entry", redis_scripts::Offer,
+                {RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
+                {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)});
 }
 
 std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerId playerId) const {
-  const Script& find = ScriptOf(redis_scripts::Find);
-  RedisReplyPtr reply = RunScript("finding an entry", find.source, find.sha1, {RankingKey(window), PlayersKey(window)},
-                                  {std::to_string(playerId)});
-  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 ||
+  RedisReplyPtr reply =
+      RequireScript("finding an entry", redis_scripts::Find, {RankingKey(window), PlayersKey(window)},
+                    {std::to_string(playerId)});
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 ||
       reply->element[2]->type != REDIS_REPLY_INTEGER) {
     return std::nullopt;
   }
@@ -272,26 +283,24 @@ std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerI
 std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
                                               std::size_t limit) const {
   if (limit == 0) return {};
-  const Script& page = ScriptOf(redis_scripts::Page);
   std::vector<std::string> arguments{std::to_string(std::min<std::size_t>(limit, 1'000'000))};
   if (after) {
     arguments.push_back(ScoreOf(*after));
     arguments.push_back(MemberOf(*after));
   }
-  return RankedSlice(RunScript("reading a page", page.source, page.sha1, {RankingKey(window)}, arguments));
+  return RankedSlice(RequireScript("reading a page", redis_scripts::Page, {RankingKey(window)}, arguments));
 }
 
 std::vector<RankedEntry> RedisRankIndex::Around(const WindowKey& window, PlayerId playerId, std::size_t around) const {
-  const Script& script = ScriptOf(redis_scripts::Around);
-  return RankedSlice(RunScript("reading around a player", script.source, script.sha1,
-                               {RankingKey(window), PlayersKey(window)},
-                               {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))}));
+  return RankedSlice(RequireScript("reading around a player", redis_scripts::Around,
+                                   {RankingKey(window), PlayersKey(window)},
+                                   {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))}));
 }
 
 std::uint64_t RedisRankIndex::Count(const WindowKey& window) const {
-  RedisReplyPtr reply =
-      Run("counting entries", [&](RedisConnection& connection) { return connection.Command({"ZCARD", RankingKey(window)}); });
-  if (!reply || reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) return 0;
+  RedisReplyPtr reply = Require(
+      "counting entries", [&](RedisConnection& connection) { return connection.Command({"ZCARD", RankingKey(window)}); });
+  if (reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) return 0;
   return static_cast<std::uint64_t>(reply->integer);
 }
 

@@ -24,9 +24,10 @@ namespace mtserver {
 /// Every change and every read that needs two steps is one Lua script, so each is atomic
 /// across processes: Offer keeps the better of two entries wherever they come from.
 ///
-/// Failures: RankIndex has no error channel. A call whose connection breaks is tried once
-/// more on a fresh connection; if that fails too it is reported to the log and answers as an
-/// empty window (an Offer that cannot be sent is lost from the index until the next rebuild).
+/// Failures: a call whose connection breaks is tried once more on a fresh connection; if that
+/// fails too, or Redis answers with an error, it is reported to the log and Offer, Find, Page,
+/// Around and Count throw RankIndexUnavailable (the rules answer 503). An Offer that did not
+/// land is sent again by the client's retry of its submit, which offers the stored best again.
 class RedisRankIndex final : public RankIndex {
  public:
   /// How the index connects.
@@ -69,6 +70,10 @@ class RedisRankIndex final : public RankIndex {
   // Runs `call` on a pooled connection; when the connection breaks, once more on a fresh
   // one. A null reply when both failed (already reported), an error reply as it came.
   RedisReplyPtr Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const;
+  // Run, throwing RankIndexUnavailable unless Redis gave a reply that is not an error.
+  RedisReplyPtr Require(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const;
+  RedisReplyPtr RequireScript(const char* what, const char* source, const std::vector<std::string>& keys,
+                              const std::vector<std::string>& arguments) const;
   RedisReplyPtr RunScript(const char* what, const std::string& source, const std::string& sha1,
                           const std::vector<std::string>& keys, const std::vector<std::string>& arguments) const;
   void Report(const std::string& message) const;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OwnRedis.h"
 #include "TestServices.h"
 
 namespace mtserver {
@@ -96,6 +97,33 @@ TEST(RedisRankIndexAbsentTest, NothingListeningIsReportedAtOpen) {
   EXPECT_FALSE(RedisRankIndex::Open(settings, error));
   EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos) << error;
   EXPECT_EQ(error.find("secret-word"), std::string::npos) << "a password never reaches the log";
+}
+
+TEST(RedisRankIndexOutage, CallsThatNeedRedisThrowOnceItIsGoneAndTheRestKeepQuiet) {
+  OwnRedis redis;
+  if (!redis.Up()) GTEST_SKIP() << "redis-server is not installed (run tools/setup.sh)";
+  std::string error;
+  RedisRankIndex::Settings settings;
+  settings.address = *RedisAddress::Parse(redis.Url(), error);
+  settings.timeout = std::chrono::milliseconds(500);
+  settings.log = [](std::string_view) {};
+  auto index = RedisRankIndex::Open(settings, error);
+  ASSERT_TRUE(index) << error;
+  index->Offer(All, ScoreEntry{1, 50, 10});
+  ASSERT_TRUE(index->Find(All, 1));
+
+  redis.Stop();
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"Offer", [&] { index->Offer(All, ScoreEntry{2, 60, 11}); }},
+      {"Find", [&] { index->Find(All, 1); }},
+      {"Page", [&] { index->Page(All, std::nullopt, 10); }},
+      {"Around", [&] { index->Around(All, 1, 2); }},
+      {"Count", [&] { index->Count(All); }},
+  };
+  for (const auto& [name, call] : calls) EXPECT_THROW(call(), RankIndexUnavailable) << name;
+  // A rebuild or a trim that cannot reach Redis keeps what it had, as before.
+  EXPECT_NO_THROW(index->Load(Today, {ScoreEntry{3, 1, 1}}));
+  EXPECT_NO_THROW(index->Retain(std::vector<WindowKey>{All}));
 }
 
 }  // namespace
