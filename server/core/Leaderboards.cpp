@@ -116,9 +116,10 @@ CoreResult<SubmitAnswer> Leaderboards::Submit(PlayerId playerId, std::string_vie
   // Durable now: the index follows the store. When it cannot, the score is kept all the same,
   // and the client's retry offers the stored bests again (the index keeps the better entry).
   try {
-    for (const WindowBest& best : bests.Value()) index.Offer(best.window, best.best);
+    std::vector<std::pair<WindowKey, ScoreEntry>> offers;
+    for (const WindowBest& best : bests.Value()) offers.emplace_back(best.window, best.best);
     const WindowBest& allTime = bests.Value().front();
-    auto ranked = index.Find(allTime.window, playerId);
+    auto ranked = index.OfferThenFind(offers, allTime.window, playerId);
     return SubmitAnswer{allTime.best.score, ranked ? ranked->rank : 0, allTime.improved};
   } catch (const RankIndexUnavailable& error) {
     return IndexDown(error, "the score is kept, but the ranks cannot be reached; send it again later");

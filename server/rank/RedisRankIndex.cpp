@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <unordered_map>
 
@@ -80,6 +81,27 @@ std::string WindowId(const WindowKey& window) {
 }
 
 bool IsError(const RedisReplyPtr& reply) { return reply && reply->type == REDIS_REPLY_ERROR; }
+
+RedisReplyPtr NoReply() { return RedisReplyPtr(nullptr, [](redisReply*) {}); }
+
+// The EVALSHA command of a script.
+std::vector<std::string> ScriptCommand(const std::string& sha1, const std::vector<std::string>& keys,
+                                       const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{"EVALSHA", sha1, std::to_string(keys.size())};
+  command.insert(command.end(), keys.begin(), keys.end());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// A Find script's reply as an entry and its rank; nothing for a player without one.
+std::optional<RankedEntry> RankedOf(const RedisReplyPtr& reply) {
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 || reply->element[2]->type != REDIS_REPLY_INTEGER) {
+    return std::nullopt;
+  }
+  std::optional<ScoreEntry> entry = EntryOf(reply->element[0], reply->element[1]);
+  if (!entry) return std::nullopt;
+  return RankedEntry{reply->element[2]->integer + 1, *entry};
+}
 
 std::string RandomHex() {
   static constexpr char Digits[] = "0123456789abcdef";
@@ -261,23 +283,60 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
   }
 }
 
+std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::OfferCall(const WindowKey& window,
+                                                                                        const ScoreEntry& entry) const {
+  return {{RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
+          {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)}};
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::FindCall(const WindowKey& window,
+                                                                                       PlayerId playerId) const {
+  return {{RankingKey(window), PlayersKey(window)}, {std::to_string(playerId)}};
+}
+
 void RedisRankIndex::Offer(const WindowKey& window, const ScoreEntry& entry) {
-  RequireScript("offering an entry", redis_scripts::Offer,
-                {RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
-                {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)});
+  const auto [keys, arguments] = OfferCall(window, entry);
+  RequireScript("offering an entry", redis_scripts::Offer, keys, arguments);
+}
+
+std::optional<RankedEntry> RedisRankIndex::OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
+                                                         const WindowKey& window, PlayerId playerId) {
+  const Script& offer = ScriptOf(redis_scripts::Offer);
+  const Script& find = ScriptOf(redis_scripts::Find);
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> calls;
+  std::vector<std::vector<std::string>> commands;
+  for (const auto& [offerWindow, entry] : offers) {
+    calls.push_back(OfferCall(offerWindow, entry));
+    commands.push_back(ScriptCommand(offer.sha1, calls.back().first, calls.back().second));
+  }
+  const auto [findKeys, findArguments] = FindCall(window, playerId);
+  commands.push_back(ScriptCommand(find.sha1, findKeys, findArguments));
+  RedisReplyPtr found = Require("offering entries", [&](RedisConnection& connection) -> RedisReplyPtr {
+    std::vector<RedisReplyPtr> replies = connection.Pipeline(commands);
+    if (replies.size() != commands.size()) return NoReply();
+    const bool unknownScript = std::any_of(replies.begin(), replies.end(), [](const RedisReplyPtr& reply) {
+      return IsError(reply) && std::strncmp(reply->str, "NOSCRIPT", 8) == 0;
+    });
+    if (unknownScript) {
+      // A Redis that has not seen the scripts (restarted or flushed): one by one, sending each.
+      // Offers keep the better entry, so one that landed the first time may land again.
+      for (const auto& [keys, arguments] : calls) {
+        RedisReplyPtr reply = connection.Script(offer.source, offer.sha1, keys, arguments);
+        if (!reply || IsError(reply)) return reply;
+      }
+      return connection.Script(find.source, find.sha1, findKeys, findArguments);
+    }
+    for (std::size_t i = 0; i + 1 < replies.size(); ++i) {
+      if (IsError(replies[i])) return std::move(replies[i]);
+    }
+    return std::move(replies.back());
+  });
+  return RankedOf(found);
 }
 
 std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerId playerId) const {
-  RedisReplyPtr reply =
-      RequireScript("finding an entry", redis_scripts::Find, {RankingKey(window), PlayersKey(window)},
-                    {std::to_string(playerId)});
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 ||
-      reply->element[2]->type != REDIS_REPLY_INTEGER) {
-    return std::nullopt;
-  }
-  std::optional<ScoreEntry> entry = EntryOf(reply->element[0], reply->element[1]);
-  if (!entry) return std::nullopt;
-  return RankedEntry{reply->element[2]->integer + 1, *entry};
+  const auto [keys, arguments] = FindCall(window, playerId);
+  return RankedOf(RequireScript("finding an entry", redis_scripts::Find, keys, arguments));
 }
 
 std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std::optional<ScoreEntry>& after,

@@ -49,6 +49,9 @@ class RedisRankIndex final : public RankIndex {
   void Load(const WindowKey& window, std::vector<ScoreEntry> entries) override;
   void Offer(const WindowKey& window, const ScoreEntry& entry) override;
   std::optional<RankedEntry> Find(const WindowKey& window, PlayerId playerId) const override;
+  /// The offers and the find pipelined: one round trip.
+  std::optional<RankedEntry> OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
+                                           const WindowKey& window, PlayerId playerId) override;
   std::vector<RankedEntry> Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
                                 std::size_t limit) const override;
   std::vector<RankedEntry> Around(const WindowKey& window, PlayerId playerId,
@@ -77,6 +80,11 @@ class RedisRankIndex final : public RankIndex {
   RedisReplyPtr RunScript(const char* what, const std::string& source, const std::string& sha1,
                           const std::vector<std::string>& keys, const std::vector<std::string>& arguments) const;
   void Report(const std::string& message) const;
+  // The keys and arguments of an Offer, and of a Find.
+  std::pair<std::vector<std::string>, std::vector<std::string>> OfferCall(const WindowKey& window,
+                                                                          const ScoreEntry& entry) const;
+  std::pair<std::vector<std::string>, std::vector<std::string>> FindCall(const WindowKey& window,
+                                                                         PlayerId playerId) const;
   std::string RankingKey(const WindowKey& window) const;
   std::string PlayersKey(const WindowKey& window) const;
 

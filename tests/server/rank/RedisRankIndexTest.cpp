@@ -4,6 +4,8 @@
 
 #include "server/rank/RedisRankIndex.h"
 
+#include "server/rank/RedisConnection.h"
+
 #include <gtest/gtest.h>
 
 #include "OwnRedis.h"
@@ -97,6 +99,15 @@ TEST(RedisRankIndexAbsentTest, NothingListeningIsReportedAtOpen) {
   EXPECT_FALSE(RedisRankIndex::Open(settings, error));
   EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos) << error;
   EXPECT_EQ(error.find("secret-word"), std::string::npos) << "a password never reaches the log";
+}
+
+TEST_F(RedisRankIndexTest, OfferThenFindWorksOnARedisThatForgotItsScripts) {
+  std::string error;
+  RedisConnection admin(address, std::chrono::milliseconds(2000));
+  ASSERT_TRUE(admin.Command({"SCRIPT", "FLUSH"})) << admin.Error();
+  const std::pair<WindowKey, ScoreEntry> offers[] = {{All, {7, 300, 5}}, {Today, {7, 300, 5}}};
+  EXPECT_EQ(first->OfferThenFind(offers, All, 7), (RankedEntry{1, {7, 300, 5}}));
+  EXPECT_EQ(second->Find(Today, 7), (RankedEntry{1, {7, 300, 5}}));
 }
 
 TEST(RedisRankIndexOutage, CallsThatNeedRedisThrowOnceItIsGoneAndTheRestKeepQuiet) {
