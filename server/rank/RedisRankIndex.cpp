@@ -30,7 +30,7 @@ const Script& ScriptOf(const char* source) {
   static const std::unordered_map<const char*, Script> scripts = [] {
     std::unordered_map<const char*, Script> made;
     for (const char* s : {redis_scripts::Offer, redis_scripts::Find, redis_scripts::Page, redis_scripts::Around,
-                          redis_scripts::Swap, redis_scripts::Retain}) {
+                          redis_scripts::Swap, redis_scripts::Retain, redis_scripts::Top}) {
       made.emplace(s, Script{s, Sha1Hex(s)});
     }
     return made;
@@ -116,20 +116,21 @@ std::string RandomHex() {
 // Turns a slice reply {rank base, first position, member, score, ...} into ranked entries:
 // the first entry's rank is 1 + the strictly higher scores; each later one shares the rank of
 // the one before on an equal score, or else is ranked by its position.
-std::vector<RankedEntry> RankedSlice(const RedisReplyPtr& reply) {
+// `from` is where the slice starts among the reply's elements.
+std::vector<RankedEntry> RankedSlice(const redisReply* reply, std::size_t from = 0) {
   std::vector<RankedEntry> out;
-  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 ||
-      reply->element[0]->type != REDIS_REPLY_INTEGER || reply->element[1]->type != REDIS_REPLY_INTEGER) {
+  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < from + 2 ||
+      reply->element[from]->type != REDIS_REPLY_INTEGER || reply->element[from + 1]->type != REDIS_REPLY_INTEGER) {
     return out;
   }
-  const long long first = reply->element[1]->integer;
-  out.reserve((reply->elements - 2) / 2);
-  for (std::size_t i = 2; i + 1 < reply->elements; i += 2) {
+  const long long first = reply->element[from + 1]->integer;
+  out.reserve((reply->elements - from - 2) / 2);
+  for (std::size_t i = from + 2; i + 1 < reply->elements; i += 2) {
     std::optional<ScoreEntry> entry = EntryOf(reply->element[i], reply->element[i + 1]);
     if (!entry) return {};
     std::int64_t rank;
     if (out.empty()) {
-      rank = reply->element[0]->integer + 1;
+      rank = reply->element[from]->integer + 1;
     } else if (out.back().entry.score == entry->score) {
       rank = out.back().rank;
     } else {
@@ -172,6 +173,10 @@ std::string RedisRankIndex::RankingKey(const WindowKey& window) const {
 
 std::string RedisRankIndex::PlayersKey(const WindowKey& window) const {
   return settings.keyPrefix + "h:" + WindowId(window);
+}
+
+std::string RedisRankIndex::VersionKey(const WindowKey& window) const {
+  return settings.keyPrefix + "v:" + WindowId(window);
 }
 
 RedisReplyPtr RedisRankIndex::Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
@@ -272,7 +277,7 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
     const Script& swap = ScriptOf(redis_scripts::Swap);
     ok = !IsError(RunScript("loading a window", swap.source, swap.sha1,
                             {rankingKey, playersKey, RankingKey(window), PlayersKey(window),
-                             settings.keyPrefix + "windows"},
+                             settings.keyPrefix + "windows", VersionKey(window)},
                             {WindowId(window)}));
   }
   if (!ok) {
@@ -285,8 +290,9 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
 
 std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::OfferCall(const WindowKey& window,
                                                                                         const ScoreEntry& entry) const {
-  return {{RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
-          {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)}};
+  return {{RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows", VersionKey(window)},
+          {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry),
+           std::to_string(CachedTopDepth)}};
 }
 
 std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::FindCall(const WindowKey& window,
@@ -342,18 +348,52 @@ std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerI
 std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
                                               std::size_t limit) const {
   if (limit == 0) return {};
+  if (!after && limit <= CachedTopDepth) return TopPage(window, limit);
   std::vector<std::string> arguments{std::to_string(std::min<std::size_t>(limit, 1'000'000))};
   if (after) {
     arguments.push_back(ScoreOf(*after));
     arguments.push_back(MemberOf(*after));
   }
-  return RankedSlice(RequireScript("reading a page", redis_scripts::Page, {RankingKey(window)}, arguments));
+  return RankedSlice(RequireScript("reading a page", redis_scripts::Page, {RankingKey(window)}, arguments).get());
+}
+
+std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::size_t limit) const {
+  const std::string key = WindowId(window) + "#" + std::to_string(limit);
+  std::string known = "-";  // no version Redis gives: the whole page comes
+  {
+    std::lock_guard guard(topsLock);
+    auto cached = tops.find(key);
+    if (cached != tops.end()) known = cached->second.version;
+  }
+  // At most twice: a page kept here may be replaced or dropped by another thread while Redis
+  // says it is current; then the page is read whole.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RedisReplyPtr reply = RequireScript("reading the top", redis_scripts::Top,
+                                        {RankingKey(window), VersionKey(window)}, {std::to_string(limit), known});
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements == 0 || reply->element[0]->type != REDIS_REPLY_STRING) {
+      return {};
+    }
+    std::string version(reply->element[0]->str, reply->element[0]->len);
+    std::lock_guard guard(topsLock);
+    if (reply->elements == 1) {
+      auto cached = tops.find(key);
+      if (cached != tops.end() && cached->second.version == version) return cached->second.entries;
+      known = "-";
+      continue;
+    }
+    std::vector<RankedEntry> entries = RankedSlice(reply.get(), 1);
+    if (tops.size() >= 64) tops.clear();  // windows that ended, or lengths nobody asks for any more
+    tops[key] = CachedTop{std::move(version), entries};
+    return entries;
+  }
+  return {};
 }
 
 std::vector<RankedEntry> RedisRankIndex::Around(const WindowKey& window, PlayerId playerId, std::size_t around) const {
   return RankedSlice(RequireScript("reading around a player", redis_scripts::Around,
                                    {RankingKey(window), PlayersKey(window)},
-                                   {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))}));
+                                   {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))})
+                         .get());
 }
 
 std::uint64_t RedisRankIndex::Count(const WindowKey& window) const {
@@ -366,6 +406,10 @@ std::uint64_t RedisRankIndex::Count(const WindowKey& window) const {
 void RedisRankIndex::Retain(std::span<const WindowKey> live) {
   std::vector<std::string> arguments{settings.keyPrefix};
   for (const WindowKey& window : live) arguments.push_back(WindowId(window));
+  {
+    std::lock_guard guard(topsLock);
+    tops.clear();
+  }
   const Script& retain = ScriptOf(redis_scripts::Retain);
   RunScript("forgetting ended windows", retain.source, retain.sha1, {settings.keyPrefix + "windows"}, arguments);
 }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -19,10 +21,18 @@ namespace mtserver {
 ///          each with its sign bit flipped, so equal-score members sort by (reachedAt, playerId);
 ///          the Redis score is -score, so ZRANGE lists the board order from the top.
 ///   P h:W  hash: player id (decimal) → that player's member in P z:W.
+///   P v:W  the version of the top CachedTopDepth entries of P z:W: raised by every change to them.
 ///   P windows  set of every W held, for Retain.
 ///   P built    "1" once a server has rebuilt the index from the store (see Built).
 /// Every change and every read that needs two steps is one Lua script, so each is atomic
 /// across processes: Offer keeps the better of two entries wherever they come from.
+///
+/// Top pages: a page from the top of at most CachedTopDepth entries is kept in this process
+/// with the version it was read at, and each read asks Redis (one small script) whether the
+/// version is still that one: so a page read after any server's submit (whose offer raised
+/// the version before that submit was answered) is never the stale one, and an unchanged top
+/// costs Redis a GET instead of a range read. Every server sharing a Redis must run a build
+/// that raises the version.
 ///
 /// Failures: a call whose connection breaks is tried once more on a fresh connection; if that
 /// fails too, or Redis answers with an error, it is reported to the log and Offer, Find, Page,
@@ -30,6 +40,9 @@ namespace mtserver {
 /// land is sent again by the client's retry of its submit, which offers the stored best again.
 class RedisRankIndex final : public RankIndex {
  public:
+  /// The longest page from the top that is kept between reads (the API's longest page and one more).
+  static constexpr std::size_t CachedTopDepth = 101;
+
   /// How the index connects.
   struct Settings {
     RedisAddress address;
@@ -87,9 +100,20 @@ class RedisRankIndex final : public RankIndex {
                                                                          PlayerId playerId) const;
   std::string RankingKey(const WindowKey& window) const;
   std::string PlayersKey(const WindowKey& window) const;
+  std::string VersionKey(const WindowKey& window) const;
+  // A page from the top through the cache (see Top pages above).
+  std::vector<RankedEntry> TopPage(const WindowKey& window, std::size_t limit) const;
+
+  // A top page as last read, with the version of the top it was read at.
+  struct CachedTop {
+    std::string version;
+    std::vector<RankedEntry> entries;
+  };
 
   Settings settings;
   mutable RedisPool pool;
+  mutable std::mutex topsLock;  // guards `tops`
+  mutable std::unordered_map<std::string, CachedTop> tops;  // by window id and length
 };
 
 }  // namespace mtserver

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "OwnRedis.h"
 #include "TestServices.h"
 
@@ -99,6 +101,45 @@ TEST(RedisRankIndexAbsentTest, NothingListeningIsReportedAtOpen) {
   EXPECT_FALSE(RedisRankIndex::Open(settings, error));
   EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos) << error;
   EXPECT_EQ(error.find("secret-word"), std::string::npos) << "a password never reaches the log";
+}
+
+TEST_F(RedisRankIndexTest, ATopPageKeptByOneServerShowsEveryChangeAnotherMakesToTheTop) {
+  std::vector<ScoreEntry> entries;
+  for (PlayerId id = 1; id <= 300; ++id) entries.push_back({id, 10'000 - id, id});
+  second->Load(All, entries);
+  const auto top = [&](std::size_t limit) { return first->Page(All, std::nullopt, limit); };
+  ASSERT_EQ(top(50).front().entry.playerId, 1);  // read once, kept
+  ASSERT_EQ(top(50).front().entry.playerId, 1);  // unchanged: the kept page
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    PlayerId first;        // the top entry afterwards
+    PlayerId fiftieth;     // and the 50th
+    std::size_t count101;  // entries of a 101-long top page
+  };
+  const Step steps[] = {
+      {"an offer far below the top", [&] { second->Offer(All, {400, 1, 400}); }, 1, 50, 101},
+      {"a new first", [&] { second->Offer(All, {401, 20'000, 401}); }, 401, 49, 101},
+      {"an offer at position 101", [&] { second->Offer(All, {402, 10'000 - 100, 0}); }, 401, 49, 101},
+      {"a player rising into the 50th place", [&] { second->Offer(All, {250, 10'000 - 49, 1}); }, 401, 250, 101},
+      {"a reload", [&] { second->Load(All, {{7, 5, 5}}); }, 7, 7, 1},
+      {"an offer pipelined with a find",
+       [&] {
+         const std::pair<WindowKey, ScoreEntry> offers[] = {{All, {8, 6, 6}}};
+         second->OfferThenFind(offers, All, 8);
+       },
+       8, 7, 2},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<RankedEntry> fifty = top(50);
+    ASSERT_FALSE(fifty.empty()) << step.what;
+    EXPECT_EQ(fifty.front().entry.playerId, step.first) << step.what;
+    EXPECT_EQ(fifty.back().entry.playerId, step.fiftieth) << step.what;
+    EXPECT_EQ(top(101).size(), step.count101) << step.what;
+    EXPECT_EQ(top(101), second->Page(All, std::nullopt, 101)) << step.what;
+  }
 }
 
 TEST_F(RedisRankIndexTest, OfferThenFindWorksOnARedisThatForgotItsScripts) {
