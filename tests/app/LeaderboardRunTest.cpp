@@ -19,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 // Seeds whose 900 s of autoplay differ: kStrongSeed's best is above kWeakSeed's, and
-// kTwoGamesSeed ends two games, the second well within a minute of the first (wall time).
+// kTwoGamesSeed ends two games, the second within ninety seconds of the first (wall time).
 constexpr int kStrongSeed = 2;
 constexpr int kWeakSeed = 1;
 constexpr int kTwoGamesSeed = 3;
@@ -128,9 +128,10 @@ TEST_F(LeaderboardRunTest, TwoPlayersSignInSubmitEveryGameOverAndTheLowerBestRan
 }
 
 TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfterRetryAfter) {
-  // A minute between two submits: the bot's next game over comes well within it (about 30 s
-  // of wall time later under AddressSanitizer), and the retry then waits out the rest.
-  const std::string url = StartServer({"--submit-interval", "60"});
+  // Ninety seconds between two submits: the bot's next game over comes within them (about 30 s
+  // of wall time later under AddressSanitizer, 75 s on a machine loaded with other tests), and
+  // the retry then waits out the rest.
+  const std::string url = StartServer({"--submit-interval", "90"});
   ASSERT_FALSE(url.empty()) << server->Log();
   ASSERT_EQ(Play("p", "--seed " + std::to_string(kTwoGamesSeed) + " --seconds 900 --server " + url), 0)
       << Text("p.log");
