@@ -10,7 +10,10 @@
 // --db postgresql://... and --redis redis://... (the server's storage for several servers: the
 // players are seeded into that database, which must hold none yet; tools/test-services.sh
 // starts throwaway ones), --server BINARY (another build of mergetide-server, to compare two
-// builds on one machine in one sitting; default the one built beside this benchmark).
+// builds on one machine in one sitting; default the one built beside this benchmark),
+// --scores uniform|seeded (submitted scores: uniform up to 10^6, so three in four land in the
+// top 100 of the seeded board, as a stress of the top; or drawn like the seeded bests, as
+// players of a live board score).
 // Every loop stops after S seconds or 10 million requests, whichever comes first.
 #include <signal.h>
 #include <sys/stat.h>
@@ -55,6 +58,7 @@ struct Options {
   std::string db;
   std::string redis;
   std::string server = MERGETIDE_SERVER_BINARY;
+  bool seededScores = false;
 };
 
 std::string ReadAll(const std::string& path) {
@@ -172,6 +176,7 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
   // Fresh draws each run, so a rerun's submits are new bests as often as the first run's.
   std::mt19937_64 random(static_cast<std::uint64_t>(seed) * 7919 + std::random_device{}());
   std::uniform_int_distribution<PlayerId> anyone(1, options.players);
+  std::exponential_distribution<double> likeTheSeeded(1.0 / 20'000);  // as Seed draws the bests
   const Micros now = SystemClock().Now();
   for (std::int64_t i = 0; i < 10'000'000 && SteadyClock::now() < until; ++i) {
     const int roll = static_cast<int>(random() % 100);
@@ -193,7 +198,12 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
         case Op::Submit: break;
       }
       return client.Post("/v1/leaderboards/WorldRecords/scores", {{"Authorization", "Bearer " + tokens.Issue(player, now)}},
-                         "{\"score\": " + std::to_string(random() % 1'000'000) + "}", "application/json");
+                         "{\"score\": " +
+                             std::to_string(options.seededScores
+                                                ? std::min<Score>(MaxScore, static_cast<Score>(likeTheSeeded(random)))
+                                                : static_cast<Score>(random() % 1'000'000)) +
+                             "}",
+                         "application/json");
     };
     httplib::Result result = send();
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - started).count();
@@ -221,6 +231,7 @@ int main(int argc, char** argv) {
     else if (flag == "--db") options.db = value;
     else if (flag == "--redis") options.redis = value;
     else if (flag == "--server") options.server = value;
+    else if (flag == "--scores" && (value == "uniform" || value == "seeded")) options.seededScores = value == "seeded";
     else {
       std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
       return 2;
