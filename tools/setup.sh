@@ -23,6 +23,8 @@ packages=(
   chromium chromium-driver python3-selenium   # the web pages' browser tests
   # a real pointer in a virtual display, and screenshots of it, for the window tests
   xdotool imagemagick
+  # the drawing benchmarks' reference rasterizer
+  libpixman-1-dev
 )
 
 missing=()
