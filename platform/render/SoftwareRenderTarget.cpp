@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "render/SoftDot.h"
@@ -113,6 +114,46 @@ void BlendScaled(std::uint8_t* d, const float premultiplied[4], float k) {
   BlendPixel(d, src);
 }
 
+// The bilinear sums of a sample, per component: texels times weights that add up to
+// 65536, so a sum is the component in 1/65536ths of a byte (at most 255 * 65536).
+struct TexelSums {
+  std::uint32_t c[4];
+};
+
+// A tint in 16-bit fixed point (65536 is 1), premultiplied, for whole pixels.
+struct FixedTint {
+  std::uint32_t factor[4];
+  bool identity;  // opaque white: the texels as they are
+
+  explicit FixedTint(const float premultiplied[4]) {
+    identity = true;
+    for (int c = 0; c < 4; ++c) {
+      factor[c] = static_cast<std::uint32_t>(premultiplied[c] * 65536 + 0.5f);
+      identity = identity && factor[c] == 65536;
+    }
+  }
+};
+
+// Blends sampled sums, tinted, over a pixel wholly inside the picture: the float blend's
+// arithmetic in integers (the result rounds the same value, so it differs from the float
+// blend only where that value lies within a hundredth of a step from half way).
+inline void BlendSums(std::uint8_t* d, TexelSums s, const FixedTint& tint) {
+  constexpr std::uint32_t kOpaque = 255u * 65536u;
+  if (!tint.identity) {
+    for (int c = 0; c < 4; ++c) s.c[c] = ((s.c[c] >> 8) * tint.factor[c]) >> 8;
+  }
+  const std::uint32_t alpha = s.c[3];
+  if (alpha == 0) return;
+  if (alpha >= kOpaque) {
+    for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, (s.c[c] + 32768) >> 16));
+    return;
+  }
+  const std::uint32_t keep = (kOpaque - alpha) / 255;  // what is kept of the ground, 65536 = all
+  for (int c = 0; c < 4; ++c) {
+    d[c] = static_cast<std::uint8_t>(std::min(255u, (s.c[c] + d[c] * keep + 32768) >> 16));
+  }
+}
+
 // A colour ready for blending: premultiplied bytes and what is kept of the ground for
 // whole pixels, the components 0..1 for partly covered ones.
 struct SolidColor {
@@ -134,6 +175,28 @@ struct SolidColor {
     }
     for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(std::min(255u, bytes[c] + ((d[c] * keep + 128) >> 8)));
   }
+  // `count` pixels from `d` on set to the colour's bytes, whatever was there.
+  void OpaqueRun(std::uint8_t* d, std::size_t count) const {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    for (std::size_t i = 0; i < count; ++i, d += 4) std::memcpy(d, &word, 4);
+  }
+  // Every pixel of a row from column `from` to `to`, wholly covered.
+  void OverSpan(std::uint8_t* line, int from, int to) const {
+    if (opaque) {
+      OpaqueRun(line + static_cast<std::size_t>(from) * 4, static_cast<std::size_t>(to - from + 1));
+      return;
+    }
+    // The same arithmetic as Over, in a loop the compiler can widen.
+    std::uint8_t* d = line + static_cast<std::size_t>(from) * 4;
+    const std::uint16_t k = static_cast<std::uint16_t>(keep);
+    for (int col = from; col <= to; ++col, d += 4) {
+      for (int c = 0; c < 4; ++c) {
+        const std::uint16_t v = static_cast<std::uint16_t>(bytes[c] + ((d[c] * k + 128) >> 8));
+        d[c] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+      }
+    }
+  }
   // A pixel `cover` (0..1) of which the colour covers.
   void Over(std::uint8_t* d, float cover) const {
     if (cover >= 1) {
@@ -142,6 +205,107 @@ struct SolidColor {
       BlendScaled(d, premultiplied, cover);
     }
   }
+};
+
+// Draws the wholly covered part of rows of an upright picture: each column's texels and
+// weights are the same in every row (kept once worked out), each row blends its two texel
+// rows once, and a pixel then weighs two of those blends. The sums are those SampleSums gives.
+class UprightImage {
+ public:
+  UprightImage(const SoftwareRenderTarget::Texture::Level& level, const FixedTint& tint) : level_(level), tint_(tint) {}
+
+  void Row(std::uint8_t* line, int from, int to, float u0, float dudx, float v0) {
+    Columns(from, to, u0, dudx);
+    const float ty = (1 - Clamp01(v0)) * level_.height + 0.5f;
+    const int iy = static_cast<int>(ty);
+    const std::uint32_t fy = static_cast<std::uint32_t>((ty - iy) * 256);
+    const int y0 = std::clamp(iy - 1, 0, level_.height - 1), y1 = std::clamp(iy, 0, level_.height - 1);
+    const Column& first = columns_[static_cast<std::size_t>(from - columnsFrom_)];
+    const Column& last = columns_[static_cast<std::size_t>(to - columnsFrom_)];
+    const int t0 = std::min({first.x0, first.x1, last.x0, last.x1}), t1 = std::max({first.x0, first.x1, last.x0, last.x1});
+    // The row's two texel rows, blended by its weight (at most 255 * 256 a component).
+    const std::size_t w = static_cast<std::size_t>(level_.width);
+    const std::uint8_t* r0 = level_.texels.data() + y0 * w * 4;
+    const std::uint8_t* r1 = level_.texels.data() + y1 * w * 4;
+    for (int t = t0 * 4; t < (t1 + 1) * 4; ++t) {
+      blended_[static_cast<std::size_t>(t)] = static_cast<std::uint16_t>(r0[t] * (256 - fy) + r1[t] * fy);
+    }
+    for (int col = from; col <= to; ++col) {
+      const Column& c = columns_[static_cast<std::size_t>(col - columnsFrom_)];
+      const std::uint16_t* a = blended_.data() + c.x0 * 4;
+      const std::uint16_t* b = blended_.data() + c.x1 * 4;
+      TexelSums sums;
+      for (int k = 0; k < 4; ++k) sums.c[k] = a[k] * (256 - c.fx) + b[k] * c.fx;
+      BlendSums(line + static_cast<std::size_t>(col) * 4, sums, tint_);
+    }
+  }
+
+ private:
+  struct Column {
+    int x0, x1;
+    std::uint32_t fx;
+  };
+
+  // Works out the columns from `from` to `to` (the same in every row).
+  void Columns(int from, int to, float u0, float dudx) {
+    if (blended_.empty()) blended_.resize(static_cast<std::size_t>(level_.width) * 4);
+    if (columnsFrom_ <= from && to < columnsFrom_ + static_cast<int>(columns_.size())) return;
+    const int begin = columns_.empty() ? from : std::min(from, columnsFrom_);
+    const int end = columns_.empty() ? to : std::max(to, columnsFrom_ + static_cast<int>(columns_.size()) - 1);
+    columns_.resize(static_cast<std::size_t>(end - begin + 1));
+    columnsFrom_ = begin;
+    for (int col = begin; col <= end; ++col) {
+      const float tx = Clamp01(u0 + dudx * col) * level_.width + 0.5f;
+      const int ix = static_cast<int>(tx);
+      columns_[static_cast<std::size_t>(col - begin)] = {std::clamp(ix - 1, 0, level_.width - 1),
+                                                         std::clamp(ix, 0, level_.width - 1),
+                                                         static_cast<std::uint32_t>((tx - ix) * 256)};
+    }
+  }
+
+  const SoftwareRenderTarget::Texture::Level& level_;
+  const FixedTint& tint_;
+  std::vector<Column> columns_;
+  int columnsFrom_ = 0;
+  std::vector<std::uint16_t> blended_;
+};
+
+// Walks the texels under a run of wholly covered pixels of a turned picture: the texel
+// coordinates (those of Sample, plus one) are linear along the run and step in fixed point.
+class TurnedRun {
+ public:
+  TurnedRun(const SoftwareRenderTarget::Texture::Level& level, float u, float dudx, float v, float dvdx)
+      : level_(level),
+        x_(ToFixed((static_cast<double>(Clamp01(u)) * level.width + 0.5))),
+        y_(ToFixed((1 - static_cast<double>(Clamp01(v))) * level.height + 0.5)),
+        dx_(ToFixed(static_cast<double>(dudx) * level.width)),
+        dy_(ToFixed(-static_cast<double>(dvdx) * level.height)) {}
+
+  void Step() { x_ += dx_, y_ += dy_; }
+
+  TexelSums Sums() const {
+    const int ix = static_cast<int>(x_ >> 32), iy = static_cast<int>(y_ >> 32);
+    const std::uint32_t fx = static_cast<std::uint32_t>(x_ >> 24) & 255, fy = static_cast<std::uint32_t>(y_ >> 24) & 255;
+    const int x0 = std::clamp(ix - 1, 0, level_.width - 1), x1 = std::clamp(ix, 0, level_.width - 1);
+    const int y0 = std::clamp(iy - 1, 0, level_.height - 1), y1 = std::clamp(iy, 0, level_.height - 1);
+    const std::uint8_t* t = level_.texels.data();
+    const std::size_t w = static_cast<std::size_t>(level_.width);
+    const std::uint8_t* p00 = t + (y0 * w + x0) * 4;
+    const std::uint8_t* p10 = t + (y0 * w + x1) * 4;
+    const std::uint8_t* p01 = t + (y1 * w + x0) * 4;
+    const std::uint8_t* p11 = t + (y1 * w + x1) * 4;
+    TexelSums sums;
+    for (int c = 0; c < 4; ++c) {
+      sums.c[c] = (p00[c] * (256 - fx) + p10[c] * fx) * (256 - fy) + (p01[c] * (256 - fx) + p11[c] * fx) * fy;
+    }
+    return sums;
+  }
+
+ private:
+  static std::int64_t ToFixed(double v) { return static_cast<std::int64_t>(std::floor(v * 4294967296.0)); }
+
+  const SoftwareRenderTarget::Texture::Level& level_;
+  std::int64_t x_, y_, dx_, dy_;
 };
 
 // The columns of a row where a linear function a + b * col stays within [low, high].
@@ -179,7 +343,7 @@ void SoftwareRenderTarget::Clear(Color color) {
   float c[4];
   Premultiply(color, c);
   const SolidColor solid(c);
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(solid.bytes, solid.bytes + 4, pixels_.data() + i);
+  solid.OpaqueRun(pixels_.data(), pixels_.size() / 4);
   DropDeadTextures();
 }
 
@@ -232,8 +396,8 @@ PixelBox BoxOf(std::initializer_list<Vec2> points, int width, int height) {
 
 }  // namespace
 
-template <class Visit>
-void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Visit&& visit) {
+template <class Edge, class Inside>
+void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Edge&& edge, Inside&& inside) {
   // (u, v) are the pixel centre's coordinates in the parallelogram (0..1 inside); the
   // coverage fades over one pixel at the edges, which anti-aliases them.
   const float det = Cross(axisX, axisY);
@@ -241,6 +405,9 @@ void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axi
   const float edgeU = std::fabs(det) / lenY, edgeV = std::fabs(det) / lenX;
   const float marginU = 0.5f / edgeU, marginV = 0.5f / edgeV;
   const float dudx = axisY.y / det, dvdx = -axisX.y / det;
+  auto coverAt = [&](float u, float v) {
+    return Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
+  };
   PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
   for (int row = box.row0; row <= box.row1; ++row) {
     // u and v along the row are linear in the column: walk only where the shape can cover.
@@ -251,12 +418,27 @@ void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axi
     int col0 = box.col0, col1 = box.col1;
     NarrowSpan(u0, dudx, -marginU, 1 + marginU, col0, col1);
     NarrowSpan(v0, dvdx, -marginV, 1 + marginV, col0, col1);
+    if (col0 > col1) continue;
+    // The columns wholly covered lie between the edges: found from the same linear functions,
+    // then checked with the coverage itself at both ends (it is 1 on one run of columns).
+    int in0 = col0, in1 = col1;
+    NarrowSpan(u0, dudx, marginU, 1 - marginU, in0, in1);
+    NarrowSpan(v0, dvdx, marginV, 1 - marginV, in0, in1);
+    auto whole = [&](int col) { return coverAt(u0 + dudx * col, v0 + dvdx * col) >= 1; };
+    while (in0 <= in1 && !whole(in0)) ++in0;
+    while (in1 >= in0 && !whole(in1)) --in1;
+    if (in0 > in1) in0 = col1 + 1, in1 = col1;
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
-    for (int col = col0; col <= col1; ++col) {
-      const float u = u0 + dudx * col, v = v0 + dvdx * col;
-      const float cover = Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
-      if (cover > 0) visit(line + col * 4, u, v, cover);
-    }
+    auto edges = [&](int from, int to) {
+      for (int col = from; col <= to; ++col) {
+        const float u = u0 + dudx * col, v = v0 + dvdx * col;
+        const float cover = coverAt(u, v);
+        if (cover > 0) edge(line + col * 4, u, v, cover);
+      }
+    };
+    edges(col0, in0 - 1);
+    if (in0 <= in1) inside(line, in0, in1, u0, dudx, v0, dvdx);
+    edges(in1 + 1, col1);
   }
 }
 
@@ -280,14 +462,37 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
   float tintPm[4];
   Premultiply(tint, tintPm);
   if (tintPm[3] <= 0) return;
-  ForEachCoveredPixel(origin, axisX, axisY, [&](std::uint8_t* pixel, float u, float v, float cover) {
+  const FixedTint fixedTint(tintPm);
+  // Partly covered pixels at the edges: float sampling and blending.
+  auto edge = [&](std::uint8_t* pixel, float u, float v, float cover) {
     float texel[4];
     Sample(texels, Clamp01(u), Clamp01(v), texel);
     if (texel[3] <= 0) return;
     float src[4];
     for (int c = 0; c < 4; ++c) src[c] = texel[c] * tintPm[c] * cover;
     BlendPixel(pixel, src);
-  });
+  };
+
+  // An upright picture (no turn, no shear) samples each column at the same u in every row
+  // and each row at one v: the columns' texels and weights are worked out once, and each row
+  // blends its two texel rows once, so a pixel costs two weighted texels and a blend.
+  if (axisX.y == 0 && axisY.x == 0) {
+    UprightImage upright(texels, fixedTint);
+    ForEachCoveredPixel(origin, axisX, axisY, edge,
+                        [&](std::uint8_t* line, int from, int to, float u0, float dudx, float v0, float) {
+                          upright.Row(line, from, to, u0, dudx, v0);
+                        });
+    return;
+  }
+  // A turned picture: inside it the texel coordinates step by the same amount from pixel to
+  // pixel, in fixed point with 32 bits of fraction (far finer than the weights' 8).
+  ForEachCoveredPixel(origin, axisX, axisY, edge,
+                      [&](std::uint8_t* line, int from, int to, float u0, float dudx, float v0, float dvdx) {
+                        TurnedRun run(texels, u0 + dudx * from, dudx, v0 + dvdx * from, dvdx);
+                        for (int col = from; col <= to; ++col, run.Step()) {
+                          BlendSums(line + col * 4, run.Sums(), fixedTint);
+                        }
+                      });
 }
 
 void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint) {
@@ -298,8 +503,9 @@ void SoftwareRenderTarget::FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY
   Premultiply(tint, color);
   if (color[3] <= 0) return;
   const SolidColor solid(color);
-  ForEachCoveredPixel(origin, axisX, axisY,
-                      [&](std::uint8_t* pixel, float, float, float cover) { solid.Over(pixel, cover); });
+  ForEachCoveredPixel(
+      origin, axisX, axisY, [&](std::uint8_t* pixel, float, float, float cover) { solid.Over(pixel, cover); },
+      [&](std::uint8_t* line, int from, int to, float, float, float, float) { solid.OverSpan(line, from, to); });
 }
 
 void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thickness, float bottomY, Color tint) {
@@ -330,12 +536,28 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
   }
   if (highest <= lowest) return;
 
+  // The columns under the curve, and the rows whole in all of them (between the lowest top
+  // and the highest bottom): those are filled as runs.
+  int under0 = col1 + 1, under1 = col0 - 1;
+  float wholeTop = 1e30f, wholeBottom = -1e30f;
+  for (int col = col0; col <= col1; ++col) {
+    const float x = col + 0.5f;
+    if (x < curve.front().x || x > curve.back().x) continue;
+    under0 = std::min(under0, col), under1 = std::max(under1, col);
+    const std::size_t i = static_cast<std::size_t>(col - col0);
+    wholeTop = std::min(wholeTop, tops[i]), wholeBottom = std::max(wholeBottom, bottoms[i]);
+  }
+
   // Row by row; rows partly inside a column's span get the covered part of their height.
   const int row0 = std::max(0, static_cast<int>(std::floor(height_ - highest)));
   const int row1 = std::min(height_ - 1, static_cast<int>(std::ceil(height_ - lowest)));
   for (int row = row0; row <= row1; ++row) {
     const float y0 = static_cast<float>(height_ - row - 1), y1 = y0 + 1;
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
+    if (under0 <= under1 && y1 <= wholeTop && y0 >= wholeBottom) {
+      solid.OverSpan(line, under0, under1);
+      continue;
+    }
     for (int col = col0; col <= col1; ++col) {
       const std::size_t i = static_cast<std::size_t>(col - col0);
       const float cover = Clamp01(std::min(y1, tops[i]) - std::max(y0, bottoms[i]));

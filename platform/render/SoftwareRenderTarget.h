@@ -51,8 +51,10 @@ class SoftwareRenderTarget : public RenderTarget {
   const Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
   void DropDeadTextures();
   void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
-  template <class Visit>
-  void ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Visit&& visit);
+  // Visits the pixels the parallelogram covers: `edge` each partly covered one, `inside` each
+  // row's run of wholly covered ones.
+  template <class Edge, class Inside>
+  void ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Edge&& edge, Inside&& inside);
 
   int width_ = 1;
   int height_ = 1;
