@@ -10,7 +10,8 @@
 
 namespace mt {
 
-// A sprite's pixels premultiplied by alpha, with a chain of half-size copies for drawing small.
+// A sprite's pixels premultiplied by alpha, with a chain of half-size copies for drawing
+// small, each made when first drawn from.
 struct SoftwareRenderTarget::Texture {
   struct Level {
     int width = 0;
@@ -18,6 +19,7 @@ struct SoftwareRenderTarget::Texture {
     std::vector<std::uint8_t> texels;  // RGBA8 premultiplied, rows top first
   };
   std::vector<Level> levels;
+  std::size_t levelCount = 1;  // how many the chain has down to 1 x 1, made or not
 };
 
 // Textures by sprite, remade when the sprite is gone or its pixel buffer was replaced.
@@ -50,12 +52,24 @@ SoftwareRenderTarget::Texture MakeTexture(const Sprite& sprite) {
   base.height = sprite.height;
   base.texels.resize(sprite.pixels.size());
   for (std::size_t i = 0; i + 3 < sprite.pixels.size(); i += 4) {
-    unsigned a = sprite.pixels[i + 3];
-    for (int c = 0; c < 3; ++c) base.texels[i + c] = static_cast<std::uint8_t>((sprite.pixels[i + c] * a + 127) / 255);
-    base.texels[i + 3] = static_cast<std::uint8_t>(a);
+    const unsigned a = sprite.pixels[i + 3];
+    if (a == 255) {
+      std::memcpy(base.texels.data() + i, sprite.pixels.data() + i, 4);
+    } else if (a != 0) {
+      for (int c = 0; c < 3; ++c) base.texels[i + c] = static_cast<std::uint8_t>((sprite.pixels[i + c] * a + 127) / 255);
+      base.texels[i + 3] = static_cast<std::uint8_t>(a);
+    }
   }
-  // Each further level averages 2 x 2 texels of the one before (clamped at odd edges).
-  while (texture.levels.back().width > 1 || texture.levels.back().height > 1) {
+  for (int w = base.width, h = base.height; w > 1 || h > 1; w = std::max(1, (w + 1) / 2), h = std::max(1, (h + 1) / 2)) {
+    ++texture.levelCount;
+  }
+  return texture;
+}
+
+// The level `index` of the chain, made now from the one above it if need be: each further
+// level averages 2 x 2 texels of the one before (clamped at odd edges).
+const SoftwareRenderTarget::Texture::Level& LevelOf(SoftwareRenderTarget::Texture& texture, std::size_t index) {
+  while (texture.levels.size() <= index) {
     const auto& from = texture.levels.back();
     SoftwareRenderTarget::Texture::Level next;
     next.width = std::max(1, (from.width + 1) / 2);
@@ -74,7 +88,7 @@ SoftwareRenderTarget::Texture MakeTexture(const Sprite& sprite) {
     }
     texture.levels.push_back(std::move(next));
   }
-  return texture;
+  return texture.levels[index];
 }
 
 // Bilinear sample at (u, v) (0..1 from the bottom-left), edges clamped; premultiplied 0..1.
@@ -331,8 +345,9 @@ SoftwareRenderTarget::~SoftwareRenderTarget() = default;
 void SoftwareRenderTarget::Resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-  for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  const float black[4] = {0, 0, 0, 1};
+  SolidColor(black).OpaqueRun(pixels_.data(), pixels_.size() / 4);
 }
 
 Vec2 SoftwareRenderTarget::size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -359,11 +374,11 @@ void SoftwareRenderTarget::DropDeadTextures() {
   std::erase_if(textures_->entries, [](const auto& entry) { return entry.second.stamp.expired(); });
 }
 
-const SoftwareRenderTarget::Texture* SoftwareRenderTarget::TextureOf(const std::shared_ptr<const Sprite>& sprite) {
+SoftwareRenderTarget::Texture* SoftwareRenderTarget::TextureOf(const std::shared_ptr<const Sprite>& sprite) {
   auto& entries = textures_->entries;
   auto found = entries.find(sprite.get());
   if (found != entries.end()) {
-    const auto& e = found->second;
+    auto& e = found->second;
     if (e.stamp.Matches(*sprite)) return &e.texture;
   }
   TextureCache::Entry entry{SpriteStamp(sprite), MakeTexture(*sprite)};
@@ -451,13 +466,13 @@ void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite
   const float det = Cross(axisX, axisY);
   const float lenX = axisX.Length(), lenY = axisY.Length();
   if (std::fabs(det) < 1e-6f || lenX < 1e-6f || lenY < 1e-6f) return;
-  const Texture* texture = TextureOf(sprite);
+  Texture* texture = TextureOf(sprite);
 
   // The level whose texels are about one pixel big.
   std::size_t level = 0;
   float texelsPerPixel = std::max(sprite->width / lenX, sprite->height / lenY);
-  while (level + 1 < texture->levels.size() && texelsPerPixel >= 2) texelsPerPixel /= 2, ++level;
-  const auto& texels = texture->levels[level];
+  while (level + 1 < texture->levelCount && texelsPerPixel >= 2) texelsPerPixel /= 2, ++level;
+  const auto& texels = LevelOf(*texture, level);
 
   float tintPm[4];
   Premultiply(tint, tintPm);

@@ -48,7 +48,7 @@ class SoftwareRenderTarget : public RenderTarget {
  private:
   struct TextureCache;
 
-  const Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+  Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
   void DropDeadTextures();
   void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
   // Visits the pixels the parallelogram covers: `edge` each partly covered one, `inside` each
