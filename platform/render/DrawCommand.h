@@ -17,6 +17,10 @@ struct DrawCommand {
   Kind kind = Kind::Clear;
   /// The picture of an image (null: a solid rectangle).
   std::shared_ptr<const Sprite> sprite;
+  /// The picture's pixel buffer when the call was made, and its size in bytes.
+  const void* pixelsSeen = nullptr;
+  /// The size of that buffer in bytes.
+  std::size_t bytesSeen = 0;
   /// An image's corner, or a dot's centre.
   Vec2 origin;
   /// An image's edge along its x.

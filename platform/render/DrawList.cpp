@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/SoftwareRenderTarget.h"
+
 namespace mt {
 namespace {
 
@@ -12,6 +14,52 @@ constexpr int kCoverCheckBudget = 256;
 
 int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+
+// At most this many rectangles come out of ChangedSince (more are merged).
+constexpr std::size_t kMostChangedRects = 6;
+
+long long Area(const PixelRect& r) {
+  return r.empty() ? 0 : static_cast<long long>(r.col1 - r.col0 + 1) * (r.row1 - r.row0 + 1);
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.col0, b.col0), std::max(a.col1, b.col1), std::min(a.row0, b.row0), std::max(a.row1, b.row1)};
+}
+
+// Merges rectangles that overlap, or whose union costs little more than the two, then the
+// pairs whose union grows least until few enough are left.
+std::vector<PixelRect> Merge(std::vector<PixelRect> rects) {
+  std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        const PixelRect both = Union(rects[i], rects[j]);
+        const bool overlap = !rects[i].Intersection(rects[j]).empty();
+        if (overlap || Area(both) <= (Area(rects[i]) + Area(rects[j])) * 5 / 4) {
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+    }
+  }
+  while (rects.size() > kMostChangedRects) {
+    std::size_t bestI = 0, bestJ = 1;
+    long long bestGrowth = -1;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const long long growth = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+        if (bestGrowth < 0 || growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+      }
+    }
+    rects[bestI] = Union(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+  }
+  return rects;
+}
 
 // True when every pixel of `area` lies under some of `covers` from `first` on.
 bool Hidden(const PixelRect& area, const std::vector<PixelRect>& covers, std::size_t first, int& budget) {
@@ -58,6 +106,7 @@ void DrawList::DrawImage(const std::shared_ptr<const Sprite>& sprite, Vec2 origi
   DrawCommand command;
   command.kind = DrawCommand::Kind::Image;
   command.sprite = sprite;
+  if (sprite) command.pixelsSeen = sprite->pixels.data(), command.bytesSeen = sprite->pixels.size();
   command.origin = origin, command.axisX = axisX, command.axisY = axisY;
   command.color = tint;
   commands_.push_back(std::move(command));
@@ -126,6 +175,17 @@ std::size_t DrawList::PlayInto(RenderTarget& target) {
   return left;
 }
 
+void DrawList::PlayAreas(const std::vector<PixelRect>& areas, SoftwareRenderTarget& picture) const {
+  const PixelRect previous = picture.clip();
+  for (const PixelRect& area : areas) {
+    picture.SetClip(area);
+    for (const DrawCommand& command : commands_) {
+      if (!Bounds(command).Intersection(picture.clip()).empty()) PlayOne(command, picture);
+    }
+  }
+  picture.SetClip(previous);
+}
+
 PixelRect DrawList::Bounds(const DrawCommand& command) const {
   const int width = static_cast<int>(size_.x), height = static_cast<int>(size_.y);
   const PixelRect all{0, width - 1, 0, height - 1};
@@ -184,6 +244,110 @@ PixelRect DrawList::OpaqueArea(const DrawCommand& command) {
   PixelRect area{CeilToInt(clampCol(x0 - kSlack)), FloorToInt(clampCol(x1 + kSlack)) - 1,
                  CeilToInt(clampRow(size_.y - y1 - kSlack)), FloorToInt(clampRow(size_.y - y0 + kSlack)) - 1};
   return area.Intersection({0, static_cast<int>(size_.x) - 1, 0, static_cast<int>(size_.y) - 1});
+}
+
+bool DrawList::SameCall(const DrawCommand& mine, const DrawList& other, const DrawCommand& theirs) const {
+  if (mine.kind != theirs.kind || !(mine.color == theirs.color)) return false;
+  switch (mine.kind) {
+    case DrawCommand::Kind::Clear:
+      return true;
+    case DrawCommand::Kind::Image: {
+      if (mine.sprite != theirs.sprite || !(mine.origin == theirs.origin) || !(mine.axisX == theirs.axisX) ||
+          !(mine.axisY == theirs.axisY)) {
+        return false;
+      }
+      // The same sprite with another pixel buffer shows other pixels.
+      if (!mine.sprite) return true;
+      return mine.pixelsSeen == theirs.pixelsSeen && mine.bytesSeen == theirs.bytesSeen;
+    }
+    case DrawCommand::Kind::Curve:
+      // The same columns; the heights may differ (CurveChange says where that shows).
+      if (mine.size != theirs.size || mine.bottomY != theirs.bottomY || mine.pointCount != theirs.pointCount) return false;
+      return std::equal(points_.begin() + static_cast<std::ptrdiff_t>(mine.firstPoint),
+                        points_.begin() + static_cast<std::ptrdiff_t>(mine.firstPoint + mine.pointCount),
+                        other.points_.begin() + static_cast<std::ptrdiff_t>(theirs.firstPoint),
+                        [](Vec2 a, Vec2 b) { return a.x == b.x; });
+    case DrawCommand::Kind::Dot:
+      return mine.origin == theirs.origin && mine.size == theirs.size;
+  }
+  return false;
+}
+
+PixelRect DrawList::CurveChange(const DrawCommand& mine, const DrawList& other, const DrawCommand& theirs) const {
+  if (mine.kind != DrawCommand::Kind::Curve) return {};
+  // Each column is filled from its height on the curve (between those of the points on
+  // either side) down by the depth, never below the bottom. Between two curves over the same
+  // columns only the heights between the lowest and highest point of the two can differ, and
+  // the lower edge only where it lies above the bottom.
+  float low = 1e30f, high = -1e30f, lowEdge = 1e30f;
+  bool differ = false, edgeMoves = false;
+  for (std::size_t i = 0; i < mine.pointCount; ++i) {
+    const float a = points_[mine.firstPoint + i].y, b = other.points_[theirs.firstPoint + i].y;
+    differ = differ || a != b;
+    low = std::min({low, a, b}), high = std::max({high, a, b});
+    const float edgeA = std::max(mine.bottomY, a - mine.size), edgeB = std::max(mine.bottomY, b - mine.size);
+    edgeMoves = edgeMoves || edgeA != edgeB || edgeA > mine.bottomY;
+    lowEdge = std::min({lowEdge, edgeA, edgeB});
+  }
+  if (!differ) return {};
+  const float bottom = edgeMoves ? lowEdge : low;
+  DrawCommand band = mine;
+  band.kind = DrawCommand::Kind::Image;
+  const float left = points_[mine.firstPoint].x, right = points_[mine.firstPoint + mine.pointCount - 1].x;
+  band.origin = {left, bottom};
+  band.axisX = {right - left, 0};
+  band.axisY = {0, high - bottom};
+  return Bounds(band);
+}
+
+std::vector<PixelRect> DrawList::ChangedSince(const DrawList& before) const {
+  const PixelRect all{0, static_cast<int>(size_.x) - 1, 0, static_cast<int>(size_.y) - 1};
+  if (!(before.size_ == size_)) return {all};
+  const auto& now = commands_;
+  const auto& old = before.commands_;
+  // The same calls at the start and at the end need no table.
+  std::vector<PixelRect> changed;
+  std::size_t head = 0;
+  while (head < now.size() && head < old.size() && SameCall(now[head], before, old[head])) {
+    changed.push_back(CurveChange(now[head], before, old[head]));
+    ++head;
+  }
+  std::size_t tail = 0;
+  while (tail < now.size() - head && tail < old.size() - head &&
+         SameCall(now[now.size() - 1 - tail], before, old[old.size() - 1 - tail])) {
+    changed.push_back(CurveChange(now[now.size() - 1 - tail], before, old[old.size() - 1 - tail]));
+    ++tail;
+  }
+  const std::size_t n = now.size() - head - tail, m = old.size() - head - tail;
+  // The longest common run of equal calls between the middles; what is left out of it changed.
+  std::vector<bool> nowKept(n, false), oldKept(m, false);
+  if (n > 0 && m > 0 && n * m <= 1u << 20) {
+    std::vector<std::uint16_t> table((n + 1) * (m + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return table[i * (m + 1) + j]; };
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t j = m; j-- > 0;) {
+        at(i, j) = SameCall(now[head + i], before, old[head + j]) ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                                                                 : std::max(at(i + 1, j), at(i, j + 1));
+      }
+    }
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+      if (SameCall(now[head + i], before, old[head + j])) {
+        changed.push_back(CurveChange(now[head + i], before, old[head + j]));
+        nowKept[i++] = true, oldKept[j++] = true;
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!nowKept[i]) changed.push_back(Bounds(now[head + i]));
+  }
+  for (std::size_t j = 0; j < m; ++j) {
+    if (!oldKept[j]) changed.push_back(before.Bounds(old[head + j]));
+  }
+  return Merge(std::move(changed));
 }
 
 bool DrawList::IsOpaque(const std::shared_ptr<const Sprite>& sprite) {

@@ -345,6 +345,7 @@ SoftwareRenderTarget::~SoftwareRenderTarget() = default;
 void SoftwareRenderTarget::Resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  clip_ = {0, width_ - 1, 0, height_ - 1};
   pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
   const float black[4] = {0, 0, 0, 1};
   SolidColor(black).OpaqueRun(pixels_.data(), pixels_.size() / 4);
@@ -358,9 +359,24 @@ void SoftwareRenderTarget::Clear(Color color) {
   float c[4];
   Premultiply(color, c);
   const SolidColor solid(c);
-  solid.OpaqueRun(pixels_.data(), pixels_.size() / 4);
+  if (clip_ == PixelRect{0, width_ - 1, 0, height_ - 1}) {
+    solid.OpaqueRun(pixels_.data(), pixels_.size() / 4);
+  } else {
+    for (int row = clip_.row0; row <= clip_.row1; ++row) {
+      solid.OpaqueRun(pixels_.data() + (static_cast<std::size_t>(row) * width_ + clip_.col0) * 4,
+                      static_cast<std::size_t>(std::max(0, clip_.col1 - clip_.col0 + 1)));
+    }
+  }
   DropDeadTextures();
 }
+
+void SoftwareRenderTarget::SetClip(const PixelRect& area) {
+  clip_ = area.Intersection({0, width_ - 1, 0, height_ - 1});
+}
+
+void SoftwareRenderTarget::ClearClip() { clip_ = {0, width_ - 1, 0, height_ - 1}; }
+
+PixelRect SoftwareRenderTarget::Clipped(const PixelRect& box) const { return box.Intersection(clip_); }
 
 Color SoftwareRenderTarget::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
@@ -390,9 +406,7 @@ SoftwareRenderTarget::Texture* SoftwareRenderTarget::TextureOf(const std::shared
 namespace {
 
 // The rows and columns a set of points covers, one pixel of margin, clipped to the target.
-struct PixelBox {
-  int col0, col1, row0, row1;  // inclusive; empty when col0 > col1 or row0 > row1
-};
+using PixelBox = PixelRect;
 
 PixelBox BoxOf(std::initializer_list<Vec2> points, int width, int height) {
   float xMin = 1e30f, xMax = -1e30f, yMin = 1e30f, yMax = -1e30f;
@@ -400,7 +414,7 @@ PixelBox BoxOf(std::initializer_list<Vec2> points, int width, int height) {
     xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
     yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
   }
-  PixelBox box;
+  PixelBox box{};
   box.col0 = static_cast<int>(std::max(0.0f, std::floor(xMin) - 1));
   box.col1 = static_cast<int>(std::min(static_cast<float>(width - 1), std::ceil(xMax) + 1));
   box.row0 = static_cast<int>(std::max(0.0f, std::floor(height - yMax) - 1));
@@ -423,7 +437,7 @@ void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axi
   auto coverAt = [&](float u, float v) {
     return Clamp01(std::min(u, 1 - u) * edgeU + 0.5f) * Clamp01(std::min(v, 1 - v) * edgeV + 0.5f);
   };
-  PixelBox box = BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_);
+  const PixelBox box = Clipped(BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_));
   for (int row = box.row0; row <= box.row1; ++row) {
     // u and v along the row are linear in the column: walk only where the shape can cover.
     const float dy = (height_ - row - 0.5f) - origin.y;
@@ -529,8 +543,8 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
   Premultiply(tint, color);
   if (color[3] <= 0) return;
   const SolidColor solid(color);
-  const int col0 = std::max(0, static_cast<int>(std::floor(curve.front().x)));
-  const int col1 = std::min(width_ - 1, static_cast<int>(std::ceil(curve.back().x)));
+  const int col0 = std::max(clip_.col0, static_cast<int>(std::floor(curve.front().x)));
+  const int col1 = std::min(clip_.col1, static_cast<int>(std::ceil(curve.back().x)));
   if (col0 > col1) return;
 
   // The filled span of each column (its centre's height on the curve, down by the thickness).
@@ -564,8 +578,8 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
   }
 
   // Row by row; rows partly inside a column's span get the covered part of their height.
-  const int row0 = std::max(0, static_cast<int>(std::floor(height_ - highest)));
-  const int row1 = std::min(height_ - 1, static_cast<int>(std::ceil(height_ - lowest)));
+  const int row0 = std::max(clip_.row0, static_cast<int>(std::floor(height_ - highest)));
+  const int row1 = std::min(clip_.row1, static_cast<int>(std::ceil(height_ - lowest)));
   for (int row = row0; row <= row1; ++row) {
     const float y0 = static_cast<float>(height_ - row - 1), y1 = y0 + 1;
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;
@@ -589,7 +603,7 @@ void SoftwareRenderTarget::FillDot(Vec2 center, float radius, Color tint) {
   const float drawn = std::max(radius, 1.0f);
   const float weight = (radius / drawn) * (radius / drawn);
   if (color[3] * weight <= 0) return;
-  PixelBox box = BoxOf({center - Vec2{drawn, drawn}, center + Vec2{drawn, drawn}}, width_, height_);
+  const PixelBox box = Clipped(BoxOf({center - Vec2{drawn, drawn}, center + Vec2{drawn, drawn}}, width_, height_));
   for (int row = box.row0; row <= box.row1; ++row) {
     const float dy = (height_ - row - 0.5f) - center.y;
     for (int col = box.col0; col <= box.col1; ++col) {
