@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 
 #include "render/SoftDot.h"
@@ -17,6 +21,7 @@ struct SoftwareRenderTarget::Texture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> texels;  // RGBA8 premultiplied, rows top first
+    bool opaque = false;               // every texel's alpha is 255
   };
   std::vector<Level> levels;
   std::size_t levelCount = 1;  // how many the chain has down to 1 x 1, made or not
@@ -51,8 +56,10 @@ SoftwareRenderTarget::Texture MakeTexture(const Sprite& sprite) {
   base.width = sprite.width;
   base.height = sprite.height;
   base.texels.resize(sprite.pixels.size());
+  base.opaque = true;
   for (std::size_t i = 0; i + 3 < sprite.pixels.size(); i += 4) {
     const unsigned a = sprite.pixels[i + 3];
+    base.opaque = base.opaque && a == 255;
     if (a == 255) {
       std::memcpy(base.texels.data() + i, sprite.pixels.data() + i, 4);
     } else if (a != 0) {
@@ -74,6 +81,7 @@ const SoftwareRenderTarget::Texture::Level& LevelOf(SoftwareRenderTarget::Textur
     SoftwareRenderTarget::Texture::Level next;
     next.width = std::max(1, (from.width + 1) / 2);
     next.height = std::max(1, (from.height + 1) / 2);
+    next.opaque = from.opaque;  // averages of opaque texels are opaque
     next.texels.resize(static_cast<std::size_t>(next.width) * next.height * 4);
     for (int y = 0; y < next.height; ++y) {
       int y0 = std::min(2 * y, from.height - 1), y1 = std::min(2 * y + 1, from.height - 1);
@@ -201,15 +209,36 @@ struct SolidColor {
       OpaqueRun(line + static_cast<std::size_t>(from) * 4, static_cast<std::size_t>(to - from + 1));
       return;
     }
-    // The same arithmetic as Over, in a loop the compiler can widen.
+    // The same arithmetic as Over: with SSE2 four pixels at a time (16-bit products, a
+    // saturating add), else the four components side by side in the 16-bit lanes of a word
+    // (a product stays below 2^16, so no lane spills into the next).
     std::uint8_t* d = line + static_cast<std::size_t>(from) * 4;
-    const std::uint16_t k = static_cast<std::uint16_t>(keep);
-    for (int col = from; col <= to; ++col, d += 4) {
-      for (int c = 0; c < 4; ++c) {
-        const std::uint16_t v = static_cast<std::uint16_t>(bytes[c] + ((d[c] * k + 128) >> 8));
-        d[c] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
-      }
+    int col = from;
+#if defined(__SSE2__)
+    const __m128i k16 = _mm_set1_epi16(static_cast<short>(keep)), round = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    const __m128i color = _mm_set1_epi32(static_cast<int>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                                                           (static_cast<unsigned>(bytes[3]) << 24)));
+    for (; col + 3 <= to; col += 4, d += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, k16), round), 8);
+      hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, k16), round), 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(_mm_packus_epi16(lo, hi), color));
     }
+#endif
+    constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffull, kRound = 0x0080008000800080ull;
+    constexpr std::uint64_t kCarry = 0x0100010001000100ull;
+    const std::uint64_t lanes = Lanes(bytes), k = keep;
+    for (; col <= to; ++col, d += 4) {
+      std::uint64_t v = ((((Lanes(d) * k) + kRound) >> 8) & kLanes) + lanes;
+      const std::uint64_t over = v & kCarry;  // a lane above 255
+      v = (v | (over - (over >> 8))) & kLanes;
+      d[0] = static_cast<std::uint8_t>(v), d[1] = static_cast<std::uint8_t>(v >> 16);
+      d[2] = static_cast<std::uint8_t>(v >> 32), d[3] = static_cast<std::uint8_t>(v >> 48);
+    }
+  }
+  static std::uint64_t Lanes(const std::uint8_t* p) {
+    return p[0] | (std::uint64_t{p[1]} << 16) | (std::uint64_t{p[2]} << 32) | (std::uint64_t{p[3]} << 48);
   }
   // A pixel `cover` (0..1) of which the colour covers.
   void Over(std::uint8_t* d, float cover) const {
@@ -234,23 +263,47 @@ class UprightImage {
     const int iy = static_cast<int>(ty);
     const std::uint32_t fy = static_cast<std::uint32_t>((ty - iy) * 256);
     const int y0 = std::clamp(iy - 1, 0, level_.height - 1), y1 = std::clamp(iy, 0, level_.height - 1);
+    if (level_.opaque && tint_.identity) {
+      OpaqueRow(line, from, to, y0, y1, fy);
+      return;
+    }
     const Column& first = columns_[static_cast<std::size_t>(from - columnsFrom_)];
     const Column& last = columns_[static_cast<std::size_t>(to - columnsFrom_)];
     const int t0 = std::min({first.x0, first.x1, last.x0, last.x1}), t1 = std::max({first.x0, first.x1, last.x0, last.x1});
-    // The row's two texel rows, blended by its weight (at most 255 * 256 a component).
+    // The row's two texel rows, blended by its weight (at most 255 * 256 a component), kept
+    // two components to a 64-bit word so that a pixel's horizontal weighing takes four
+    // multiplications (each half stays below 2^25, so the halves never spill into each other).
     const std::size_t w = static_cast<std::size_t>(level_.width);
     const std::uint8_t* r0 = level_.texels.data() + y0 * w * 4;
     const std::uint8_t* r1 = level_.texels.data() + y1 * w * 4;
-    for (int t = t0 * 4; t < (t1 + 1) * 4; ++t) {
-      blended_[static_cast<std::size_t>(t)] = static_cast<std::uint16_t>(r0[t] * (256 - fy) + r1[t] * fy);
+    for (int t = t0; t <= t1; ++t) {
+      const std::uint8_t* a = r0 + t * 4;
+      const std::uint8_t* b = r1 + t * 4;
+      std::uint64_t v[4];
+      for (int c = 0; c < 4; ++c) v[c] = a[c] * (256 - fy) + b[c] * fy;
+      blended_[static_cast<std::size_t>(t) * 2] = v[0] | (v[1] << 32);
+      blended_[static_cast<std::size_t>(t) * 2 + 1] = v[2] | (v[3] << 32);
     }
-    for (int col = from; col <= to; ++col) {
-      const Column& c = columns_[static_cast<std::size_t>(col - columnsFrom_)];
-      const std::uint16_t* a = blended_.data() + c.x0 * 4;
-      const std::uint16_t* b = blended_.data() + c.x1 * 4;
-      TexelSums sums;
-      for (int k = 0; k < 4; ++k) sums.c[k] = a[k] * (256 - c.fx) + b[k] * c.fx;
-      BlendSums(line + static_cast<std::size_t>(col) * 4, sums, tint_);
+    constexpr std::uint64_t kLow = 0xffffffffu;
+    constexpr std::uint64_t kRound = (std::uint64_t{32768} << 32) | 32768u;
+    const std::uint64_t* texels = blended_.data();
+    std::uint8_t* d = line + static_cast<std::size_t>(from) * 4;
+    const Column* c = columns_.data() + (from - columnsFrom_);
+    for (int col = from; col <= to; ++col, ++c, d += 4) {
+      const std::uint64_t w0 = 256 - c->fx, w1 = c->fx;
+      const std::uint64_t* a = texels + static_cast<std::size_t>(c->x0) * 2;
+      const std::uint64_t* b = texels + static_cast<std::size_t>(c->x1) * 2;
+      const std::uint64_t low = a[0] * w0 + b[0] * w1, high = a[1] * w0 + b[1] * w1;
+      if (tint_.identity && (high >> 32) >= 255u * 65536u) {
+        // Opaque: the sums rounded are the pixel.
+        const std::uint64_t l = low + kRound, h = high + kRound;
+        d[0] = static_cast<std::uint8_t>((l >> 16) & 255), d[1] = static_cast<std::uint8_t>(l >> 48);
+        d[2] = static_cast<std::uint8_t>((h >> 16) & 255), d[3] = static_cast<std::uint8_t>(h >> 48);
+        continue;
+      }
+      const TexelSums sums{{static_cast<std::uint32_t>(low & kLow), static_cast<std::uint32_t>(low >> 32),
+                            static_cast<std::uint32_t>(high & kLow), static_cast<std::uint32_t>(high >> 32)}};
+      BlendSums(d, sums, tint_);
     }
   }
 
@@ -260,9 +313,51 @@ class UprightImage {
     std::uint32_t fx;
   };
 
+  // An opaque picture untinted: the pixels are the texels weighed, nothing of the ground
+  // shows. Each blend is rounded to a byte (so a pixel may differ from the exact weighing by
+  // one step): the vertical one into the row, the horizontal one into the pixel, both in
+  // 16-bit steps, two pixels at a time with SSE2.
+  void OpaqueRow(std::uint8_t* line, int from, int to, int y0, int y1, std::uint32_t fy) {
+    const Column& first = columns_[static_cast<std::size_t>(from - columnsFrom_)];
+    const Column& last = columns_[static_cast<std::size_t>(to - columnsFrom_)];
+    const int t0 = std::min({first.x0, first.x1, last.x0, last.x1}), t1 = std::max({first.x0, first.x1, last.x0, last.x1});
+    const std::size_t w = static_cast<std::size_t>(level_.width);
+    const std::uint8_t* r0 = level_.texels.data() + y0 * w * 4;
+    const std::uint8_t* r1 = level_.texels.data() + y1 * w * 4;
+    if (row8_.empty()) row8_.resize(w * 4);
+    for (int t = t0 * 4; t < (t1 + 1) * 4; ++t) {
+      row8_[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>((r0[t] * (256 - fy) + r1[t] * fy + 128) >> 8);
+    }
+    const std::uint8_t* texels = row8_.data();
+    std::uint8_t* d = line + static_cast<std::size_t>(from) * 4;
+    const Column* c = columns_.data() + (from - columnsFrom_);
+    int col = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    auto texel = [&](int x) {
+      int word;
+      std::memcpy(&word, texels + static_cast<std::size_t>(x) * 4, 4);
+      return _mm_cvtsi32_si128(word);
+    };
+    for (; col + 1 <= to; col += 2, c += 2, d += 8) {
+      const __m128i a = _mm_unpacklo_epi8(_mm_unpacklo_epi32(texel(c[0].x0), texel(c[1].x0)), zero);
+      const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(texel(c[0].x1), texel(c[1].x1)), zero);
+      const __m128i wb = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(c[0].fx)), _mm_set1_epi16(static_cast<short>(c[1].fx)));
+      const __m128i wa = _mm_sub_epi16(_mm_set1_epi16(256), wb);
+      const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), round);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_srli_epi16(sum, 8), zero));
+    }
+#endif
+    for (; col <= to; ++col, ++c, d += 4) {
+      const std::uint8_t* a = texels + static_cast<std::size_t>(c->x0) * 4;
+      const std::uint8_t* b = texels + static_cast<std::size_t>(c->x1) * 4;
+      for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>((a[k] * (256 - c->fx) + b[k] * c->fx + 128) >> 8);
+    }
+  }
+
   // Works out the columns from `from` to `to` (the same in every row).
   void Columns(int from, int to, float u0, float dudx) {
-    if (blended_.empty()) blended_.resize(static_cast<std::size_t>(level_.width) * 4);
+    if (blended_.empty()) blended_.resize(static_cast<std::size_t>(level_.width) * 2);
     if (columnsFrom_ <= from && to < columnsFrom_ + static_cast<int>(columns_.size())) return;
     const int begin = columns_.empty() ? from : std::min(from, columnsFrom_);
     const int end = columns_.empty() ? to : std::max(to, columnsFrom_ + static_cast<int>(columns_.size()) - 1);
@@ -281,7 +376,8 @@ class UprightImage {
   const FixedTint& tint_;
   std::vector<Column> columns_;
   int columnsFrom_ = 0;
-  std::vector<std::uint16_t> blended_;
+  std::vector<std::uint64_t> blended_;
+  std::vector<std::uint8_t> row8_;
 };
 
 // Walks the texels under a run of wholly covered pixels of a turned picture: the texel

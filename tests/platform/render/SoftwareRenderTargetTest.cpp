@@ -179,6 +179,19 @@ std::shared_ptr<Sprite> CheckerPicture() {
   return sprite;
 }
 
+// An opaque backdrop with soft gradients and hard stripes.
+std::shared_ptr<Sprite> BackdropPicture() {
+  auto sprite = Sprite::Create("backdrop", 45, 100);
+  sprite->AllocatePixels();
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 45; ++x) {
+      const bool stripe = (x / 3 + y / 7) % 5 == 0;
+      sprite->SetPixel(x, y, stripe ? Color{0.95f, 0.9f, 0.2f, 1} : Color{x / 45.0f, 0.3f + y / 200.0f, 0.8f, 1});
+    }
+  }
+  return sprite;
+}
+
 // The largest difference of any channel of any pixel between the two pictures (0..255),
 // and where it is.
 struct Difference {
@@ -208,6 +221,7 @@ struct Picture {
 TEST(SoftwareRenderTargetTest, DrawsWhatThePlainDrawingDrewWithinTwoStepsAChannel) {
   const auto piece = PiecePicture();
   const auto checker = CheckerPicture();
+  const auto backdrop = BackdropPicture();
   TextRasterizer text;
   const auto words = text.Render("Best : 1280\nWorld Rank", 31, 0, TextAnchor::MiddleCenter);
   auto turned = [](float degrees, Vec2 center, Vec2 size) {
@@ -222,6 +236,10 @@ TEST(SoftwareRenderTargetTest, DrawsWhatThePlainDrawingDrewWithinTwoStepsAChanne
       {"upright, scaled down a mip level or two", [&](RenderTarget& t) {
          t.DrawImage(piece, {20.5f, 30.25f}, {37.3f, 0}, {0, 37.3f}, Color::White());
          t.DrawImage(checker, {100.1f, 100.6f}, {13.7f, 0}, {0, 9.1f}, Color::White());
+       }},
+      {"an opaque backdrop scaled up, then a smaller copy scaled down, mirrored", [&](RenderTarget& t) {
+         t.DrawImage(backdrop, {-30.6f, -41.3f}, {263.7f, 0}, {0, 301.9f}, Color::White());
+         t.DrawImage(backdrop, {150.2f, 80.7f}, {-19.3f, 0}, {0, 41.1f}, Color::White());
        }},
       {"upright, mirrored and tinted translucent", [&](RenderTarget& t) {
          t.DrawImage(piece, {180.6f, 20.2f}, {-150.2f, 0}, {0, 150.2f}, Color{1, 0.8f, 0.6f, 0.7f});
