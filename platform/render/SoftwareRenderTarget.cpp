@@ -511,11 +511,13 @@ PixelBox BoxOf(std::initializer_list<Vec2> points, int width, int height) {
     yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
   }
   PixelBox box{};
-  box.col0 = static_cast<int>(std::max(0.0f, std::floor(xMin) - 1));
-  box.col1 = static_cast<int>(std::min(static_cast<float>(width - 1), std::ceil(xMax) + 1));
-  box.row0 = static_cast<int>(std::max(0.0f, std::floor(height - yMax) - 1));
-  box.row1 = static_cast<int>(std::min(static_cast<float>(height - 1), std::ceil(height - yMin) + 1));
-  if (!std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) || !std::isfinite(yMax)) box.col0 = 1, box.col1 = 0;
+  if (!std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) || !std::isfinite(yMax)) return {1, 0, 1, 0};
+  // Clamped on both sides before turning into whole numbers (a shape far off the target).
+  auto within = [](float v, int most) { return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(most) + 1)); };
+  box.col0 = std::max(0, within(std::floor(xMin) - 1, width));
+  box.col1 = std::min(width - 1, within(std::ceil(xMax) + 1, width));
+  box.row0 = std::max(0, within(std::floor(height - yMax) - 1, height));
+  box.row1 = std::min(height - 1, within(std::ceil(height - yMin) + 1, height));
   return box;
 }
 
@@ -639,8 +641,11 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
   Premultiply(tint, color);
   if (color[3] <= 0) return;
   const SolidColor solid(color);
-  const int col0 = std::max(clip_.col0, static_cast<int>(std::floor(curve.front().x)));
-  const int col1 = std::min(clip_.col1, static_cast<int>(std::ceil(curve.back().x)));
+  if (!std::isfinite(curve.front().x) || !std::isfinite(curve.back().x)) return;
+  const float left = std::clamp(std::floor(curve.front().x), -1.0f, static_cast<float>(width_));
+  const float right = std::clamp(std::ceil(curve.back().x), -1.0f, static_cast<float>(width_));
+  const int col0 = std::max(clip_.col0, static_cast<int>(left));
+  const int col1 = std::min(clip_.col1, static_cast<int>(right));
   if (col0 > col1) return;
 
   // The filled span of each column (its centre's height on the curve, down by the thickness).
@@ -674,8 +679,9 @@ void SoftwareRenderTarget::FillBelowCurve(std::span<const Vec2> curve, float thi
   }
 
   // Row by row; rows partly inside a column's span get the covered part of their height.
-  const int row0 = std::max(clip_.row0, static_cast<int>(std::floor(height_ - highest)));
-  const int row1 = std::min(clip_.row1, static_cast<int>(std::ceil(height_ - lowest)));
+  const float h = static_cast<float>(height_);
+  const int row0 = std::max(clip_.row0, static_cast<int>(std::clamp(std::floor(h - highest), -1.0f, h)));
+  const int row1 = std::min(clip_.row1, static_cast<int>(std::clamp(std::ceil(h - lowest), -1.0f, h)));
   for (int row = row0; row <= row1; ++row) {
     const float y0 = static_cast<float>(height_ - row - 1), y1 = y0 + 1;
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(row) * width_ * 4;

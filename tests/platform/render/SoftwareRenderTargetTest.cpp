@@ -152,6 +152,31 @@ TEST(SoftwareRenderTargetTest, SameDrawingGivesSameBytes) {
   EXPECT_EQ(draw(), draw());
 }
 
+TEST(SoftwareRenderTargetTest, ShapesFarOffTheTargetOrNotANumberDrawNothing) {
+  const float far = 1e30f, nan = std::nanf("");
+  const std::vector<std::function<void(SoftwareRenderTarget&)>> draws = {
+      [&](SoftwareRenderTarget& t) { t.DrawImage(RedOverBlue(), {far, far}, {10, 0}, {0, 10}, Color::White()); },
+      [&](SoftwareRenderTarget& t) { t.DrawImage(nullptr, {-far, 5}, {10, 0}, {0, 10}, kRed); },
+      [&](SoftwareRenderTarget& t) { t.DrawImage(nullptr, {nan, 5}, {10, 0}, {0, 10}, kRed); },
+      [&](SoftwareRenderTarget& t) {
+        std::vector<Vec2> curve = {{far, 10}, {2 * far, 12}};
+        t.FillBelowCurve(curve, 1e9f, 0, kBlue);
+      },
+      [&](SoftwareRenderTarget& t) {
+        std::vector<Vec2> curve = {{0, -far}, {30, -far}};
+        t.FillBelowCurve(curve, 5, -2 * far, kBlue);
+      },
+      [&](SoftwareRenderTarget& t) { t.FillDot({far, -far}, 4, Color::White()); },
+  };
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    SoftwareRenderTarget target(32, 32);
+    target.Clear(Color::Black());
+    const std::vector<std::uint8_t> before = target.pixels();
+    draws[i](target);
+    EXPECT_EQ(target.pixels(), before) << "drawing " << i;
+  }
+}
+
 // A picture with everything the fast paths treat apart: a soft round piece with a
 // coloured rim and clear corners, and a hard-edged checker that shows any shift in sampling.
 std::shared_ptr<Sprite> PiecePicture() {
