@@ -13,6 +13,7 @@
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
+#include "app/replay/ReplayTheater.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/AssetLocator.h"
@@ -32,6 +33,7 @@
 #include "scenes/TitleScene.h"
 #include "services/DrawnToastHost.h"
 #include "services/HttpLeaderboardService.h"
+#include "services/ReplaySource.h"
 #include "services/LocalizedTextStore.h"
 #include "services/ToastHost.h"
 #include "shell/LeaderboardName.h"
@@ -151,6 +153,74 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
   mt::Application::Current().Install<mt::LeaderboardService>(std::make_unique<mt::HttpLeaderboardService>(settings));
 }
 
+// One session of the game in a fresh application, from `firstScene` to the run's end or to a
+// watch button's replay, which comes back in `watch`.
+int RunSession(const CommandLine& line, const std::string& dataDir, const std::string& assets,
+               const std::string& firstScene, std::optional<Replay>& watch) {
+  const bool screenshot = !line.screenshotPath.empty();
+
+  mt::ApplicationConfig config;
+  config.assetDir = assets;
+  config.seed = line.seed.value_or(1);
+  config.dataDir = dataDir;
+  config.version = MERGETIDE_VERSION;
+  config.serverUrl = line.serverUrl;
+  // Headless runs take each network answer in the frame after its request, so that a seeded
+  // run gives the same trace whatever the network's speed; a window never waits for it.
+  config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
+  config.debugPanels = line.debug;
+  mt::Application app(config);
+  InstallOnlineLeaderboard(config.serverUrl);
+  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
+  SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
+  Game::RegisterScenes();
+  if (!app.scenes().IsRegistered(firstScene)) {
+    std::fprintf(stderr, "mergetide: option --scene got '%s', but the scenes are %s, %s and %s\n",
+                 firstScene.c_str(), TitleScene::name, MainScene::name, LeaderboardDebugScene::name);
+    return kExitBadFlag;
+  }
+  if (auto language = LanguageFromCode(line.language)) {
+    app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
+  }
+  app.Install<mt::ReplaySource>(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
+  auto& theater = static_cast<ReplayTheater&>(app.Install<ReplayWatcher>(std::make_unique<ReplayTheater>(kBuildId)));
+  app.scenes().sceneLoaded.AddListener(
+      [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
+
+  if (line.autoplay) {
+    mt::GameObject* bot = app.scenes().persistentScene().CreateObject("AutoplayBot");
+    bot->AddComponent<AutoplayBot>(config.seed);
+  }
+  mt::RenderSystem* render = nullptr;
+  if (!line.headless || screenshot) {
+    render = &app.Get<mt::RenderSystem>();
+    // Toasts are drawn where there is a picture; headless runs only record them.
+    app.Install<mt::ToastHost>(std::make_unique<mt::DrawnToastHost>(*render));
+  }
+  if (screenshot) render->RequestScreenshot(line.screenshotPath, *line.screenshotAt);
+  app.scenes().LoadScene(firstScene);
+
+  int code = 0;
+  if (line.headless) {
+    RunHeadless(app, line);
+  } else {
+    code = RunWindowed(app, line, *render);
+  }
+
+  if (code == 0 && screenshot && !render->screenshotWritten()) {
+    if (render->screenshotError().empty()) {
+      std::fprintf(stderr, "mergetide: the run ended at %.2f s of game time, before the screenshot at %.2f s\n",
+                   mt::Time::time(), *line.screenshotAt);
+    } else {
+      std::fprintf(stderr, "mergetide: %s\n", render->screenshotError().c_str());
+    }
+    code = kExitUnusable;
+  }
+  watch = theater.TakeRequest();
+  if (!watch) mt::Trace::Event("run_ended");
+  return code;
+}
+
 }  // namespace
 
 void Game::RegisterScenes() {
@@ -188,65 +258,18 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   }
   if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
 
-  mt::ApplicationConfig config;
-  config.assetDir = *assets;
-  config.seed = line.seed.value_or(1);
-  config.dataDir = dataDir;
-  config.version = MERGETIDE_VERSION;
-  config.serverUrl = line.serverUrl;
-  // Headless runs take each network answer in the frame after its request, so that a seeded
-  // run gives the same trace whatever the network's speed; a window never waits for it.
-  config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
-  config.debugPanels = line.debug;
-  mt::Application app(config);
-  InstallOnlineLeaderboard(config.serverUrl);
-  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
-  SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
-  RegisterScenes();
-  const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
-  if (!app.scenes().IsRegistered(firstScene)) {
-    std::fprintf(stderr, "mergetide: option --scene got '%s', but the scenes are %s, %s and %s\n",
-                 firstScene.c_str(), TitleScene::name, MainScene::name, LeaderboardDebugScene::name);
-    mt::Trace::Close();
-    return kExitBadFlag;
-  }
-  if (auto language = LanguageFromCode(line.language)) {
-    app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
-  }
-  app.Install(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
-  app.scenes().sceneLoaded.AddListener(
-      [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
-
-  if (line.autoplay) {
-    mt::GameObject* bot = app.scenes().persistentScene().CreateObject("AutoplayBot");
-    bot->AddComponent<AutoplayBot>(config.seed);
-  }
-  mt::RenderSystem* render = nullptr;
-  if (!line.headless || screenshot) {
-    render = &app.Get<mt::RenderSystem>();
-    // Toasts are drawn where there is a picture; headless runs only record them.
-    app.Install<mt::ToastHost>(std::make_unique<mt::DrawnToastHost>(*render));
-  }
-  if (screenshot) render->RequestScreenshot(line.screenshotPath, *line.screenshotAt);
-  app.scenes().LoadScene(firstScene);
-
+  // A watch button leaves the game for the playback; the game starts again at its title after.
+  std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
   int code = 0;
-  if (line.headless) {
-    RunHeadless(app, line);
-  } else {
-    code = RunWindowed(app, line, *render);
-  }
-
-  if (code == 0 && screenshot && !render->screenshotWritten()) {
-    if (render->screenshotError().empty()) {
-      std::fprintf(stderr, "mergetide: the run ended at %.2f s of game time, before the screenshot at %.2f s\n",
-                   mt::Time::time(), *line.screenshotAt);
-    } else {
-      std::fprintf(stderr, "mergetide: %s\n", render->screenshotError().c_str());
+  for (;;) {
+    std::optional<Replay> watch;
+    code = RunSession(line, dataDir, *assets, firstScene, watch);
+    if (code != 0 || !watch) break;
+    if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false) != 0) {
+      mt::Log::Warning("the replay could not be watched to its end");
     }
-    code = kExitUnusable;
+    firstScene = TitleScene::name;
   }
-  mt::Trace::Event("run_ended");
   if (!mt::Trace::Close()) {
     std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
     code = kExitUnusable;
