@@ -379,6 +379,13 @@ void HttpLeaderboardService::SubmitRun(std::shared_ptr<Run> run) {
             {}};
   call.contentType = "application/octet-stream";
   call.onDone = [this, run](const Answer& answer) {
+    if (answer.httpStatus == 404 || answer.httpStatus == 405) {
+      // A server without runs (an older one) ranks plain submits: the score goes as one.
+      --runsInFlight_;
+      checkingChanged.Invoke();
+      Submit(run->score, run->board, std::move(run->onDone), run->retry);
+      return;
+    }
     if (!answer.status.success) {
       EndRun(run, answer.status, 0);
       return;

@@ -99,6 +99,8 @@ class FakeLeaderboardServer {
     busyRuns_ = count;
     retryAfter_ = seconds;
   }
+  /// Without runs the server answers an upload 404, as one built before them does.
+  void SetRunsKnown(bool known) { std::lock_guard lock(mutex_); runsKnown_ = known; }
   /// Keeps `bytes` as the replay `id` (as if a run had been verified).
   void StoreReplay(const std::string& id, const std::string& bytes) { std::lock_guard lock(mutex_); replays_[id] = bytes; }
   /// Every uploaded run, in the order they came.
@@ -204,6 +206,7 @@ class FakeLeaderboardServer {
     s.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       Note(req);
+      if (!runsKnown_) return Error(res, 404, "not_found", "no such path");
       std::string id = Authorize(req, res);
       if (id.empty()) return;
       if (req.get_header_value("Content-Type") != "application/octet-stream") {
@@ -377,6 +380,7 @@ class FakeLeaderboardServer {
   std::map<std::string, int> counts_;
   std::vector<json> signIns_;
   bool verifying_ = false;
+  bool runsKnown_ = true;
   int busyRuns_ = 0;
   std::vector<std::string> runScript_ = {"verified"};
   std::string refuseReason_ = "replay_mismatch";

@@ -380,6 +380,19 @@ TEST_F(HttpLeaderboardServiceTest, AScoreWithoutAReplayIsRefusedOnAVerifyingServ
   EXPECT_TRUE(server.runs().empty());
 }
 
+TEST_F(HttpLeaderboardServiceTest, AServerWithoutRunsTakesTheGamesScoreAsAPlainSubmit) {
+  ASSERT_TRUE(SignIn());
+  server.SetRunsKnown(false);
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(150, kReplayBytes));
+  LeaderboardStatus status = Submit(150);
+  EXPECT_TRUE(status.success) << status.message;
+  EXPECT_EQ(server.Count("POST /v1/runs"), 1);
+  EXPECT_EQ(server.Count("POST /v1/leaderboards/WorldRecords/scores"), 1);
+  EXPECT_EQ(server.PlayerById("p1001").best, 150);
+  EXPECT_FALSE(service->IsCheckingRun());
+  EXPECT_EQ(Trace::Captured().find("replay_verified"), std::string::npos);
+}
+
 TEST_F(HttpLeaderboardServiceTest, AGameRefusedAsTheQueueIsFullIsSentOnceMoreAfterRetryAfter) {
   ASSERT_TRUE(SignIn());
   server.RefuseRunsAsBusy(1, 4);
