@@ -41,14 +41,16 @@ LeaderboardRow Row(mt::GameObject* parent, const std::string& name, float y, flo
   mt::RectTransform& who = UiBuilder::Rect(row.root, "Name", {0, 0}, {1, 1}, {0, 0.5f}, {130, 0}, {-520, 0});
   row.name = UiBuilder::AddText(who, "", font, kInk);
   row.name->SetAlignment(mt::TextAnchor::MiddleLeft);
-  mt::RectTransform& score = UiBuilder::Rect(row.root, "Score", {1, 0}, {1, 1}, {1, 0.5f}, {-166, 0}, {220, 0});
+  mt::RectTransform& score = UiBuilder::Rect(row.root, "Score", {1, 0}, {1, 1}, {1, 0.5f}, {-170, 0}, {220, 0});
   row.score = UiBuilder::AddText(score, "", font, kInk);
   row.score->SetAlignment(mt::TextAnchor::MiddleRight);
   // The watch button at the row's end, shown only while the row has a replay.
-  mt::RectTransform& watch = UiBuilder::Rect(row.root, "WatchBtn", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-8, 0},
-                                             {146, height - 16});
-  row.watchButton = UiBuilder::AddButton(watch, Color{0.36f, 0.72f, 0.45f, 1}, "", static_cast<int>(height * 0.4f));
+  mt::RectTransform& watch = UiBuilder::Rect(row.root, "WatchBtn", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0},
+                                             {154, height - 10});
+  row.watchButton = UiBuilder::AddButton(watch, Color{0.36f, 0.72f, 0.45f, 1}, "", static_cast<int>(height * 0.36f));
   row.watchText = watch.gameObject().children().back()->GetComponent<mt::Text>();
+  // A small button: its words may come nearer its ends than a big one's.
+  if (mt::RectTransform* words = row.watchText->rectTransform()) words->SetSizeDelta({-20, -8});
   row.watchButton->onClick.AddListener([view, top, index] { view->Watch(top, index); });
   watch.gameObject().SetActive(false);
   row.root->SetActive(false);

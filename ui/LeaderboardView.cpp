@@ -242,6 +242,8 @@ void LeaderboardView::Watch(bool top, int index) {
   const std::string replayId = rows[static_cast<std::size_t>(index)].replayId;
   if (replayId.empty()) return;
   downloading_ = true;
+  // The toast bridge sets itself up in a frame of its own: made now, it is ready for the answer.
+  AndroidToast::I();
   mt::WeakRef<LeaderboardView> self(this);
   mt::LeaderboardService::Current().LoadReplay(replayId, [self](const mt::LeaderboardStatus& status, const std::string& bytes) {
     if (LeaderboardView* view = self.get()) view->OnReplayLoaded(status, bytes);

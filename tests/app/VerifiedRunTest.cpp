@@ -33,13 +33,19 @@ class VerifiedRunTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(sandbox); }
 
-  // Runs the game in the sandbox against `server`, its data in data-`name`, its trace in `name`.jsonl.
-  int Play(const std::string& name, const FakeLeaderboardServer& server, const std::string& args = kFirstGame) {
-    std::string command = "cd '" + sandbox.string() + "' && HOME='" + sandbox.string() + "' timeout -k 5 280 " +
-                          MERGETIDE_BINARY + " " + args + " --data-dir data-" + name + " --trace " + name +
-                          ".jsonl --server " + server.Url() + " >/dev/null 2>" + name + ".log";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The command that runs the game in the sandbox against `server`, its data in data-`name`,
+  // its trace in `name`.jsonl (a run that hangs is ended after 280 s).
+  std::string Command(const std::string& name, const FakeLeaderboardServer& server) const {
+    return "timeout -k 5 280 " + std::string(MERGETIDE_BINARY) + " " + kFirstGame + " --data-dir data-" + name +
+           " --trace " + name + ".jsonl --server " + server.Url() + " >/dev/null 2>" + name + ".log";
+  }
+  // Runs the commands side by side in the sandbox; true when every one exited with 0.
+  bool RunTogether(const std::vector<std::string>& commands) const {
+    std::string script = "cd '" + sandbox.string() + "' && HOME='" + sandbox.string() + "' && export HOME; ok=0";
+    for (std::size_t i = 0; i < commands.size(); ++i) script += "; (" + commands[i] + ") & p" + std::to_string(i) + "=$!";
+    for (std::size_t i = 0; i < commands.size(); ++i) script += "; wait $p" + std::to_string(i) + " || ok=1";
+    script += "; exit $ok";
+    return std::system(script.c_str()) == 0;
   }
   std::string Read(const fs::path& path) const {
     std::ifstream in(sandbox / path, std::ios::binary);
@@ -58,8 +64,7 @@ TEST_F(VerifiedRunTest, TheGameIsUploadedAndItsScoreCountsOnceVerifiedWithNoSecr
     server->SetVerifying(true);
     server->SetRunScript({"queued", "verifying", "verified"});
   }
-  ASSERT_EQ(Play("a", first), 0) << Read("a.log");
-  ASSERT_EQ(Play("b", second), 0) << Read("b.log");
+  ASSERT_TRUE(RunTogether({Command("a", first), Command("b", second)})) << Read("a.log") << Read("b.log");
 
   const std::string trace = Read("a.jsonl");
   EXPECT_EQ(trace, Read("b.jsonl")) << "a seeded headless run gives the same trace, the server's checks included";

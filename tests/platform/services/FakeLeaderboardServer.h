@@ -101,6 +101,24 @@ class FakeLeaderboardServer {
   }
   /// Without runs the server answers an upload 404, as one built before them does.
   void SetRunsKnown(bool known) { std::lock_guard lock(mutex_); runsKnown_ = known; }
+  /// Adds a run of `player`'s with `score` that the server is still checking (as uploaded
+  /// earlier); returns its number for SetRunStatus.
+  std::size_t AddPendingRun(const std::string& player, long score) {
+    std::lock_guard lock(mutex_);
+    runs_.push_back({player, score, "", 0, "queued"});
+    return runs_.size();
+  }
+  /// Decides run `number` ("verified" ranks its score).
+  void SetRunStatus(std::size_t number, const std::string& status) {
+    std::lock_guard lock(mutex_);
+    RunRecord& run = runs_.at(number - 1);
+    run.status = status;
+    Player& p = players_[run.player];
+    if (status == "verified" && run.score > p.best) {
+      p.best = run.score;
+      p.replayId = Numbered("run", number);
+    }
+  }
   /// Keeps `bytes` as the replay `id` (as if a run had been verified).
   void StoreReplay(const std::string& id, const std::string& bytes) { std::lock_guard lock(mutex_); replays_[id] = bytes; }
   /// Every uploaded run, in the order they came.
