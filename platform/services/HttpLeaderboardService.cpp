@@ -12,9 +12,9 @@
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "net/HttpClient.h"
+#include "services/ReplaySource.h"
 #include "store/Hmac.h"
 #include "store/SecurePreferenceStore.h"
-#include "services/ReplaySource.h"
 #include "store/StoreSecret.h"
 
 namespace mt {
