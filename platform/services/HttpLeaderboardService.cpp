@@ -134,10 +134,16 @@ HttpLeaderboardService::HttpLeaderboardService(HttpLeaderboardSettings settings,
   while (!settings_.serverUrl.empty() && settings_.serverUrl.back() == '/') settings_.serverUrl.pop_back();
   if (!client_) client_ = &Application::Current().Get<HttpClient>();
   retryWait_ = settings_.firstRetrySeconds;
+  // A store already made learns its secrets now; one made later, at the service's first use of it.
+  if (Application::Current().Find<SecurePreferenceStore>()) Store();
+}
+
+SecurePreferenceStore& HttpLeaderboardService::Store() const {
   // The sign-in secret (and the name that goes with it) never leave the device in a replay.
   auto& store = Application::Current().Get<SecurePreferenceStore>();
   store.MarkSecret(secretKey);
   store.MarkSecret(nameKey);
+  return store;
 }
 
 HttpLeaderboardService::~HttpLeaderboardService() = default;
@@ -175,7 +181,7 @@ double HttpLeaderboardService::secondsToNextAttempt() const {
 // ---- Sign-in ----
 
 std::string HttpLeaderboardService::EnsureSecret() {
-  auto& store = Application::Current().Get<SecurePreferenceStore>();
+  SecurePreferenceStore& store = Store();
   std::string secret = store.GetString(secretKey, "");
   if (secret.size() == 2 * StoreSecret::size) return secret;
   auto bytes = StoreSecret::Generate();
@@ -214,7 +220,7 @@ void HttpLeaderboardService::StartSignIn() {
   }
   signingIn_ = true;
   attemptsStarted_ = true;
-  if (playerName_.empty()) playerName_ = Application::Current().Get<SecurePreferenceStore>().GetString(nameKey, "");
+  if (playerName_.empty()) playerName_ = Store().GetString(nameKey, "");
   json body = {{"device_secret", secret}, {"name", playerName_.empty() ? std::string("Player") : playerName_}};
   Hmac::Wipe(secret);
   HttpRequest request;
@@ -249,7 +255,7 @@ void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
     // Until they choose one, players are "Player" and four characters of their id.
     if (playerName_.empty()) {
       playerName_ = "Player" + playerId_.substr(0, 4);
-      Application::Current().Get<SecurePreferenceStore>().SetString(nameKey, playerName_);
+      Store().SetString(nameKey, playerName_);
       SendName(playerName_, {});
     }
   } else {
@@ -678,7 +684,7 @@ void HttpLeaderboardService::RenameLocalUser(std::string name, std::function<voi
   SendName(name, [this, name, onDone = std::move(onDone)](const LeaderboardStatus& status) {
     if (status.success) {
       playerName_ = name;
-      Application::Current().Get<SecurePreferenceStore>().SetString(nameKey, name);
+      Store().SetString(nameKey, name);
     }
     if (onDone) onDone(status);
   });

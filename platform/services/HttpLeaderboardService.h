@@ -13,6 +13,7 @@
 namespace mt {
 
 class HttpClient;
+class SecurePreferenceStore;
 struct HttpResult;
 
 /// The online leaderboard on the game's own server (mergetide-server), over HTTP through
@@ -126,6 +127,7 @@ class HttpLeaderboardService : public LeaderboardService {
   };
 
   double Now() const;
+  SecurePreferenceStore& Store() const;
   void StartSignIn();
   void FinishSignIn(const HttpResult& result);
   std::string EnsureSecret();
