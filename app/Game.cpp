@@ -15,6 +15,7 @@
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
+#include "app/replay/ReplayTheater.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/AssetLocator.h"
@@ -34,6 +35,7 @@
 #include "scenes/TitleScene.h"
 #include "services/DrawnToastHost.h"
 #include "services/HttpLeaderboardService.h"
+#include "services/ReplaySource.h"
 #include "services/LocalizedTextStore.h"
 #include "services/ToastHost.h"
 #include "shell/LeaderboardName.h"
@@ -156,40 +158,14 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
   mt::Application::Current().Install<mt::LeaderboardService>(std::make_unique<mt::HttpLeaderboardService>(settings));
 }
 
-}  // namespace
-
-void Game::RegisterScenes() { GameScenes::Register(); }
-
-std::optional<std::string> Game::FindAssets(std::string& error) {
-  std::vector<std::string> looked;
-  if (auto folder = mt::AssetLocator::Find("mergetide", mt::LocalizedTextStore::tableFileName, looked)) return folder;
-  error = std::string("cannot find the game's files (") + mt::LocalizedTextStore::tableFileName + "); looked in:";
-  for (const std::string& folder : looked) error += "\n  " + folder;
-  error += "\nInstall the game (cmake --install) or keep its assets/ folder beside the program.";
-  return std::nullopt;
-}
-
-int Game::Run(const CommandLine& line, const std::string& dataDir) {
-  std::string error;
+// One session of the game in a fresh application, from `firstScene` to the run's end or to a
+// watch button's replay, which comes back in `watch`.
+int RunSession(const CommandLine& line, const std::string& dataDir, const std::string& assets,
+               const std::string& firstScene, std::optional<Replay>& watch) {
   const bool screenshot = !line.screenshotPath.empty();
-  if (screenshot && !mt::PngWriter::CheckPath(line.screenshotPath, error)) {
-    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return kExitUnusable;
-  }
-  // Never a run with text keys on screen: without its files the game does not start.
-  std::optional<std::string> assets = FindAssets(error);
-  if (!assets) {
-    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return kExitUnusable;
-  }
-  if (!line.tracePath.empty() && !mt::Trace::Open(line.tracePath, error)) {
-    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
-    return kExitUnusable;
-  }
-  if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
 
   mt::ApplicationConfig config;
-  config.assetDir = *assets;
+  config.assetDir = assets;
   config.seed = line.seed.value_or(1);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
@@ -202,18 +178,17 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
-  RegisterScenes();
-  const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
+  Game::RegisterScenes();
   if (!app.scenes().IsRegistered(firstScene)) {
     std::fprintf(stderr, "mergetide: option --scene got '%s', but the scenes are %s, %s and %s\n",
                  firstScene.c_str(), TitleScene::name, MainScene::name, LeaderboardDebugScene::name);
-    mt::Trace::Close();
     return kExitBadFlag;
   }
   if (auto language = LanguageFromCode(line.language)) {
     app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
   }
-  app.Install(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
+  app.Install<mt::ReplaySource>(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
+  auto& theater = static_cast<ReplayTheater&>(app.Install<ReplayWatcher>(std::make_unique<ReplayTheater>(kBuildId)));
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
 
@@ -246,7 +221,55 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
     }
     code = kExitUnusable;
   }
-  mt::Trace::Event("run_ended");
+  watch = theater.TakeRequest();
+  if (!watch) mt::Trace::Event("run_ended");
+  return code;
+}
+
+}  // namespace
+
+void Game::RegisterScenes() { GameScenes::Register(); }
+
+std::optional<std::string> Game::FindAssets(std::string& error) {
+  std::vector<std::string> looked;
+  if (auto folder = mt::AssetLocator::Find("mergetide", mt::LocalizedTextStore::tableFileName, looked)) return folder;
+  error = std::string("cannot find the game's files (") + mt::LocalizedTextStore::tableFileName + "); looked in:";
+  for (const std::string& folder : looked) error += "\n  " + folder;
+  error += "\nInstall the game (cmake --install) or keep its assets/ folder beside the program.";
+  return std::nullopt;
+}
+
+int Game::Run(const CommandLine& line, const std::string& dataDir) {
+  std::string error;
+  const bool screenshot = !line.screenshotPath.empty();
+  if (screenshot && !mt::PngWriter::CheckPath(line.screenshotPath, error)) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return kExitUnusable;
+  }
+  // Never a run with text keys on screen: without its files the game does not start.
+  std::optional<std::string> assets = FindAssets(error);
+  if (!assets) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return kExitUnusable;
+  }
+  if (!line.tracePath.empty() && !mt::Trace::Open(line.tracePath, error)) {
+    std::fprintf(stderr, "mergetide: %s\n", error.c_str());
+    return kExitUnusable;
+  }
+  if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
+
+  // A watch button leaves the game for the playback; the game starts again at its title after.
+  std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
+  int code = 0;
+  for (;;) {
+    std::optional<Replay> watch;
+    code = RunSession(line, dataDir, *assets, firstScene, watch);
+    if (code != 0 || !watch) break;
+    if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false) != 0) {
+      mt::Log::Warning("the replay could not be watched to its end");
+    }
+    firstScene = TitleScene::name;
+  }
   if (!mt::Trace::Close()) {
     std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
     code = kExitUnusable;

@@ -66,6 +66,11 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::NoInternetText: return "NoInternetText";
     case TextKey::LowerVersionText: return "LowerVersionText";
     case TextKey::NoAdsNoticeText: return "NoAdsNoticeText";
+    // watch
+    case TextKey::LeaderboardCheckingText: return "LeaderboardCheckingText";
+    case TextKey::LeaderboardWatchText: return "LeaderboardWatchText";
+    case TextKey::ReplayUnavailableText: return "ReplayUnavailableText";
+    case TextKey::ReplayOtherVersionText: return "ReplayOtherVersionText";
   }
   return "Unknown";
 }

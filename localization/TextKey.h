@@ -68,6 +68,11 @@ enum class TextKey {
   NoInternetText = 54,        ///< the start refused: no connection
   LowerVersionText = 55,      ///< the start refused: an update is needed
   NoAdsNoticeText = 56,       ///< the title's advert button: no adverts in this version
+  // watch: verified scores and watching replays from the leaderboard view
+  LeaderboardCheckingText = 57,  ///< the player's best while the server checks its game
+  LeaderboardWatchText = 58,     ///< a board row's button that plays its game
+  ReplayUnavailableText = 59,    ///< toast: a replay could not be downloaded or is damaged
+  ReplayOtherVersionText = 60,   ///< toast: a replay of another version of the game
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -70,6 +70,11 @@ void EndGroup::LoginCheck(bool showBoard) {
                                     }
                                   });
                             });
+    // A game the server plays again before it ranks it: the panel says so until it is decided.
+    if (leaderboard.IsCheckingRun()) {
+      ShowRank(mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(
+          TextKeyName(TextKey::LeaderboardCheckingText)));
+    }
   }
   if (showBoard) leaderboard.ShowLeaderboardsUI();
   SetLoginLabel(TextKey::LeaderBoardText);

@@ -63,7 +63,34 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   if (SystemManager* system = SystemManager::instance) system->GameServicesLogin();
+  // The world rank says "checking…" while the server plays one of the player's games again.
+  checkingSource_ = &Leaderboard();
+  mt::WeakRef<GameManager> self(this);
+  checkingListener_ = checkingSource_->checkingChanged.AddListener([self] {
+    if (GameManager* manager = self.get()) manager->OnCheckingChanged();
+  });
   CheckPlayerScore();
+}
+
+void GameManager::OnDestroy() {
+  // Only if that service is still the installed one (it may have been replaced meanwhile).
+  if (checkingSource_ && mt::Application::Current().Find<mt::LeaderboardService>() == checkingSource_) {
+    checkingSource_->checkingChanged.RemoveListener(checkingListener_);
+  }
+  checkingSource_ = nullptr;
+}
+
+void GameManager::OnCheckingChanged() {
+  mt::LeaderboardService& leaderboard = Leaderboard();
+  if (!WorldRankText || !leaderboard.IsLoggedIn()) return;
+  if (leaderboard.IsCheckingRun()) {
+    WorldRankText->SetText(
+        mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(TextKeyName(TextKey::LeaderboardCheckingText)));
+    showingChecking_ = true;
+  } else if (showingChecking_) {
+    showingChecking_ = false;
+    GetWorldRank(true);  // the game was decided: the rank as it now stands
+  }
 }
 
 void GameManager::OnDisable() {
@@ -231,7 +258,12 @@ void GameManager::GetWorldRank(bool online) {
 }
 
 void GameManager::ShowWorldRank(long rank) {
-  if (WorldRankText) WorldRankText->SetText(std::to_string(rank));
+  if (Leaderboard().IsCheckingRun()) {
+    showingChecking_ = false;
+    OnCheckingChanged();
+  } else if (WorldRankText) {
+    WorldRankText->SetText(std::to_string(rank));
+  }
   mt::Trace::Event("rank_shown").Field("rank", static_cast<std::int64_t>(rank));
 }
 

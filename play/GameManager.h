@@ -10,6 +10,7 @@
 #include "store/ProtectedInt.h"
 
 namespace mt {
+class LeaderboardService;
 class Collider2D;
 class Image;
 class ParticleSystem;
@@ -126,6 +127,7 @@ class GameManager : public mt::Component {
   void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   Dongle* MakeDongle();
@@ -139,8 +141,12 @@ class GameManager : public mt::Component {
   void ShowWorldRank(long rank);
   void CheckPlayerScore();
   void OnPlayerScoreLoaded(long onlineScore);
+  void OnCheckingChanged();
 
   mt::ListenerHandle splashListener_;
+  mt::LeaderboardService* checkingSource_ = nullptr;
+  mt::ListenerHandle checkingListener_;
+  bool showingChecking_ = false;
   int tracedScore_ = 0;
 };
 

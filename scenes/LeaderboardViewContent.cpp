@@ -27,8 +27,9 @@ mt::RectTransform& At(mt::GameObject* parent, const std::string& name, Vec2 posi
   return UiBuilder::Rect(parent, name, kMiddle, kMiddle, kMiddle, position, size);
 }
 
-// A line with rank, name and score over a background that can be highlighted.
-LeaderboardRow Row(mt::GameObject* parent, const std::string& name, float y, float height) {
+// A line with rank, name, score and a watch button over a background that can be highlighted.
+LeaderboardRow Row(mt::GameObject* parent, const std::string& name, float y, float height, LeaderboardView* view,
+                   bool top, int index) {
   LeaderboardRow row;
   mt::RectTransform& rect = At(parent, name, {0, y}, {kRowWidth, height - 6});
   row.root = &rect.gameObject();
@@ -37,12 +38,21 @@ LeaderboardRow Row(mt::GameObject* parent, const std::string& name, float y, flo
   mt::RectTransform& rank = UiBuilder::Rect(row.root, "Rank", {0, 0}, {0, 1}, {0, 0.5f}, {16, 0}, {110, 0});
   row.rank = UiBuilder::AddText(rank, "", font, kInk);
   row.rank->SetAlignment(mt::TextAnchor::MiddleLeft);
-  mt::RectTransform& who = UiBuilder::Rect(row.root, "Name", {0, 0}, {1, 1}, {0, 0.5f}, {130, 0}, {-390, 0});
+  mt::RectTransform& who = UiBuilder::Rect(row.root, "Name", {0, 0}, {1, 1}, {0, 0.5f}, {130, 0}, {-520, 0});
   row.name = UiBuilder::AddText(who, "", font, kInk);
   row.name->SetAlignment(mt::TextAnchor::MiddleLeft);
-  mt::RectTransform& score = UiBuilder::Rect(row.root, "Score", {1, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {240, 0});
+  mt::RectTransform& score = UiBuilder::Rect(row.root, "Score", {1, 0}, {1, 1}, {1, 0.5f}, {-170, 0}, {220, 0});
   row.score = UiBuilder::AddText(score, "", font, kInk);
   row.score->SetAlignment(mt::TextAnchor::MiddleRight);
+  // The watch button at the row's end, shown only while the row has a replay.
+  mt::RectTransform& watch = UiBuilder::Rect(row.root, "WatchBtn", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0},
+                                             {154, height - 10});
+  row.watchButton = UiBuilder::AddButton(watch, Color{0.36f, 0.72f, 0.45f, 1}, "", static_cast<int>(height * 0.36f));
+  row.watchText = watch.gameObject().children().back()->GetComponent<mt::Text>();
+  // A small button: its words may come nearer its ends than a big one's.
+  if (mt::RectTransform* words = row.watchText->rectTransform()) words->SetSizeDelta({-20, -8});
+  row.watchButton->onClick.AddListener([view, top, index] { view->Watch(top, index); });
+  watch.gameObject().SetActive(false);
   row.root->SetActive(false);
   return row;
 }
@@ -85,7 +95,7 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   constexpr int kPageRows = 10;
   constexpr float kRowHeight = 62;
   for (int i = 0; i < kPageRows; ++i) {
-    view->topRows.push_back(Row(w, "TopRow " + std::to_string(i), 510 - kRowHeight * i, kRowHeight));
+    view->topRows.push_back(Row(w, "TopRow " + std::to_string(i), 510 - kRowHeight * i, kRowHeight, view, true, i));
   }
   mt::RectTransform& status = At(w, "LeaderboardMessage", {0, 230}, {880, 120});
   view->messageText = UiBuilder::AddText(status, "", 40, kInk);
@@ -101,7 +111,8 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   view->myRankTitle = UiBuilder::AddText(At(w, "MyRankTitle", {0, -215}, {880, 70}), "", 40, kInk);
   constexpr float kAroundHeight = 58;
   for (int i = 0; i < 5; ++i) {
-    view->aroundRows.push_back(Row(w, "AroundRow " + std::to_string(i), -280 - kAroundHeight * i, kAroundHeight));
+    view->aroundRows.push_back(
+        Row(w, "AroundRow " + std::to_string(i), -280 - kAroundHeight * i, kAroundHeight, view, false, i));
   }
   view->myStatusText = UiBuilder::AddText(At(w, "MyStatusText", {0, -395}, {880, 120}), "", 34, kInk);
 

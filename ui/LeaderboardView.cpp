@@ -16,7 +16,9 @@
 #include "services/LeaderboardService.h"
 #include "services/LeaderboardStanding.h"
 #include "services/LocalizedTextStore.h"
+#include "shell/AndroidToast.h"
 #include "shell/LeaderboardName.h"
+#include "shell/ReplayWatcher.h"
 #include "shell/SystemManager.h"
 
 namespace mergetide {
@@ -41,12 +43,18 @@ void LeaderboardView::Awake() {
   showListener_ = subscribed_->boardScreenRequested.AddListener([self] {
     if (LeaderboardView* view = self.get()) view->Open();
   });
+  // A game decided while the view is open: the rows as they now stand.
+  checkingListener_ = subscribed_->checkingChanged.AddListener([self] {
+    LeaderboardView* view = self.get();
+    if (view && view->isOpen() && !view->isLoading()) view->Load();
+  });
 }
 
 void LeaderboardView::OnDestroy() {
   // Only if that service is still the installed one (it may have been replaced meanwhile).
   if (subscribed_ && mt::Application::Current().Find<mt::LeaderboardService>() == subscribed_) {
     subscribed_->boardScreenRequested.RemoveListener(showListener_);
+    subscribed_->checkingChanged.RemoveListener(checkingListener_);
   }
   subscribed_ = nullptr;
 }
@@ -127,6 +135,7 @@ void LeaderboardView::Load() {
   // Signed out the board is most likely out of reach: say so at once, and show rows if they come.
   SetStatus(service.IsLoggedIn() ? TextKey::LeaderboardLoadingText : kUnavailable);
   SetLabel(renameStatusText, "");
+  aroundEntries_.clear();
   for (LeaderboardRow& row : aroundRows) ShowRow(row, nullptr, false);
   if (renameGroup) renameGroup->SetActive(service.IsLoggedIn());
   if (nameField && !nameField->isFocused()) nameField->SetText(service.localUserName());
@@ -170,13 +179,20 @@ void LeaderboardView::OnTopLoaded(const mt::LeaderboardPage& page) {
 
 void LeaderboardView::OnStandingLoaded(const mt::LeaderboardStanding& standing) {
   if (!standing.valid) {
-    SetLabel(myStatusText, Text(standing.unranked ? TextKey::LeaderboardNoRankText : kUnavailable));
+    // A first game still being checked is the player's best to come.
+    const bool checking = standing.unranked && mt::LeaderboardService::Current().IsCheckingRun();
+    SetLabel(myStatusText, Text(checking             ? TextKey::LeaderboardCheckingText
+                                : standing.unranked ? TextKey::LeaderboardNoRankText
+                                                    : kUnavailable));
     return;
   }
   SetLabel(myStatusText, "");
+  aroundEntries_ = standing.entries;
   for (std::size_t i = 0; i < aroundRows.size(); ++i) {
-    ShowRow(aroundRows[i], i < standing.entries.size() ? &standing.entries[i] : nullptr, i % 2 == 1);
+    ShowRow(aroundRows[i], i < aroundEntries_.size() ? &aroundEntries_[i] : nullptr, i % 2 == 1, /*ownOnly=*/true);
   }
+  // The rows of the top entries hold the player's row too; it now knows whether it is being checked.
+  ShowPage();
 }
 
 void LeaderboardView::ShowPage() {
@@ -199,15 +215,58 @@ void LeaderboardView::ShowPage() {
   }
 }
 
-void LeaderboardView::ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* entry, bool alternate) {
+void LeaderboardView::ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* entry, bool alternate, bool ownOnly) {
   if (row.root) row.root->SetActive(entry != nullptr);
+  row.replayId = entry ? entry->replayId : std::string();
   if (!entry) return;
-  const std::string me = mt::LeaderboardService::Current().localUserId();
+  mt::LeaderboardService& service = mt::LeaderboardService::Current();
+  const std::string me = service.localUserId();
   const bool mine = !me.empty() && entry->userId == me;
   if (row.background) row.background->SetColor(mine ? myRowColor : alternate ? altRowColor : rowColor);
   SetLabel(row.rank, std::to_string(entry->rank));
   SetLabel(row.name, entry->userName.empty() ? entry->userId : entry->userName);
-  SetLabel(row.score, entry->formattedValue.empty() ? std::to_string(entry->value) : entry->formattedValue);
+  // The player's best is "checking…" until the server has played their latest game again.
+  SetLabel(row.score, mine && service.IsCheckingRun()    ? Text(TextKey::LeaderboardCheckingText)
+                      : entry->formattedValue.empty() ? std::to_string(entry->value)
+                                                      : entry->formattedValue);
+  // Of the rows around the player's, only their own can be watched.
+  const bool watchable = !row.replayId.empty() && (mine || !ownOnly);
+  if (!watchable) row.replayId.clear();
+  if (row.watchButton) row.watchButton->gameObject().SetActive(watchable);
+  SetLabel(row.watchText, Text(TextKey::LeaderboardWatchText));
+}
+
+void LeaderboardView::Watch(bool top, int index) {
+  std::vector<LeaderboardRow>& rows = top ? topRows : aroundRows;
+  if (index < 0 || index >= static_cast<int>(rows.size()) || downloading_) return;
+  const std::string replayId = rows[static_cast<std::size_t>(index)].replayId;
+  if (replayId.empty()) return;
+  downloading_ = true;
+  // The toast bridge sets itself up in a frame of its own: made now, it is ready for the answer.
+  AndroidToast::I();
+  mt::WeakRef<LeaderboardView> self(this);
+  mt::LeaderboardService::Current().LoadReplay(replayId, [self](const mt::LeaderboardStatus& status, const std::string& bytes) {
+    if (LeaderboardView* view = self.get()) view->OnReplayLoaded(status, bytes);
+  });
+}
+
+void LeaderboardView::OnReplayLoaded(const mt::LeaderboardStatus& status, const std::string& bytes) {
+  downloading_ = false;
+  ReplayWatcher* watcher = mt::Application::Current().Find<ReplayWatcher>();
+  if (!status.success || !watcher) {
+    Toast(TextKey::ReplayUnavailableText);
+    return;
+  }
+  // The watcher parses the bytes as it parses a file; nothing downloaded is run.
+  switch (watcher->Watch(bytes)) {
+    case ReplayWatcher::Outcome::Playing: Close(); break;
+    case ReplayWatcher::Outcome::OtherBuild: Toast(TextKey::ReplayOtherVersionText); break;
+    case ReplayWatcher::Outcome::Damaged: Toast(TextKey::ReplayUnavailableText); break;
+  }
+}
+
+void LeaderboardView::Toast(TextKey key) {
+  if (AndroidToast* toast = AndroidToast::I()) toast->ShowToastMessage(Text(key), ToastLength::Long);
 }
 
 void LeaderboardView::Rename() {

@@ -31,7 +31,10 @@ namespace mergetide {
 /// all-time, week and day tabs, the top entries a page at a time, the player's own row
 /// highlighted with the rows around it, renaming, a loading state, the localized error
 /// text when the service is unavailable, and a close button. Every load is asked anew
-/// when it opens or a tab changes; an answer for an older load is dropped.
+/// when it opens or a tab changes; an answer for an older load is dropped. The player's own
+/// best reads "checking…" while the server plays their game again; each row with a replay
+/// (in the top entries, and the player's own) has a watch button that downloads it and hands
+/// it to the installed ReplayWatcher; a replay that can't be played is said in a toast.
 class LeaderboardView : public mt::Component {
  public:
   /// The overlay shown while open (editor).
@@ -95,6 +98,12 @@ class LeaderboardView : public mt::Component {
   void PreviousPage();
   /// Sends the entered name; the board reloads once it is taken.
   void Rename();
+  /// Downloads the replay of the top row `index` of the page shown (around: the player's
+  /// rows) and plays it; nothing when the row has none or a download is under way.
+  void Watch(bool top, int index);
+  /// True while a replay is being downloaded.
+  bool isDownloading() const { return downloading_; }
+
   /// True while a load is under way.
   bool isLoading() const { return pending_ > 0; }
   /// The top entries loaded last.
@@ -104,11 +113,13 @@ class LeaderboardView : public mt::Component {
   void OnDestroy() override;
 
  private:
+  void OnReplayLoaded(const mt::LeaderboardStatus& status, const std::string& bytes);
+  void Toast(TextKey key);
   void Load();
   void OnTopLoaded(const mt::LeaderboardPage& page);
   void OnStandingLoaded(const mt::LeaderboardStanding& standing);
   void ShowPage();
-  void ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* entry, bool alternate);
+  void ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* entry, bool alternate, bool ownOnly = false);
   void RefreshTexts();
   void SetStatus(std::optional<TextKey> key);
   std::string Text(TextKey key) const;
@@ -116,6 +127,9 @@ class LeaderboardView : public mt::Component {
 
   mt::LeaderboardService* subscribed_ = nullptr;
   mt::ListenerHandle showListener_;
+  mt::ListenerHandle checkingListener_;
+  std::vector<mt::LeaderboardEntry> aroundEntries_;
+  bool downloading_ = false;
   std::vector<mt::LeaderboardEntry> entries_;
   int tab_ = 0;
   int page_ = 0;

@@ -33,15 +33,20 @@ bool ReplayPlayback::Load(const std::string& path, const std::string& buildId, R
     reason = "damaged";
     return false;
   }
+  return Parse(bytes, "the replay '" + path + "'", buildId, replay, error, reason);
+}
+
+bool ReplayPlayback::Parse(const std::string& bytes, const std::string& what, const std::string& buildId,
+                           Replay& replay, std::string& error, std::string& reason) {
   std::string problem;
   if (!ReplayCodec::Decode(bytes, replay, problem)) {
-    error = "the replay '" + path + "' is damaged: " + problem;
+    error = what + " is damaged: " + problem;
     reason = "damaged";
     return false;
   }
   if (replay.buildId != buildId) {
-    error = "the replay '" + path + "' was recorded by another build of the game (" + replay.buildId +
-            "); this is " + buildId + ", and only the same build plays a game the same way";
+    error = what + " was recorded by another build of the game (" + replay.buildId + "); this is " + buildId +
+            ", and only the same build plays a game the same way";
     reason = "version_unknown";
     return false;
   }

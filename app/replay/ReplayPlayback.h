@@ -30,6 +30,9 @@ class ReplayPlayback {
   /// "damaged" or "version_unknown") when it can't be played.
   static bool Load(const std::string& path, const std::string& buildId, Replay& replay, std::string& error,
                    std::string& reason);
+  /// The same checks for a replay's bytes from elsewhere (a download), named `what` in `error`.
+  static bool Parse(const std::string& bytes, const std::string& what, const std::string& buildId, Replay& replay,
+                    std::string& error, std::string& reason);
 
   /// Before the scene loads: the stores as the game found them, the recorded screen, and the playback input.
   void Prepare();

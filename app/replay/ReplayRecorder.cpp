@@ -1,6 +1,7 @@
 #include "app/replay/ReplayRecorder.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/replay/ReplayCodec.h"
 #include "core/Application.h"
@@ -67,6 +68,11 @@ void ReplayRecorder::OnGameStarting() {
   ending_ = false;
 }
 
+std::optional<std::string> ReplayRecorder::TakeReplay(long score) {
+  if (!lastBytes_ || score != lastScore_) return std::nullopt;
+  return std::exchange(lastBytes_, std::nullopt);
+}
+
 ReplayFrame ReplayRecorder::Sample() {
   const mt::InputFrame& input = mt::Application::Current().Get<mt::Input>().frame();
   ReplayFrame frame;
@@ -95,6 +101,8 @@ void ReplayRecorder::Finish() {
   recording_ = false;
   ending_ = false;
   const std::string bytes = ReplayCodec::Encode(replay_);
+  lastBytes_ = bytes;
+  lastScore_ = replay_.score;
   std::string error;
   std::optional<std::string> path = library_.Store(bytes, replay_.score, error);
   if (!error.empty()) mt::Log::Warning(error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "app/replay/Replay.h"
@@ -8,6 +9,7 @@
 #include "core/Event.h"
 #include "core/Subsystem.h"
 #include "core/Tracked.h"
+#include "services/ReplaySource.h"
 
 namespace mergetide {
 
@@ -17,8 +19,9 @@ class GameManager;
 /// the start (build, screen, random source, clock, stores) when GameStart begins, then
 /// every frame's time step and input, sampled after the frame's drawing. The frames just
 /// before GameStart are kept as the lead-in that presses start again on playback.
-/// It lives as long as the application it is installed in.
-class ReplayRecorder : public mt::Subsystem {
+/// It lives as long as the application it is installed in, as the application's
+/// ReplaySource: the leaderboard takes the last game's replay from it to upload with the score.
+class ReplayRecorder : public mt::ReplaySource {
  public:
   /// Keeps replays in `dataDir`, stamped with `buildId`.
   ReplayRecorder(std::string dataDir, std::string buildId);
@@ -26,6 +29,9 @@ class ReplayRecorder : public mt::Subsystem {
 
   /// Samples the frame; at the end panel, writes the replay.
   void Draw() override;
+
+  /// The last game's replay if it ended with `score` and was not taken yet.
+  std::optional<std::string> TakeReplay(long score) override;
 
   /// The frames kept before GameStart.
   static constexpr std::size_t kLeadInFrames = 30;
@@ -46,6 +52,8 @@ class ReplayRecorder : public mt::Subsystem {
   bool recording_ = false;
   bool ending_ = false;
   bool focusLostNow_ = false;
+  std::optional<std::string> lastBytes_;
+  int lastScore_ = 0;
 };
 
 }  // namespace mergetide

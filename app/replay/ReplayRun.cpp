@@ -55,44 +55,45 @@ int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
     mt::Trace::Close();
     return kExitUnusable;
   }
+  int code = Play(replay, line, assetDir, /*endsRun=*/true);
+  if (!mt::Trace::Close()) {
+    std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
+    code = kExitUnusable;
+  }
+  return code;
+}
+
+int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun) {
   ThrowawayFolder data;
   if (data.path().empty()) {
     std::fprintf(stderr, "mergetide: can't make a folder for the playback's stores\n");
-    mt::Trace::Close();
     return kExitUnusable;
   }
-
   mt::ApplicationConfig config;
   config.assetDir = assetDir;
   config.seed = line.seed.value_or(1);
   config.dataDir = data.path();
   config.version = MERGETIDE_VERSION;
   int code = 0;
-  {
-    mt::Application app(config);
-    app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
-    Game::RegisterScenes();
-    app.scenes().sceneLoaded.AddListener(
-        [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
-    ReplayPlayback playback(replay);
-    playback.Prepare();
-    app.scenes().LoadScene(MainScene::name);
-    if (line.headless) {
-      while (playback.Step()) {
-      }
-    } else {
-      code = ReplayWindow::Run(app, playback, replay);
+  mt::Application app(config);
+  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
+  Game::RegisterScenes();
+  app.scenes().sceneLoaded.AddListener(
+      [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
+  ReplayPlayback playback(replay);
+  playback.Prepare();
+  app.scenes().LoadScene(MainScene::name);
+  if (line.headless) {
+    while (playback.Step()) {
     }
-    if (code == 0 && playback.done() && !playback.verified()) {
-      std::fprintf(stderr, "mergetide: the replay did not play back as recorded: %s\n", playback.problem().c_str());
-      code = kExitUnusable;
-    }
-    mt::Trace::Event("run_ended");
+  } else {
+    code = ReplayWindow::Run(app, playback, replay);
   }
-  if (!mt::Trace::Close()) {
-    std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
+  if (code == 0 && playback.done() && !playback.verified()) {
+    std::fprintf(stderr, "mergetide: the replay did not play back as recorded: %s\n", playback.problem().c_str());
     code = kExitUnusable;
   }
+  if (endsRun) mt::Trace::Event("run_ended");
   return code;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/replay/Replay.h"
 
 namespace mergetide {
 
@@ -13,6 +14,10 @@ class ReplayRun {
   /// Plays `line.replayPath` with the game's files in `assetDir`, the trace already open;
   /// returns the process exit code (0 when the game played again as recorded).
   static int Run(const CommandLine& line, const std::string& assetDir);
+  /// Plays `replay` in a fresh application with a throwaway data dir, as Run does; also from
+  /// inside a run of the game (the watch buttons). The trace stays open; `endsRun` traces
+  /// "run_ended" at the end. Returns 0, or 1 when no window opens or it did not play as recorded.
+  static int Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun);
 };
 
 }  // namespace mergetide

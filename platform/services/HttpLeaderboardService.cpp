@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "net/HttpClient.h"
+#include "services/ReplaySource.h"
 #include "store/Hmac.h"
 #include "store/SecurePreferenceStore.h"
 #include "store/StoreSecret.h"
@@ -89,6 +91,7 @@ std::vector<LeaderboardEntry> EntriesOf(const json& rows) {
     entry.formattedValue = std::to_string(entry.value);
     entry.userId = row.contains("player_id") ? IdText(row["player_id"]) : std::string();
     entry.userName = TextAt(row, "name");
+    entry.replayId = TextAt(row, "replay_id");
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -111,7 +114,14 @@ LeaderboardStatus StatusOf(const HttpResult& result) {
     return status;
   }
   if (result.status == 401) return {false, LeaderboardError::NotLoggedIn, message};
-  if (result.status >= 500) return {false, LeaderboardError::Unavailable, message};
+  if (result.status == 422 && body.is_object() && TextAt(body, "error") == "replay_required") {
+    return {false, LeaderboardError::ReplayRequired, message};
+  }
+  if (result.status >= 500) {
+    LeaderboardStatus status{false, LeaderboardError::Unavailable, message};
+    status.retryAfterSeconds = result.retryAfterSeconds;
+    return status;
+  }
   return {false, LeaderboardError::Rejected, message};
 }
 
@@ -126,6 +136,16 @@ HttpLeaderboardService::HttpLeaderboardService(HttpLeaderboardSettings settings,
   while (!settings_.serverUrl.empty() && settings_.serverUrl.back() == '/') settings_.serverUrl.pop_back();
   if (!client_) client_ = &Application::Current().Get<HttpClient>();
   retryWait_ = settings_.firstRetrySeconds;
+  // A store already made learns its secrets now; one made later, at the service's first use of it.
+  if (Application::Current().Find<SecurePreferenceStore>()) Store();
+}
+
+SecurePreferenceStore& HttpLeaderboardService::Store() const {
+  // The sign-in secret (and the name that goes with it) never leave the device in a replay.
+  auto& store = Application::Current().Get<SecurePreferenceStore>();
+  store.MarkSecret(secretKey);
+  store.MarkSecret(nameKey);
+  return store;
 }
 
 HttpLeaderboardService::~HttpLeaderboardService() = default;
@@ -163,7 +183,7 @@ double HttpLeaderboardService::secondsToNextAttempt() const {
 // ---- Sign-in ----
 
 std::string HttpLeaderboardService::EnsureSecret() {
-  auto& store = Application::Current().Get<SecurePreferenceStore>();
+  SecurePreferenceStore& store = Store();
   std::string secret = store.GetString(secretKey, "");
   if (secret.size() == 2 * StoreSecret::size) return secret;
   auto bytes = StoreSecret::Generate();
@@ -202,7 +222,7 @@ void HttpLeaderboardService::StartSignIn() {
   }
   signingIn_ = true;
   attemptsStarted_ = true;
-  if (playerName_.empty()) playerName_ = Application::Current().Get<SecurePreferenceStore>().GetString(nameKey, "");
+  if (playerName_.empty()) playerName_ = Store().GetString(nameKey, "");
   json body = {{"device_secret", secret}, {"name", playerName_.empty() ? std::string("Player") : playerName_}};
   Hmac::Wipe(secret);
   HttpRequest request;
@@ -237,7 +257,7 @@ void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
     // Until they choose one, players are "Player" and four characters of their id.
     if (playerName_.empty()) {
       playerName_ = "Player" + playerId_.substr(0, 4);
-      Application::Current().Get<SecurePreferenceStore>().SetString(nameKey, playerName_);
+      Store().SetString(nameKey, playerName_);
       SendName(playerName_, {});
     }
   } else {
@@ -307,9 +327,10 @@ void HttpLeaderboardService::Pump() {
   request.method = call.method;
   request.url = settings_.serverUrl + call.path;
   request.body = call.body;
+  request.contentType = call.contentType;
   request.headers.emplace_back("Authorization", "Bearer " + token_);
   HttpOptions options;
-  options.timeoutSeconds = settings_.requestTimeoutSeconds;
+  options.timeoutSeconds = call.timeoutSeconds > 0 ? call.timeoutSeconds : settings_.requestTimeoutSeconds;
   client_->Send(std::move(request), Guarded([this, call = std::move(call)](const HttpResult& result) mutable {
                   sending_ = false;
                   if (result.status == 401 && !call.renewed) {
@@ -339,7 +360,137 @@ void HttpLeaderboardService::Public(std::string path, std::function<void(const A
 
 void HttpLeaderboardService::ReportScore(long score, std::string_view board,
                                          std::function<void(const LeaderboardStatus&)> onDone) {
-  Submit(score, BoardOf(board), std::move(onDone), /*retry=*/true);
+  // A game the recorder kept goes up with its replay; a score without one (the debug
+  // screens' typed-in scores, a report of 0) goes as a plain submit.
+  ReplaySource* source = score > 0 ? Application::Current().Find<ReplaySource>() : nullptr;
+  std::optional<std::string> replay = source ? source->TakeReplay(score) : std::nullopt;
+  if (!replay) {
+    Submit(score, BoardOf(board), std::move(onDone), /*retry=*/true);
+    return;
+  }
+  auto run = std::make_shared<Run>();
+  run->score = score;
+  run->board = BoardOf(board);
+  run->replay = std::move(*replay);
+  run->onDone = std::move(onDone);
+  ++runsInFlight_;
+  checkingChanged.Invoke();
+  SubmitRun(std::move(run));
+}
+
+// ---- Runs: a score with its replay, ranked once the server has played it again ----
+
+void HttpLeaderboardService::SubmitRun(std::shared_ptr<Run> run) {
+  Call call{"POST",
+            "/v1/runs?board=" + Escape(run->board) + "&score=" + std::to_string(run->score),
+            run->replay,
+            {}};
+  call.contentType = "application/octet-stream";
+  call.onDone = [this, run](const Answer& answer) {
+    if (answer.httpStatus == 404 || answer.httpStatus == 405) {
+      // A server without runs (an older one) ranks plain submits: the score goes as one.
+      --runsInFlight_;
+      checkingChanged.Invoke();
+      Submit(run->score, run->board, std::move(run->onDone), run->retry);
+      return;
+    }
+    if (!answer.status.success) {
+      EndRun(run, answer.status, 0);
+      return;
+    }
+    json body = Parse(answer.body);
+    run->id = body.is_object() ? TextAt(body, "run_id") : std::string();
+    if (run->id.empty()) {
+      EndRun(run, {false, LeaderboardError::Rejected, "the server's answer to the run has no run id"}, 0);
+      return;
+    }
+    AskRun(run);
+  };
+  Authorized(std::move(call));
+}
+
+void HttpLeaderboardService::AskRun(std::shared_ptr<Run> run) {
+  const double wait = std::clamp(client_->answersNextFrame() ? settings_.runWaitSeconds : settings_.windowedRunWaitSeconds,
+                                 0.0, 10.0);
+  Call call{"GET", "/v1/runs/" + Escape(run->id) + "?wait=" + std::to_string(static_cast<int>(wait)), "", {}};
+  // The server may hold the ask for the whole wait.
+  call.timeoutSeconds = wait + settings_.requestTimeoutSeconds;
+  call.onDone = [this, run](const Answer& answer) {
+    ++run->asks;
+    if (!answer.status.success) {
+      // A lost answer is asked for again a little later; a run the server does not know is over.
+      const bool unknown = answer.httpStatus == 404;
+      if (!unknown && ++run->failedAsks < 3 && run->asks < settings_.mostRunAsks) {
+        timers_.push_back({Now() + 1, [this, run] { AskRun(run); }});
+        return;
+      }
+      EndRun(run, answer.status, 0);
+      return;
+    }
+    run->failedAsks = 0;
+    json body = Parse(answer.body);
+    const std::string status = body.is_object() ? TextAt(body, "status") : std::string();
+    if (status == "verified") {
+      Trace::Event("replay_verified").Field("ok", true).Field("reason", "");
+      EndRun(run, {true, LeaderboardError::None, ""}, LongAt(body, "rank"));
+    } else if (status == "refused") {
+      std::string reason = TextAt(body, "reason");
+      if (reason.empty()) reason = "damaged";
+      Trace::Event("replay_verified").Field("ok", false).Field("reason", reason);
+      EndRun(run, {false, LeaderboardError::RunRefused, "the server refused the game: " + reason}, 0);
+    } else if ((status == "queued" || status == "verifying") && run->asks < settings_.mostRunAsks) {
+      AskRun(run);
+    } else if (status == "queued" || status == "verifying") {
+      EndRun(run, {false, LeaderboardError::Unavailable, "the server is still checking the game"}, 0);
+    } else {
+      EndRun(run, {false, LeaderboardError::Rejected, "the server's answer about the run has no known status"}, 0);
+    }
+  };
+  Authorized(std::move(call));
+}
+
+void HttpLeaderboardService::EndRun(std::shared_ptr<Run> run, const LeaderboardStatus& status, long rank) {
+  Trace::Event("score_submitted").Field("score", static_cast<std::int64_t>(run->score)).Field("ok", status.success)
+      .Field("rank", static_cast<std::int64_t>(rank));
+  if (!status.success) Log::Warning("Leaderboard: the game of " + std::to_string(run->score) + " was not ranked: " + status.message);
+  // Only the upload itself is sent again; a run the server took is its to decide.
+  const bool busy = run->id.empty() && (status.error == LeaderboardError::RateLimited ||
+                                        (status.error == LeaderboardError::Unavailable && status.retryAfterSeconds > 0));
+  if (busy && run->retry) {
+    // Too soon or too busy for the server: the failure is reported now, and the game goes once more later.
+    auto again = std::make_shared<Run>(*run);
+    again->retry = false;
+    again->onDone = {};
+    // As with a plain submit's retry, a headless run also waits out the server's clock.
+    const double wait = status.retryAfterSeconds > 0 ? status.retryAfterSeconds : 1;
+    const auto serverDue = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(wait));
+    timers_.push_back({Now() + wait, [this, again, serverDue] {
+                         if (client_->answersNextFrame()) std::this_thread::sleep_until(serverDue);
+                         ++runsInFlight_;
+                         checkingChanged.Invoke();
+                         SubmitRun(again);
+                       }});
+  }
+  if (status.success) pendingOnServer_ = false;
+  --runsInFlight_;
+  if (run->onDone) run->onDone(status);
+  checkingChanged.Invoke();
+}
+
+void HttpLeaderboardService::LoadReplay(std::string_view replayId,
+                                        std::function<void(const LeaderboardStatus&, const std::string&)> onDone) {
+  HttpRequest request;
+  request.url = settings_.serverUrl + "/v1/replays/" + Escape(replayId);
+  HttpOptions options;
+  options.timeoutSeconds = std::max(settings_.requestTimeoutSeconds, 15.0);
+  client_->Send(std::move(request), Guarded([onDone = std::move(onDone)](const HttpResult& result) {
+                  LeaderboardStatus status = StatusOf(result);
+                  if (!status.success) Log::Warning("Leaderboard: the replay could not be downloaded: " + status.message);
+                  if (onDone) onDone(status, status.success ? result.body : std::string());
+                }),
+                options);
 }
 
 void HttpLeaderboardService::Submit(long score, std::string board,
@@ -382,11 +533,21 @@ void HttpLeaderboardService::LoadMe(std::string_view board, LeaderboardQuery::Ti
                 "&around=" + std::to_string(around),
             "",
             {}};
-  call.onDone = [onLoaded = std::move(onLoaded)](const Answer& answer) {
+  call.onDone = [this, onLoaded = std::move(onLoaded)](const Answer& answer) {
     LeaderboardStanding standing;
     standing.status = answer.status;
     if (answer.status.success) {
       json body = Parse(answer.body);
+      if (body.is_object()) {
+        // The player's better game still being checked, if any.
+        auto pending = body.find("pending");
+        standing.pending = pending != body.end() && pending->is_object();
+        standing.pendingScore = standing.pending ? LongAt(*pending, "score") : 0;
+        if (standing.pending != pendingOnServer_) {
+          pendingOnServer_ = standing.pending;
+          checkingChanged.Invoke();
+        }
+      }
       if (!body.is_object()) {
         standing.status = {false, LeaderboardError::Rejected, "the server's answer is not JSON"};
       } else if (!body.contains("rank") || !body["rank"].is_number() || LongAt(body, "rank") < 1) {
@@ -540,7 +701,7 @@ void HttpLeaderboardService::RenameLocalUser(std::string name, std::function<voi
   SendName(name, [this, name, onDone = std::move(onDone)](const LeaderboardStatus& status) {
     if (status.success) {
       playerName_ = name;
-      Application::Current().Get<SecurePreferenceStore>().SetString(nameKey, name);
+      Store().SetString(nameKey, name);
     }
     if (onDone) onDone(status);
   });

@@ -13,6 +13,7 @@
 namespace mt {
 
 class HttpClient;
+class SecurePreferenceStore;
 struct HttpResult;
 
 /// The online leaderboard on the game's own server (mergetide-server), over HTTP through
@@ -21,10 +22,14 @@ struct HttpResult;
 /// tamper-resistant store (never logged), is exchanged for a bearer token kept in memory
 /// only; a token near its end, or refused with 401, is renewed silently and the request
 /// sent again once. A failed sign-in is tried again with a doubling wait, so the player is
-/// signed in once a server appears. A submit refused with 429 reports its failure and is
-/// sent once more after the server's Retry-After (headless, after it in real time as well,
-/// as the server counts it). The player is called "Player" and four
-/// characters of their id until they rename themselves. Traces "login" and "score_submitted".
+/// signed in once a server appears. A score of a game with a recording (the installed
+/// ReplaySource) goes up with it as a run (POST /v1/runs); its outcome is decided once the
+/// server has played the game again (GET /v1/runs/{id}, asked until verified or refused).
+/// A submit refused with 429 (or a run with 503) reports its failure and is sent once more
+/// after the server's Retry-After (headless, after it in real time as well, as the server
+/// counts it). The player is called "Player" and four characters of their id until they
+/// rename themselves. The device secret and the name are marked secret in the store, so no
+/// replay carries them. Traces "login", "replay_verified" and "score_submitted".
 class HttpLeaderboardService : public LeaderboardService {
  public:
   /// A service for the server in `settings`; requests go through `client` (null: the
@@ -47,7 +52,9 @@ class HttpLeaderboardService : public LeaderboardService {
   std::string localUserId() const override { return playerId_; }
   /// The player's name ("" before the first sign-in).
   std::string localUserName() const override { return playerName_; }
-  /// Submits a score; the outcome carries RateLimited with the wait on 429.
+  /// Submits a score, with the game's replay when the ReplaySource has one for it; the
+  /// outcome (once a run is decided) carries RateLimited with the wait on 429, ReplayRequired
+  /// on a server that ranks only replayed games, RunRefused with the server's reason.
   void ReportScore(long score, std::string_view board,
                    std::function<void(const LeaderboardStatus&)> onDone) override;
   /// The player's all-time rank.
@@ -69,6 +76,12 @@ class HttpLeaderboardService : public LeaderboardService {
                           std::function<void(const LeaderboardStanding&)> onLoaded) override;
   /// Renames the player on the server and keeps the name for later sign-ins.
   void RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone) override;
+
+  /// True while a run is being sent or waited on, or the last /me said one is pending.
+  bool IsCheckingRun() const override { return runsInFlight_ > 0 || pendingOnServer_; }
+  /// Downloads a board row's replay (GET /v1/replays/{id}, no token needed).
+  void LoadReplay(std::string_view replayId,
+                  std::function<void(const LeaderboardStatus&, const std::string&)> onDone) override;
 
   /// The server's board for the identifier (one of the aliases or a board name).
   std::string CreateLeaderboard(std::string_view id) override { return BoardOf(id); }
@@ -94,6 +107,19 @@ class HttpLeaderboardService : public LeaderboardService {
     std::string body;
     std::function<void(const Answer&)> onDone;
     bool renewed = false;
+    std::string contentType = "application/json";
+    double timeoutSeconds = 0;  // 0: the settings' time limit
+  };
+  /// A run being sent or waited on.
+  struct Run {
+    long score = 0;
+    std::string board;
+    std::string replay;
+    std::function<void(const LeaderboardStatus&)> onDone;
+    bool retry = true;
+    std::string id;
+    int asks = 0;
+    int failedAsks = 0;
   };
   /// Something to do once the clock reaches `at`.
   struct Timer {
@@ -102,6 +128,7 @@ class HttpLeaderboardService : public LeaderboardService {
   };
 
   double Now() const;
+  SecurePreferenceStore& Store() const;
   void StartSignIn();
   void FinishSignIn(const HttpResult& result);
   std::string EnsureSecret();
@@ -109,6 +136,9 @@ class HttpLeaderboardService : public LeaderboardService {
   void Pump();
   void Public(std::string path, std::function<void(const Answer&)> onDone);
   void Submit(long score, std::string board, std::function<void(const LeaderboardStatus&)> onDone, bool retry);
+  void SubmitRun(std::shared_ptr<Run> run);
+  void AskRun(std::shared_ptr<Run> run);
+  void EndRun(std::shared_ptr<Run> run, const LeaderboardStatus& status, long rank);
   void LoadMe(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
               std::function<void(const LeaderboardStanding&)> onLoaded);
   void LoadPages(std::string board, std::string period, std::string cursor, int skip, int wanted,
@@ -135,6 +165,8 @@ class HttpLeaderboardService : public LeaderboardService {
   std::deque<Call> queue_;
   bool sending_ = false;
   std::vector<Timer> timers_;
+  int runsInFlight_ = 0;
+  bool pendingOnServer_ = false;
 };
 
 }  // namespace mt

@@ -21,6 +21,15 @@ struct HttpLeaderboardSettings {
   double tokenMarginSeconds = 30;
   /// Time limit of each request in seconds.
   double requestTimeoutSeconds = 5;
+  /// How long the server may hold an ask for a run's verdict (seconds, 0..10): 10 where every
+  /// answer is awaited in the frame after its request (headless runs), so a trace does not
+  /// depend on how fast the server checks; a window asks more often and never waits long.
+  double runWaitSeconds = 10;
+  /// The same in a window, where answers come whenever they come.
+  double windowedRunWaitSeconds = 2;
+  /// The most asks for one run's verdict before the game stops waiting (the server still
+  /// decides; the board shows the outcome later).
+  int mostRunAsks = 60;
   /// The clock in seconds that retries and token lifetimes are measured on (empty: the
   /// engine's unscaled time, which runs on in pauses).
   std::function<double()> clock;

@@ -13,6 +13,8 @@ struct LeaderboardEntry {
   std::string formattedValue;
   /// The player's display name when the service sends it with the row ("" when not).
   std::string userName;
+  /// The id of the replay of the game that set this score ("" when there is none to watch).
+  std::string replayId;
 };
 
 }  // namespace mt

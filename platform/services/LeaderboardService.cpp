@@ -35,6 +35,13 @@ void LeaderboardService::RenameLocalUser(std::string, std::function<void(const L
   Application::Current().mainThread().Post([onDone = std::move(onDone), failed] { onDone(failed); });
 }
 
+void LeaderboardService::LoadReplay(std::string_view,
+                                    std::function<void(const LeaderboardStatus&, const std::string&)> onDone) {
+  if (!onDone) return;
+  LeaderboardStatus failed{false, LeaderboardError::Unavailable, "this game service keeps no replays"};
+  Application::Current().mainThread().Post([onDone = std::move(onDone), failed] { onDone(failed, std::string()); });
+}
+
 bool LeaderboardService::RequestLeaderboardsUI() {
   if (boardScreenRequested.ListenerCount() == 0) return false;
   boardScreenRequested.Invoke();

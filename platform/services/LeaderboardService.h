@@ -67,6 +67,17 @@ class LeaderboardService : public Subsystem {
   /// Renames the signed-in player; `onDone` gets the outcome. The default delivers a failure.
   virtual void RenameLocalUser(std::string name, std::function<void(const LeaderboardStatus&)> onDone);
 
+  /// True while one of the player's games is being checked before its score counts: a game
+  /// the service is sending or waiting on, or one the server said it is still checking.
+  virtual bool IsCheckingRun() const { return false; }
+  /// Downloads the replay `replayId` of a board row; `onDone` gets the outcome and, on
+  /// success, the replay's bytes (unchecked: the caller parses them). The default fails.
+  virtual void LoadReplay(std::string_view replayId,
+                          std::function<void(const LeaderboardStatus&, const std::string&)> onDone);
+
+  /// Raised when IsCheckingRun may have changed (a game's check began or was decided).
+  Event<> checkingChanged;
+
   /// Raised by ShowLeaderboardsUI of a service with no screen of its own, so that the
   /// game's own board view opens instead.
   Event<> boardScreenRequested;

@@ -20,6 +20,10 @@ struct LeaderboardStanding {
   long score = 0;
   /// The rows around the player, best first, the player's own row among them.
   std::vector<LeaderboardEntry> entries;
+  /// True while a better game of the player's is still being checked by the service.
+  bool pending = false;
+  /// That game's score (0 when none is pending).
+  long pendingScore = 0;
 };
 
 }  // namespace mt

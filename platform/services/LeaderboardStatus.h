@@ -13,6 +13,10 @@ enum class LeaderboardError {
   Unavailable = 4,
   /// The service refused for now (too many requests); see retryAfterSeconds.
   RateLimited = 5,
+  /// The service ranks only scores sent with the game's replay, and this one came without.
+  ReplayRequired = 6,
+  /// The service played the game's replay again and refused the score; see the message.
+  RunRefused = 7,
 };
 
 /// The outcome of a leaderboard request: success, or an error code with a message.
@@ -20,7 +24,8 @@ struct LeaderboardStatus {
   bool success = false;
   LeaderboardError error = LeaderboardError::None;
   std::string message;
-  /// For RateLimited: the seconds the service asked to wait before trying again.
+  /// For RateLimited and Unavailable: the seconds the service asked to wait before trying
+  /// again (0 when it did not say).
   double retryAfterSeconds = 0;
 
   /// The error as the number shown in debug messages (0 on success).

@@ -134,24 +134,37 @@ void PreferenceTable::DeleteAll() {
   MarkChanged();
 }
 
+void PreferenceTable::MarkSecret(std::string_view key) {
+  if (!IsSecret(key)) secretKeys_.emplace_back(key);
+}
+
+bool PreferenceTable::IsSecret(std::string_view key) const {
+  return std::find(secretKeys_.begin(), secretKeys_.end(), key) != secretKeys_.end();
+}
+
 std::map<std::string, PreferenceValue, std::less<>> PreferenceTable::Snapshot() {
   EnsureLoaded();
   std::map<std::string, PreferenceValue, std::less<>> values;
-  for (const auto& [key, entry] : entries_) values.emplace(key, entry.value);
+  for (const auto& [key, entry] : entries_) {
+    values.emplace(key, IsSecret(key) ? PreferenceValue(std::string()) : entry.value);
+  }
   return values;
 }
 
 void PreferenceTable::Restore(const std::map<std::string, PreferenceValue, std::less<>>& values) {
   EnsureLoaded();
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (values.find(it->first) == values.end()) {
+    if (values.find(it->first) == values.end() && !IsSecret(it->first)) {
       it = entries_.erase(it);
       MarkChanged();
     } else {
       ++it;
     }
   }
-  for (const auto& [key, value] : values) Put(key, {value, {}});
+  for (const auto& [key, value] : values) {
+    if (IsSecret(key) && entries_.find(key) != entries_.end()) continue;
+    Put(key, {value, {}});
+  }
 }
 
 bool PreferenceTable::Save() {

@@ -43,9 +43,17 @@ class PreferenceTable : public Subsystem {
   void DeleteKey(std::string_view key);
   /// Removes every value.
   void DeleteAll();
-  /// Every value now, by key (for replays, which start from the stores as they were).
+  /// Marks `key` as a secret (a sign-in secret, a name tied to it): Snapshot never hands
+  /// out its value, and Restore never overwrites or removes it.
+  void MarkSecret(std::string_view key);
+  /// True when `key` was marked as a secret.
+  bool IsSecret(std::string_view key) const;
+  /// Every value now, by key (for replays, which start from the stores as they were). A
+  /// secret key that holds a value is there with an empty string in its place, so the
+  /// store's shape (how many values it holds) is kept but never the secret.
   std::map<std::string, PreferenceValue, std::less<>> Snapshot();
-  /// Replaces every value with `values` (sealed afresh); written with the next Save.
+  /// Replaces every value with `values` (sealed afresh); written with the next Save. A
+  /// secret key keeps the value it holds (a key it does not hold takes the given one).
   void Restore(const std::map<std::string, PreferenceValue, std::less<>>& values);
   /// Writes pending changes to disk now; false when the write failed (the old file stays
   /// whole) or when the file could not be read at start (it is then never written).
@@ -94,6 +102,7 @@ class PreferenceTable : public Subsystem {
 
   FileSeam seam_;
   std::vector<std::string> warned_;
+  std::vector<std::string> secretKeys_;
   bool memoryOnly_ = false;
   bool signedEntries_;
   unsigned fileMode_;

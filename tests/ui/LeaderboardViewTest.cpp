@@ -11,7 +11,10 @@
 #include "gui/Text.h"
 #include "play/OnlineSession.h"
 #include "services/LocalizedTextStore.h"
+#include "localization/LanguageCode.h"
+#include "play/GameManager.h"
 #include "shell/RecordingLeaderboard.h"
+#include "shell/ReplayWatcher.h"
 
 namespace mergetide::testing {
 namespace {
@@ -20,7 +23,11 @@ class LeaderboardViewTest : public OnlineSession {
  protected:
   void BeforeLoad() override {
     using Server = mt::testing::FakeLeaderboardServer;
-    for (int i = 0; i < 60; ++i) server.Seed(Server::Numbered("s", i), Server::Numbered("Racer ", i), 9000 - 100 * i);
+    // Every third racer's best has a replay to watch.
+    for (int i = 0; i < 60; ++i) {
+      server.Seed(Server::Numbered("s", i), Server::Numbered("Racer ", i), 9000 - 100 * i,
+                  i % 3 == 0 ? Server::Numbered("r", i) : "");
+    }
     OnlineSession::BeforeLoad();
   }
   LeaderboardView& View() { return *mt::GameObject::FindObjectsOfType<LeaderboardView>().front(); }
@@ -123,6 +130,116 @@ TEST_F(LeaderboardViewTest, RenameTypedIntoTheEntryReachesTheServerAndTheRows) {
   ASSERT_TRUE(RunUntil([&] { return !view.renameStatusText->text().empty(); }));
   EXPECT_EQ(view.renameStatusText->text(), Text("LeaderBoardErrorText"));
   EXPECT_EQ(view.nameField->text(), wanted);
+}
+
+// A watcher that keeps what it was handed and answers as the test says.
+class KeptReplays : public ReplayWatcher {
+ public:
+  explicit KeptReplays(Outcome outcome) : outcome_(outcome) {}
+  Outcome Watch(const std::string& bytes) override {
+    handed.push_back(bytes);
+    return outcome_;
+  }
+  std::vector<std::string> handed;
+
+ private:
+  Outcome outcome_;
+};
+
+TEST_F(LeaderboardViewTest, RowsWithAReplayCanBeWatchedAndThePlayersCheckedBestReadsChecking) {
+  ASSERT_TRUE(RunUntil([&] { return service->IsLoggedIn(); }));
+  bool submitted = false;
+  service->SubmitScore(5450, "WorldRecords", [&](bool ok) { submitted = ok; });  // rank 37, no replay
+  ASSERT_TRUE(RunUntil([&] { return submitted; }));
+  // A better game of the player's that the server is still checking.
+  const std::size_t run = server.AddPendingRun(service->localUserId(), 8850);
+
+  LeaderboardView& view = View();
+  service->ShowLeaderboardsUI();
+  ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(view.topRows[i].watchButton->gameObject().activeSelf(), i % 3 == 0);
+    EXPECT_EQ(view.topRows[i].watchText->text(), Text("LeaderboardWatchText"));
+  }
+  const std::string checking = Text("LeaderboardCheckingText");
+  EXPECT_EQ(view.aroundRows[2].score->text(), checking);
+  EXPECT_EQ(view.aroundRows[1].score->text(), "5500");
+  // Of the rows around the player's, only their own could be watched (and it has no replay).
+  EXPECT_FALSE(view.aroundRows[1].watchButton->gameObject().activeSelf()) << "rank 36 is racer 35, who has a replay";
+  EXPECT_FALSE(view.aroundRows[2].watchButton->gameObject().activeSelf());
+  GameManager& manager = *mt::GameObject::FindObjectsOfType<GameManager>().front();
+  EXPECT_EQ(manager.WorldRankText->text(), checking);
+  // To look at it in another language: MERGETIDE_LOOK_LANGUAGE=KR (a language button's code).
+  if (const char* code = std::getenv("MERGETIDE_LOOK_LANGUAGE")) {
+    if (auto language = LanguageFromCode(code)) {
+      app->Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
+      view.Close();
+      view.Open();
+      ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
+      manager.WorldRankText->SetText(Text("LeaderboardCheckingText"));
+    }
+  }
+  const char* looked = std::getenv("MERGETIDE_LOOK_LANGUAGE");
+  Look(std::string("leaderboard-checking-") + (looked ? looked : "US"));
+
+  // Verified: the board shows the new best with its replay, the top bar the rank.
+  server.SetRunStatus(run, "verified");
+  view.Close();
+  view.Open();
+  ASSERT_TRUE(RunUntil([&] { return Loaded() && view.aroundRows[2].score->text() == "8850"; }));
+  EXPECT_TRUE(view.aroundRows[2].watchButton->gameObject().activeSelf());
+  EXPECT_FALSE(service->IsCheckingRun());
+  ASSERT_TRUE(RunUntil([&] { return manager.WorldRankText->text() == "3"; })) << manager.WorldRankText->text();
+}
+
+TEST_F(LeaderboardViewTest, AWatchButtonHandsTheDownloadedReplayOverOrSaysInAToastWhyNot) {
+  ASSERT_TRUE(RunUntil([&] { return service->IsLoggedIn(); }));
+  server.StoreReplay("r0", "the bytes of racer 0's game");
+  server.StoreReplay("r3", "the bytes of racer 3's game");
+  // r6 was never stored: the server answers 404.
+  struct Case {
+    int row;
+    ReplayWatcher::Outcome outcome;
+    const char* handed;
+    const char* toast;  // the text key of the toast, or nothing
+  };
+  const Case cases[] = {
+      {0, ReplayWatcher::Outcome::Playing, "the bytes of racer 0's game", nullptr},
+      {1, ReplayWatcher::Outcome::OtherBuild, "the bytes of racer 3's game", "ReplayOtherVersionText"},
+      {1, ReplayWatcher::Outcome::Damaged, "the bytes of racer 3's game", "ReplayUnavailableText"},
+      {2, ReplayWatcher::Outcome::Playing, nullptr, "ReplayUnavailableText"},
+  };
+  LeaderboardView& view = View();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto& watcher = static_cast<KeptReplays&>(app->Install<ReplayWatcher>(std::make_unique<KeptReplays>(c.outcome)));
+    mt::Trace::Capture();
+    view.Open();
+    ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
+    view.Watch(true, c.row * 3);
+    EXPECT_TRUE(view.isDownloading());
+    view.Watch(true, 9);  // one download at a time
+    ASSERT_TRUE(RunUntil([&] { return !view.isDownloading(); }));
+    Frames(2);
+    ASSERT_EQ(watcher.handed.size(), c.handed ? 1u : 0u);
+    if (c.handed) {
+      EXPECT_EQ(watcher.handed[0], c.handed);
+    }
+    const std::string trace = mt::Trace::Captured();
+    if (c.toast) {
+      EXPECT_NE(trace.find("\"event\":\"toast_shown\",\"text\":\"" + Text(c.toast) + "\""), std::string::npos) << trace;
+      EXPECT_TRUE(view.isOpen());
+    } else {
+      EXPECT_EQ(trace.find("toast_shown"), std::string::npos);
+      EXPECT_FALSE(view.isOpen()) << "the view makes way for the playback";
+    }
+  }
+  // A row without a replay downloads nothing.
+  view.Open();
+  ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
+  view.Watch(true, 1);
+  EXPECT_FALSE(view.isDownloading());
 }
 
 class OfflineLeaderboardViewTest : public PlaySession {};

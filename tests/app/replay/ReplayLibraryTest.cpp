@@ -51,7 +51,9 @@ TEST_F(ReplayLibraryTest, TheLastTwentyAreKeptNumberedOnAndTheBestFollowsTheBest
     char name[32];
     std::snprintf(name, sizeof name, "%04d.mtreplay", game + 1);
     EXPECT_EQ(fs::path(*path).filename().string(), name);
-    if (game == 4) EXPECT_EQ(ScoreIn(library.bestPath()), 12);
+    if (game == 4) {
+      EXPECT_EQ(ScoreIn(library.bestPath()), 12);
+    }
   }
   int kept = 0;
   for (const auto& entry : fs::directory_iterator(library.folder())) kept += entry.path().filename() != "best.mtreplay";

@@ -19,6 +19,11 @@ namespace mt::testing {
 /// best; ranks are 1 + the number of strictly better scores. Tests can make it refuse
 /// tokens (as if they ran out), answer 429 with a Retry-After, or stop and start again on
 /// the same port. Every request is counted by "METHOD path".
+/// Verified submits: a run (POST /v1/runs with the replay's bytes) is answered "queued" and,
+/// at each ask (GET /v1/runs/{id}), takes the next status of the run script (the last one
+/// stays); "verified" ranks the score and keeps the replay for GET /v1/replays/{id}. While
+/// verifying, a plain submit of a score other than 0 is refused with 422 replay_required.
+/// It serves "/version.txt" for this build's version too, so a whole game can play against it.
 class FakeLeaderboardServer {
  public:
   using json = nlohmann::json;
@@ -28,6 +33,15 @@ class FakeLeaderboardServer {
     std::string id;
     std::string name;
     long best = -1;  // -1: no score yet
+    std::string replayId;  // the run that set the best ("" for a plain submit)
+  };
+  /// An uploaded run as the server keeps it.
+  struct RunRecord {
+    std::string player;
+    long score = 0;
+    std::string bytes;
+    std::size_t asked = 0;
+    std::string status = "queued";
   };
 
   /// Starts on a port of the system's choosing (or on `port`).
@@ -70,10 +84,51 @@ class FakeLeaderboardServer {
     limitedSubmits_ = count;
     retryAfter_ = seconds;
   }
-  /// Adds a player with a best score straight into the store (no sign-in).
-  void Seed(const std::string& id, const std::string& name, long best) {
+  /// Plain submits of a score other than 0 are refused with 422 (true) or ranked (false).
+  void SetVerifying(bool on) { std::lock_guard lock(mutex_); verifying_ = on; }
+  /// The statuses successive asks for a run get ("queued", "verifying", "verified",
+  /// "refused"); the last one stays. A refusal gives `reason`.
+  void SetRunScript(std::vector<std::string> statuses, std::string reason = "replay_mismatch") {
     std::lock_guard lock(mutex_);
-    players_[id] = {id, name, best};
+    runScript_ = std::move(statuses);
+    refuseReason_ = std::move(reason);
+  }
+  /// The next `count` runs are refused with 503 and Retry-After `seconds` (the queue is full).
+  void RefuseRunsAsBusy(int count, int seconds) {
+    std::lock_guard lock(mutex_);
+    busyRuns_ = count;
+    retryAfter_ = seconds;
+  }
+  /// Without runs the server answers an upload 404, as one built before them does.
+  void SetRunsKnown(bool known) { std::lock_guard lock(mutex_); runsKnown_ = known; }
+  /// Adds a run of `player`'s with `score` that the server is still checking (as uploaded
+  /// earlier); returns its number for SetRunStatus.
+  std::size_t AddPendingRun(const std::string& player, long score) {
+    std::lock_guard lock(mutex_);
+    runs_.push_back({player, score, "", 0, "queued"});
+    return runs_.size();
+  }
+  /// Decides run `number` ("verified" ranks its score).
+  void SetRunStatus(std::size_t number, const std::string& status) {
+    std::lock_guard lock(mutex_);
+    RunRecord& run = runs_.at(number - 1);
+    run.status = status;
+    Player& p = players_[run.player];
+    if (status == "verified" && run.score > p.best) {
+      p.best = run.score;
+      p.replayId = Numbered("run", number);
+    }
+  }
+  /// Keeps `bytes` as the replay `id` (as if a run had been verified).
+  void StoreReplay(const std::string& id, const std::string& bytes) { std::lock_guard lock(mutex_); replays_[id] = bytes; }
+  /// Every uploaded run, in the order they came.
+  std::vector<RunRecord> runs() const { std::lock_guard lock(mutex_); return runs_; }
+  /// What "/version.txt" serves.
+  void SetVersionFile(std::string body) { std::lock_guard lock(mutex_); versionFile_ = std::move(body); }
+  /// Adds a player with a best score straight into the store (no sign-in).
+  void Seed(const std::string& id, const std::string& name, long best, const std::string& replayId = "") {
+    std::lock_guard lock(mutex_);
+    players_[id] = {id, name, best, replayId};
   }
   /// How many requests came for "METHOD path" (path without the query).
   int Count(const std::string& what) const {
@@ -137,7 +192,23 @@ class FakeLeaderboardServer {
     return ranked;
   }
 
-  json Row(const Player& p) const { return {{"rank", RankOf(p.best)}, {"player_id", p.id}, {"name", p.name}, {"score", p.best}}; }
+  json Row(const Player& p) const {
+    return {{"rank", RankOf(p.best)}, {"player_id", p.id}, {"name", p.name}, {"score", p.best},
+            {"replay_id", p.replayId.empty() ? json(nullptr) : json(p.replayId)}};
+  }
+
+  // The player's better run still being checked, or null.
+  json PendingOf(const std::string& id) const {
+    for (std::size_t i = runs_.size(); i-- > 0;) {
+      const RunRecord& run = runs_[i];
+      auto p = players_.find(id);
+      if (run.player == id && (run.status == "queued" || run.status == "verifying") &&
+          (p == players_.end() || run.score > p->second.best)) {
+        return {{"run_id", Numbered("run", i + 1)}, {"score", run.score}};
+      }
+    }
+    return nullptr;
+  }
 
   bool BoardKnown(const httplib::Request& req, httplib::Response& res) {
     if (req.matches[1] == "WorldRecords") return true;
@@ -146,6 +217,68 @@ class FakeLeaderboardServer {
   }
 
   void Routes(httplib::Server& s) {
+    s.Get("/version.txt", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      res.set_content(versionFile_, "text/plain");
+    });
+    s.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      if (!runsKnown_) return Error(res, 404, "not_found", "no such path");
+      std::string id = Authorize(req, res);
+      if (id.empty()) return;
+      if (req.get_header_value("Content-Type") != "application/octet-stream") {
+        return Error(res, 400, "bad_request", "a run's body is the replay's bytes");
+      }
+      if (req.get_param_value("board") != "WorldRecords") return Error(res, 404, "unknown_board", "no such board");
+      if (busyRuns_ > 0) {
+        --busyRuns_;
+        res.set_header("Retry-After", std::to_string(retryAfter_));
+        return Error(res, 503, "unavailable", "the verification queue is full");
+      }
+      runs_.push_back({id, std::stol(req.get_param_value("score")), req.body, 0, "queued"});
+      res.status = 202;
+      res.set_content(json{{"run_id", Numbered("run", runs_.size())}, {"status", "queued"}}.dump(), "application/json");
+    });
+    s.Get(R"(/v1/runs/run(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      std::string id = Authorize(req, res);
+      if (id.empty()) return;
+      const std::size_t number = std::stoul(req.matches[1]);
+      if (number < 1 || number > runs_.size() || runs_[number - 1].player != id) return Error(res, 404, "not_found", "no such run");
+      RunRecord& run = runs_[number - 1];
+      const bool decided = run.status == "verified" || run.status == "refused";
+      if (!decided && !runScript_.empty()) {
+        run.status = runScript_[std::min(run.asked, runScript_.size() - 1)];
+        ++run.asked;
+      }
+      json answer = {{"run_id", Numbered("run", number)}, {"status", run.status}, {"score", run.score}, {"reason", nullptr}};
+      if (run.status == "verified") {
+        Player& p = players_[id];
+        const std::string replayId = Numbered("run", number);
+        if (!decided) {
+          replays_[replayId] = run.bytes;
+          if (run.score > p.best) {
+            p.best = run.score;
+            p.replayId = replayId;
+          }
+        }
+        answer["best"] = p.best;
+        answer["rank"] = RankOf(p.best);
+        answer["improved"] = p.replayId == replayId;
+      } else if (run.status == "refused") {
+        answer["reason"] = refuseReason_;
+      }
+      res.set_content(answer.dump(), "application/json");
+    });
+    s.Get(R"(/v1/replays/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      auto it = replays_.find(req.matches[1]);
+      if (it == replays_.end()) return Error(res, 404, "not_found", "no such replay");
+      res.set_content(it->second, "application/octet-stream");
+    });
     s.Post("/v1/auth/device", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       Note(req);
@@ -160,7 +293,7 @@ class FakeLeaderboardServer {
       if (known == secretToId_.end()) {
         id = Numbered("p", 1000 + secretToId_.size() + 1);
         secretToId_[secret] = id;
-        players_[id] = {id, body["name"], -1};
+        players_[id] = {id, body["name"], -1, ""};
       } else {
         id = known->second;
       }
@@ -182,6 +315,7 @@ class FakeLeaderboardServer {
       json body = json::parse(req.body, nullptr, false);
       if (!body.is_object() || !body["score"].is_number_integer()) return Error(res, 400, "bad_request", "score");
       long score = body["score"];
+      if (verifying_ && score != 0) return Error(res, 422, "replay_required", "a score needs its replay");
       Player& p = players_[id];
       bool improved = score > p.best;
       if (improved) p.best = score;
@@ -195,7 +329,8 @@ class FakeLeaderboardServer {
       if (id.empty()) return;
       const Player& me = players_[id];
       if (me.best < 0) {
-        res.set_content(json{{"rank", nullptr}, {"score", nullptr}, {"entries", json::array()}}.dump(), "application/json");
+        res.set_content(json{{"rank", nullptr}, {"score", nullptr}, {"entries", json::array()}, {"pending", PendingOf(id)}}.dump(),
+                        "application/json");
         return;
       }
       int around = req.has_param("around") ? std::stoi(req.get_param_value("around")) : 0;
@@ -203,7 +338,8 @@ class FakeLeaderboardServer {
       auto at = std::find_if(ranked.begin(), ranked.end(), [&](const Player& p) { return p.id == id; }) - ranked.begin();
       json rows = json::array();
       for (long i = std::max<long>(0, at - around); i <= std::min<long>(ranked.size() - 1, at + around); ++i) rows.push_back(Row(ranked[i]));
-      res.set_content(json{{"rank", RankOf(me.best)}, {"score", me.best}, {"entries", rows}}.dump(), "application/json");
+      res.set_content(json{{"rank", RankOf(me.best)}, {"score", me.best}, {"entries", rows}, {"pending", PendingOf(id)}}.dump(),
+                      "application/json");
     });
     s.Get(R"(/v1/leaderboards/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
@@ -261,6 +397,14 @@ class FakeLeaderboardServer {
   std::map<std::string, Player> players_;
   std::map<std::string, int> counts_;
   std::vector<json> signIns_;
+  bool verifying_ = false;
+  bool runsKnown_ = true;
+  int busyRuns_ = 0;
+  std::vector<std::string> runScript_ = {"verified"};
+  std::string refuseReason_ = "replay_mismatch";
+  std::vector<RunRecord> runs_;
+  std::map<std::string, std::string> replays_;
+  std::string versionFile_ = std::string("oldVersion : ") + MERGETIDE_VERSION + "\nnewestVersion : " + MERGETIDE_VERSION + "\n";
 };
 
 }  // namespace mt::testing

@@ -12,6 +12,7 @@
 #include "core/Trace.h"
 #include "net/HttpClient.h"
 #include "platform/services/FakeLeaderboardServer.h"
+#include "services/ReplaySource.h"
 #include "store/SecurePreferenceStore.h"
 
 namespace mt {
@@ -19,6 +20,23 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FakeLeaderboardServer;
+
+// The recording of one finished game, as the game's recorder hands it out: once, for its score.
+class OneReplay : public ReplaySource {
+ public:
+  OneReplay(long score, std::string bytes) : score_(score), bytes_(std::move(bytes)) {}
+  std::optional<std::string> TakeReplay(long score) override {
+    if (!bytes_ || score != score_) return std::nullopt;
+    return std::exchange(bytes_, std::nullopt);
+  }
+
+ private:
+  long score_;
+  std::optional<std::string> bytes_;
+};
+
+// Replay bytes as they are: binary, with a zero byte inside.
+const std::string kReplayBytes = std::string("MTRP") + '\0' + "\x01\xff\x7f the game's frames";
 
 class HttpLeaderboardServiceTest : public ::testing::Test {
  protected:
@@ -290,6 +308,160 @@ TEST_F(HttpLeaderboardServiceTest, NoAnswerArrivesAfterTheServiceIsGone) {
   service = nullptr;
   RunAWhile();
   EXPECT_FALSE(called);
+}
+
+TEST_F(HttpLeaderboardServiceTest, AGameGoesUpWithItsReplayAndIsReportedOnceTheServerHasPlayedItAgain) {
+  ASSERT_TRUE(SignIn());
+  server.SetVerifying(true);
+  server.SetRunScript({"queued", "verifying", "verified"});
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(640, kReplayBytes));
+  int changes = 0;
+  service->checkingChanged.AddListener([&] { ++changes; });
+
+  std::optional<LeaderboardStatus> status;
+  service->ReportScore(640, "MTWorldRecords0001", [&](const LeaderboardStatus& s) { status = s; });
+  EXPECT_TRUE(service->IsCheckingRun()) << "checking from the moment the game is sent";
+  ASSERT_TRUE(RunUntil([&] { return status.has_value(); }));
+  EXPECT_TRUE(status->success) << status->message;
+  EXPECT_FALSE(service->IsCheckingRun());
+  EXPECT_EQ(changes, 2);
+
+  ASSERT_EQ(server.runs().size(), 1u);
+  EXPECT_EQ(server.runs()[0].bytes, kReplayBytes) << "the replay's bytes exactly as recorded";
+  EXPECT_EQ(server.runs()[0].score, 640);
+  EXPECT_EQ(server.Count("GET /v1/runs/run1"), 3) << "asked until decided";
+  EXPECT_EQ(server.Count("POST /v1/leaderboards/WorldRecords/scores"), 0);
+  const std::string trace = Trace::Captured();
+  const auto verified = trace.find(R"("event":"replay_verified","ok":true,"reason":"")");
+  ASSERT_NE(verified, std::string::npos);
+  EXPECT_NE(trace.find(R"("event":"score_submitted","score":640,"ok":true,"rank":1)", verified), std::string::npos);
+  EXPECT_EQ(Rank(), 1);
+
+  // The recording is handed out once: the same score again is a plain submit, which this server refuses.
+  LeaderboardStatus again = Submit(640);
+  EXPECT_EQ(again.error, LeaderboardError::ReplayRequired);
+  EXPECT_EQ(server.runs().size(), 1u);
+}
+
+TEST_F(HttpLeaderboardServiceTest, ARefusedGameIsReportedAsAFailureWithTheServersReason) {
+  ASSERT_TRUE(SignIn());
+  for (const char* reason : {"replay_mismatch", "version_unknown", "damaged"}) {
+    SCOPED_TRACE(reason);
+    Trace::Capture();
+    server.SetRunScript({"verifying", "refused"}, reason);
+    app.Install<ReplaySource>(std::make_unique<OneReplay>(900, kReplayBytes));
+    LeaderboardStatus status = Submit(900);
+    EXPECT_FALSE(status.success);
+    EXPECT_EQ(status.error, LeaderboardError::RunRefused);
+    EXPECT_NE(status.message.find(reason), std::string::npos) << status.message;
+    const std::string trace = Trace::Captured();
+    EXPECT_NE(trace.find(std::string(R"("event":"replay_verified","ok":false,"reason":")") + reason + "\""),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find(R"("event":"score_submitted","score":900,"ok":false,"rank":0)"), std::string::npos);
+    EXPECT_FALSE(service->IsCheckingRun());
+  }
+  EXPECT_EQ(server.PlayerById("p1001").best, -1) << "nothing refused goes on the board";
+  EXPECT_EQ(Rank(), std::nullopt);
+}
+
+TEST_F(HttpLeaderboardServiceTest, AScoreWithoutAReplayIsRefusedOnAVerifyingServerButAZeroIsTaken) {
+  ASSERT_TRUE(SignIn());
+  server.SetVerifying(true);
+  LeaderboardStatus typed = Submit(4321);
+  EXPECT_FALSE(typed.success);
+  EXPECT_EQ(typed.error, LeaderboardError::ReplayRequired);
+  EXPECT_NE(Trace::Captured().find(R"("event":"score_submitted","score":4321,"ok":false,"rank":0)"), std::string::npos);
+  EXPECT_TRUE(Submit(0).success) << "a report of 0 ranks nothing above anyone";
+  EXPECT_TRUE(server.runs().empty());
+  // A recording for another score is not this one's.
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(10, kReplayBytes));
+  EXPECT_EQ(Submit(11).error, LeaderboardError::ReplayRequired);
+  EXPECT_TRUE(server.runs().empty());
+}
+
+TEST_F(HttpLeaderboardServiceTest, AServerWithoutRunsTakesTheGamesScoreAsAPlainSubmit) {
+  ASSERT_TRUE(SignIn());
+  server.SetRunsKnown(false);
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(150, kReplayBytes));
+  LeaderboardStatus status = Submit(150);
+  EXPECT_TRUE(status.success) << status.message;
+  EXPECT_EQ(server.Count("POST /v1/runs"), 1);
+  EXPECT_EQ(server.Count("POST /v1/leaderboards/WorldRecords/scores"), 1);
+  EXPECT_EQ(server.PlayerById("p1001").best, 150);
+  EXPECT_FALSE(service->IsCheckingRun());
+  EXPECT_EQ(Trace::Captured().find("replay_verified"), std::string::npos);
+}
+
+TEST_F(HttpLeaderboardServiceTest, AGameRefusedAsTheQueueIsFullIsSentOnceMoreAfterRetryAfter) {
+  ASSERT_TRUE(SignIn());
+  server.RefuseRunsAsBusy(1, 4);
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(300, kReplayBytes));
+  LeaderboardStatus status = Submit(300);
+  EXPECT_FALSE(status.success);
+  EXPECT_EQ(status.error, LeaderboardError::Unavailable);
+  EXPECT_DOUBLE_EQ(status.retryAfterSeconds, 4);
+  EXPECT_NE(Trace::Captured().find(R"("event":"score_submitted","score":300,"ok":false,"rank":0)"), std::string::npos);
+  EXPECT_EQ(Trace::Captured().find("replay_verified"), std::string::npos) << "no run was made";
+
+  now += 3.9;
+  RunAWhile();
+  EXPECT_EQ(server.Count("POST /v1/runs"), 1);
+  now += 0.1;
+  ASSERT_TRUE(RunUntil([&] {
+    return Trace::Captured().find(R"("event":"score_submitted","score":300,"ok":true,"rank":1)") != std::string::npos;
+  }));
+  EXPECT_EQ(server.PlayerById("p1001").best, 300);
+  ASSERT_EQ(server.runs().size(), 1u);
+  EXPECT_EQ(server.runs()[0].bytes, kReplayBytes);
+  EXPECT_EQ(server.Count("POST /v1/runs"), 2);
+
+  // Busy twice: one retry only.
+  server.RefuseRunsAsBusy(2, 1);
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(400, kReplayBytes));
+  EXPECT_FALSE(Submit(400).success);
+  now += 1;
+  ASSERT_TRUE(RunUntil([&] { return server.Count("POST /v1/runs") == 4; }));
+  now += 60;
+  RunAWhile();
+  EXPECT_EQ(server.Count("POST /v1/runs"), 4);
+  EXPECT_EQ(server.PlayerById("p1001").best, 300);
+}
+
+TEST_F(HttpLeaderboardServiceTest, APendingGameOnTheServerCountsAsCheckingAndReplaysDownloadAsBytes) {
+  ASSERT_TRUE(SignIn());
+  server.SetRunScript({"queued"});  // never decided while the test looks
+  // A first game still queued on the server, seen through /me after a restart of the game.
+  app.Install<ReplaySource>(std::make_unique<OneReplay>(77, kReplayBytes));
+  service->ReportScore(77, "WorldRecords", {});
+  ASSERT_TRUE(RunUntil([&] { return server.Count("GET /v1/runs/run1") >= 1; }));
+  Install();  // a fresh start of the game: it waits on nothing
+  ASSERT_TRUE(SignIn());
+  EXPECT_FALSE(service->IsCheckingRun());
+  std::optional<LeaderboardStanding> standing;
+  service->LoadPlayerStanding("WorldRecords", LeaderboardQuery::TimeSpan::AllTime, 2,
+                              [&](const LeaderboardStanding& s) { standing = s; });
+  ASSERT_TRUE(RunUntil([&] { return standing.has_value(); }));
+  EXPECT_TRUE(standing->unranked);
+  EXPECT_TRUE(standing->pending);
+  EXPECT_EQ(standing->pendingScore, 77);
+  EXPECT_TRUE(service->IsCheckingRun());
+
+  // Rows carry their replay's id; the replay comes down byte for byte, an unknown one fails.
+  server.Seed("p7", "Seven", 5000, "run9");
+  server.StoreReplay("run9", kReplayBytes);
+  std::optional<LeaderboardPage> page;
+  service->LoadScores("WorldRecords", {}, [&](const LeaderboardPage& p) { page = p; });
+  ASSERT_TRUE(RunUntil([&] { return page.has_value(); }));
+  ASSERT_FALSE(page->entries.empty());
+  EXPECT_EQ(page->entries[0].replayId, "run9");
+  for (const auto& [id, ok] : std::vector<std::pair<std::string, bool>>{{"run9", true}, {"run404", false}, {"../x", false}}) {
+    std::optional<std::pair<LeaderboardStatus, std::string>> got;
+    service->LoadReplay(id, [&](const LeaderboardStatus& s, const std::string& b) { got.emplace(s, b); });
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->first.success, ok) << id;
+    EXPECT_EQ(got->second, ok ? kReplayBytes : std::string()) << id;
+  }
 }
 
 }  // namespace

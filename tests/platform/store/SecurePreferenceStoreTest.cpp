@@ -243,5 +243,30 @@ TEST_F(SecurePreferenceStoreTest, AnEmptyDataDirSignsInMemoryAndWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+TEST_F(SecurePreferenceStoreTest, ASecretKeyIsSnapshottedWithoutItsValueAndNeverOverwrittenByARestore) {
+  SecurePreferenceStore store(dir.path());
+  store.SetString("DeviceSecret", "0123456789abcdef-do-not-share");
+  store.SetInt("MaxScore", 120);
+  store.MarkSecret("DeviceSecret");
+  const auto snapshot = store.Snapshot();
+  ASSERT_EQ(snapshot.size(), 2u) << "the store keeps its shape";
+  EXPECT_EQ(snapshot.at("DeviceSecret"), PreferenceValue(std::string()));
+  EXPECT_EQ(snapshot.at("MaxScore"), PreferenceValue(120));
+
+  // Restoring a snapshot (of this store or another) leaves the secret as it is, here or absent there.
+  store.SetInt("MaxScore", 999);
+  store.Restore({{"MaxScore", PreferenceValue(7)}});
+  EXPECT_EQ(store.GetString("DeviceSecret"), "0123456789abcdef-do-not-share");
+  EXPECT_EQ(store.GetInt("MaxScore"), 7);
+  store.Restore(snapshot);
+  EXPECT_EQ(store.GetString("DeviceSecret"), "0123456789abcdef-do-not-share");
+  EXPECT_EQ(store.GetInt("MaxScore"), 120);
+
+  // A store that never held it (a playback's) takes the empty value, so it holds as many values.
+  SecurePreferenceStore playback("");
+  playback.Restore(snapshot);
+  EXPECT_EQ(playback.Snapshot(), snapshot);
+}
+
 }  // namespace
 }  // namespace mt
