@@ -26,7 +26,9 @@
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
+#include "render/SpritePainter.h"
 #include "localization/LanguageCode.h"
+#include "scenes/ContentWarmer.h"
 #include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/TitleScene.h"
@@ -160,6 +162,12 @@ void Game::RegisterScenes() {
   scenes.Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
 }
 
+void Game::PaintLooksAhead() {
+  mt::Application& app = mt::Application::Current();
+  if (!app.Find<mt::SpritePainter>()) app.Install(std::make_unique<mt::SpritePainter>());
+  ContentWarmer::PaintAhead();
+}
+
 std::optional<std::string> Game::FindAssets(std::string& error) {
   std::vector<std::string> looked;
   if (auto folder = mt::AssetLocator::Find("mergetide", mt::LocalizedTextStore::tableFileName, looked)) return folder;
@@ -199,6 +207,9 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
   config.debugPanels = line.debug;
   mt::Application app(config);
+  // Where a picture is drawn, the looks are painted on workers from now on, while the
+  // window opens; a headless run paints none (it draws nothing).
+  if (!line.headless || screenshot) PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
