@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,8 @@ void RunHeadless(mt::Application& app, const CommandLine& line) {
 
 // The window loop: real time drives the frames, paced to Time::targetFrameRate() (or to the
 // display when presenting does not wait for it). With --autoplay the bot keeps the pointer.
-int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render) {
+int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render,
+                std::future<std::unique_ptr<mt::AudioSystem>>& audio) {
   mt::WindowOptions options;
   options.width = line.width;
   options.height = line.height;
@@ -92,6 +94,8 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
                  error.c_str());
     return kExitUnusable;
   }
+  // The sound device opened meanwhile; the first frame's sources find it.
+  app.Install(audio.get());
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
   mt::ScriptedInput* scripted = nullptr;
@@ -211,7 +215,13 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   // window opens; a headless run paints none (it draws nothing).
   if (!line.headless || screenshot) PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
-  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
+  // A window's sound device opens on a worker while the window opens; a headless run's is silent.
+  std::future<std::unique_ptr<mt::AudioSystem>> audio;
+  if (line.headless) {
+    app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(true)));
+  } else {
+    audio = std::async(std::launch::async, [] { return std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(false)); });
+  }
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   RegisterScenes();
   const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
@@ -245,7 +255,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   if (line.headless) {
     RunHeadless(app, line);
   } else {
-    code = RunWindowed(app, line, *render);
+    code = RunWindowed(app, line, *render, audio);
   }
 
   if (code == 0 && screenshot && !render->screenshotWritten()) {

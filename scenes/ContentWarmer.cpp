@@ -14,17 +14,18 @@
 namespace mergetide {
 
 std::vector<std::shared_ptr<mt::Sprite>> ContentWarmer::FixedLooks() {
-  // The backdrop first: it is the largest, and every scene shows it.
+  // What the first frame of either scene shows, the backdrop (the largest) first; then the
+  // rest of the play field; then what only play shows later (faces, hints, danger rings).
   std::vector<std::shared_ptr<mt::Sprite>> looks = {
-      ContainerArt::Background(), TitleArt::LogoPlate(), CharacterArt::Girl(), CharacterArt::Child(),
-      TitleArt::GearIcon(),       TitleArt::NoAdsIcon(), CoverArt::TopHalf(),  CoverArt::BottomHalf(),
+      ContainerArt::Background(), CoverArt::TopHalf(),  CoverArt::BottomHalf(), TitleArt::LogoPlate(),
+      CharacterArt::Girl(),       CharacterArt::Child(), TitleArt::GearIcon(),   TitleArt::NoAdsIcon(),
+      ContainerArt::Floor(),      ContainerArt::Wall(),  ContainerArt::EndLine(), UiArt::BadgeOnline(),
+      UiArt::BadgeOffline(),
   };
   const auto& pieces = PieceArt::All();
   looks.insert(looks.end(), pieces.begin(), pieces.end());
-  for (auto extra : {ContainerArt::Floor(), ContainerArt::Wall(), ContainerArt::EndLine(), UiArt::BadgeOnline(),
-                     UiArt::BadgeOffline(), FeedbackArt::GuideLine(), FeedbackArt::LandingGhost(), FeedbackArt::Hand(),
-                     FeedbackArt::Spark()}) {
-    looks.push_back(extra);
+  for (auto later : {FeedbackArt::GuideLine(), FeedbackArt::LandingGhost(), FeedbackArt::Hand(), FeedbackArt::Spark()}) {
+    looks.push_back(later);
   }
   for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999}) looks.push_back(PieceArt::FaceOf(level));
   for (int filled = 0; filled <= FeedbackArt::ringFrames; ++filled) looks.push_back(FeedbackArt::DangerRing(filled));

@@ -19,8 +19,9 @@ class SpritePainter : public Subsystem {
   /// A painter with a few workers beside the game thread.
   SpritePainter();
 
-  /// Queues the sprites still to be painted, in the order given.
-  void Add(const std::vector<std::shared_ptr<Sprite>>& sprites);
+  /// Queues the sprites still to be painted, in the order given; `urgent` ones (about to be
+  /// shown) go before everything queued earlier.
+  void Add(const std::vector<std::shared_ptr<Sprite>>& sprites, bool urgent = false);
   /// Waits until every sprite queued so far is painted (tests; the game never waits).
   void Finish();
 
