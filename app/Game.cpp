@@ -94,7 +94,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
                  error.c_str());
     return kExitUnusable;
   }
-  // The sound device opened meanwhile; the first frame's sources find it.
+  // The sound device opened meanwhile; the first frame's sources find it in the silent one's place.
   app.Install(audio.get());
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
@@ -215,11 +215,11 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   // window opens; a headless run paints none (it draws nothing).
   if (!line.headless || screenshot) PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
-  // A window's sound device opens on a worker while the window opens; a headless run's is silent.
+  // A window's sound device opens on a worker while the window opens, and then takes the
+  // silent system's place (services keep their order in the frame); a headless run's is silent.
+  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(true)));
   std::future<std::unique_ptr<mt::AudioSystem>> audio;
-  if (line.headless) {
-    app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(true)));
-  } else {
+  if (!line.headless) {
     audio = std::async(std::launch::async, [] { return std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(false)); });
   }
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
