@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <string>
 #include <vector>
 
 #include "core/Log.h"
@@ -85,10 +85,13 @@ struct TextRasterizer::Fonts {
   bool searched = false;
   bool ttfReady = false;
   std::string path;
-  std::map<int, TTF_Font*> bySize;
+  // One face, set to each size as it is asked for: opening the large CJK font takes
+  // milliseconds each time, a change of size a fraction of one (the glyphs come out the same).
+  TTF_Font* face = nullptr;
+  int faceSize = 0;
 
   ~Fonts() {
-    for (auto& [size, font] : bySize) TTF_CloseFont(font);
+    if (face) TTF_CloseFont(face);
     if (ttfReady) TTF_Quit();
   }
 
@@ -110,17 +113,24 @@ struct TextRasterizer::Fonts {
 
   TTF_Font* At(int pixelSize) {
     if (!Ready()) return nullptr;
-    auto found = bySize.find(pixelSize);
-    if (found != bySize.end()) return found->second;
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
-    if (!font) {
+    if (face && faceSize == pixelSize) return face;
+    if (face) {
+      if (TTF_SetFontSize(face, pixelSize) == 0) {
+        faceSize = pixelSize;
+        return face;
+      }
+      Log::Error("text: cannot set font " + path + " to " + std::to_string(pixelSize) + " pixels: " + TTF_GetError());
+      return nullptr;
+    }
+    face = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    if (!face) {
       Log::Error("text: cannot open font " + path + ": " + TTF_GetError());
       path.clear();
       return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    bySize[pixelSize] = font;
-    return font;
+    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    faceSize = pixelSize;
+    return face;
   }
 };
 
