@@ -45,7 +45,7 @@ AudioBackendKind AudioSystem::ChooseFor(bool headless) {
 
 void AudioSystem::Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, bool urgent) {
   if (!backend_->audible()) return;
-  if (!preparation_) preparation_ = std::make_unique<BackgroundWork>(BackgroundWork::WorkersBesideTheGame(4));
+  if (!preparation_) preparation_ = std::make_unique<BackgroundWork>(BackgroundWork::WorkersBesideTheGame(2));
   // Urgent clips go to the front in their own order.
   for (auto it = clips.rbegin(); urgent && it != clips.rend(); ++it) {
     if (*it && !(*it)->ready()) preparation_->Add([clip = *it] { clip->samples(); }, true);

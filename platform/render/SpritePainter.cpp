@@ -6,7 +6,7 @@
 
 namespace mt {
 
-SpritePainter::SpritePainter() : work_(BackgroundWork::WorkersBesideTheGame(8)) {}
+SpritePainter::SpritePainter() : work_(BackgroundWork::WorkersBesideTheGame(4)) {}
 
 void SpritePainter::Add(const std::vector<std::shared_ptr<Sprite>>& sprites, bool urgent) {
   // Urgent ones are pushed to the front last first, so they keep their order there.
