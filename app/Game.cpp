@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,8 +75,7 @@ void RunHeadless(mt::Application& app, const CommandLine& line) {
 
 // The window loop: real time drives the frames, paced to Time::targetFrameRate() (or to the
 // display when presenting does not wait for it). With --autoplay the bot keeps the pointer.
-int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render,
-                std::future<std::unique_ptr<mt::AudioSystem>>& audio) {
+int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render) {
   mt::WindowOptions options;
   options.width = line.width;
   options.height = line.height;
@@ -94,8 +92,9 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
                  error.c_str());
     return kExitUnusable;
   }
-  // The sound device opened meanwhile; the first frame's sources find it in the silent one's place.
-  app.Install(audio.get());
+  // Painting starts once the window is open: opening it may fork (the desktop bus is started
+  // for it), and no thread of ours should be busy while a library forks.
+  Game::PaintLooksAhead();
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
   mt::ScriptedInput* scripted = nullptr;
@@ -211,17 +210,11 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
   config.debugPanels = line.debug;
   mt::Application app(config);
-  // Where a picture is drawn, the looks are painted on workers from now on, while the
-  // window opens; a headless run paints none (it draws nothing).
-  if (!line.headless || screenshot) PaintLooksAhead();
+  // A headless screenshot's looks are painted on workers from now on (a window's once it is
+  // open); a headless run without one paints none (it draws nothing).
+  if (line.headless && screenshot) PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
-  // A window's sound device opens on a worker while the window opens, and then takes the
-  // silent system's place (services keep their order in the frame); a headless run's is silent.
-  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(true)));
-  std::future<std::unique_ptr<mt::AudioSystem>> audio;
-  if (!line.headless) {
-    audio = std::async(std::launch::async, [] { return std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(false)); });
-  }
+  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   RegisterScenes();
   const std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
@@ -255,7 +248,7 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   if (line.headless) {
     RunHeadless(app, line);
   } else {
-    code = RunWindowed(app, line, *render, audio);
+    code = RunWindowed(app, line, *render);
   }
 
   if (code == 0 && screenshot && !render->screenshotWritten()) {

@@ -71,7 +71,6 @@ int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
   {
     mt::Application app(config);
     app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
-    if (!line.headless) Game::PaintLooksAhead();
     Game::RegisterScenes();
     app.scenes().sceneLoaded.AddListener(
         [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
