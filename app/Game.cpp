@@ -29,7 +29,9 @@
 #include "input/ScriptedInput.h"
 #include "render/PngWriter.h"
 #include "render/RenderSystem.h"
+#include "render/SpritePainter.h"
 #include "localization/LanguageCode.h"
+#include "scenes/ContentWarmer.h"
 #include "scenes/LeaderboardDebugScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/TitleScene.h"
@@ -94,6 +96,9 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
                  error.c_str());
     return kExitUnusable;
   }
+  // Painting starts once the window is open: opening it may fork (the desktop bus is started
+  // for it), and no thread of ours should be busy while a library forks.
+  Game::PaintLooksAhead();
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
   mt::ScriptedInput* scripted = nullptr;
@@ -175,6 +180,9 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
   config.debugPanels = line.debug;
   mt::Application app(config);
+  // A headless screenshot's looks are painted on workers from now on (a window's once it is
+  // open); a headless run without one paints none (it draws nothing).
+  if (line.headless && screenshot) Game::PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
@@ -229,6 +237,12 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
 }  // namespace
 
 void Game::RegisterScenes() { GameScenes::Register(); }
+
+void Game::PaintLooksAhead() {
+  mt::Application& app = mt::Application::Current();
+  if (!app.Find<mt::SpritePainter>()) app.Install(std::make_unique<mt::SpritePainter>());
+  ContentWarmer::PaintAhead();
+}
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
   std::vector<std::string> looked;

@@ -22,6 +22,9 @@ class Game {
   static std::optional<std::string> FindAssets(std::string& error);
   /// Registers the game's scenes with the running application.
   static void RegisterScenes();
+  /// For runs that draw a picture: installs the engine's SpritePainter in the running
+  /// application and hands it the fixed looks, painted on workers before their first show.
+  static void PaintLooksAhead();
 };
 
 }  // namespace mergetide

@@ -1,4 +1,4 @@
-// Synthesis speed: the game renders its six music tracks and nine effects at start-up.
+// Synthesis speed: where a device sounds, the game renders its six music tracks and nine effects on workers from its start.
 #include <benchmark/benchmark.h>
 
 #include "audio/AudioClip.h"

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "audio/AudioSource.h"
+#include "audio/AudioSystem.h"
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "gui/Image.h"
@@ -37,6 +39,8 @@ void AppSingletons::AddTo(mt::Scene& scene) {
   }
   sound->bgmClip = SoundLibrary::Music();
   sound->sfxClip = SoundLibrary::Effects();
+  // Made on workers ahead of their first play where a device sounds; never in a silent run.
+  if (auto* audio = mt::Application::Current().Find<mt::AudioSystem>()) audio->Prepare(SoundLibrary::InOrderOfNeed());
 
   AddLoadingCover(scene);
 }

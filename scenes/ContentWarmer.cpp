@@ -1,9 +1,8 @@
 #include "scenes/ContentWarmer.h"
 
-#include <functional>
-#include <future>
-#include <vector>
-
+#include "core/Application.h"
+#include "render/Sprite.h"
+#include "render/SpritePainter.h"
 #include "scenes/art/CharacterArt.h"
 #include "scenes/art/ContainerArt.h"
 #include "scenes/art/CoverArt.h"
@@ -11,48 +10,31 @@
 #include "scenes/art/PieceArt.h"
 #include "scenes/art/TitleArt.h"
 #include "scenes/art/UiArt.h"
-#include "sound/SoundLibrary.h"
 
 namespace mergetide {
 
-void ContentWarmer::MakeAll() {
-  // Every maker fills a cache of its own (thread-safe on first use), so they can run at once.
-  const std::vector<std::function<void()>> makers = {
-      [] { ContainerArt::Background(); },
-      [] { PieceArt::All(); },
-      [] {
-        ContainerArt::Floor();
-        ContainerArt::Wall();
-        ContainerArt::EndLine();
-      },
-      [] {
-        CharacterArt::Girl();
-        CharacterArt::Child();
-        UiArt::BadgeOnline();
-        UiArt::BadgeOffline();
-      },
-      [] {
-        PieceArt::FaceOf(0);
-        FeedbackArt::DangerRing(0);
-        FeedbackArt::GuideLine();
-        FeedbackArt::LandingGhost();
-        FeedbackArt::Hand();
-        FeedbackArt::Spark();
-      },
-      [] {
-        TitleArt::LogoPlate();
-        TitleArt::GearIcon();
-        TitleArt::NoAdsIcon();
-        CoverArt::TopHalf();
-        CoverArt::BottomHalf();
-      },
-      [] { SoundLibrary::Effects(); },
-      [] { SoundLibrary::Music(); },
+std::vector<std::shared_ptr<mt::Sprite>> ContentWarmer::FixedLooks() {
+  // What the first frame of either scene shows, the backdrop (the largest) first; then the
+  // rest of the play field; then what only play shows later (faces, hints, danger rings).
+  std::vector<std::shared_ptr<mt::Sprite>> looks = {
+      ContainerArt::Background(), CoverArt::TopHalf(),  CoverArt::BottomHalf(), TitleArt::LogoPlate(),
+      CharacterArt::Girl(),       CharacterArt::Child(), TitleArt::GearIcon(),   TitleArt::NoAdsIcon(),
+      ContainerArt::Floor(),      ContainerArt::Wall(),  ContainerArt::EndLine(), UiArt::BadgeOnline(),
+      UiArt::BadgeOffline(),
   };
-  std::vector<std::future<void>> running;
-  running.reserve(makers.size());
-  for (const auto& make : makers) running.push_back(std::async(std::launch::async, make));
-  for (auto& done : running) done.get();
+  const auto& pieces = PieceArt::All();
+  looks.insert(looks.end(), pieces.begin(), pieces.end());
+  for (auto later : {FeedbackArt::GuideLine(), FeedbackArt::LandingGhost(), FeedbackArt::Hand(), FeedbackArt::Spark()}) {
+    looks.push_back(later);
+  }
+  for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999}) looks.push_back(PieceArt::FaceOf(level));
+  for (int filled = 0; filled <= FeedbackArt::ringFrames; ++filled) looks.push_back(FeedbackArt::DangerRing(filled));
+  return looks;
+}
+
+void ContentWarmer::PaintAhead() {
+  if (!mt::Application::HasCurrent()) return;
+  if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->Add(FixedLooks());
 }
 
 }  // namespace mergetide

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+namespace mt {
+struct Sprite;
+}
+
 namespace mergetide {
 
-/// Makes the game's looks and sounds (all painted and synthesised by code) side by side
-/// on worker threads, so that start-up waits for the slowest of them rather than their sum.
-/// Each look is made once per process; later uses find it ready.
+/// The game's fixed looks (all painted by code) in the order a start shows them: the title's
+/// first, then the play scene's and the feedback's. The looks are lazy; where a picture is
+/// drawn, they are handed to the engine's SpritePainter to be painted ahead of their first show.
 class ContentWarmer {
  public:
-  /// Makes every fixed look and sound now, in parallel; returns when all are ready.
-  static void MakeAll();
+  /// Every fixed look, the soonest shown first (making the list paints nothing).
+  static std::vector<std::shared_ptr<mt::Sprite>> FixedLooks();
+  /// Hands the looks still unpainted to the running application's SpritePainter, if it has one.
+  static void PaintAhead();
 };
 
 }  // namespace mergetide

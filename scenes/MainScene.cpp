@@ -226,7 +226,7 @@ World BuildWorld(mt::Scene& scene) {
 }  // namespace
 
 void MainScene::Build(mt::Scene& scene) {
-  ContentWarmer::MakeAll();
+  ContentWarmer::PaintAhead();
   AppSingletons::AddTo(scene);
   scene.CreateObject("IntroCoverOpener")->AddComponent<IntroCoverOpener>();
   // The UI canvas comes first with the advert area, so that the area is collapsed when the

@@ -139,7 +139,7 @@ mt::RectTransform& TitleButton(GameObject* canvas, const std::string& name, Vec2
 }  // namespace
 
 void TitleScene::Build(mt::Scene& scene) {
-  ContentWarmer::MakeAll();
+  ContentWarmer::PaintAhead();
   AppSingletons::AddTo(scene);
   // Here already, so that the first refused press shows its toast.
   scene.CreateObject("AndroidToast")->AddComponent<AndroidToast>();

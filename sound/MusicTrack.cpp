@@ -35,11 +35,27 @@ struct MelodyDice {
 
 float MusicTrack::NoteHz(int midi) { return 440.0f * std::pow(2.0f, (static_cast<float>(midi) - 69.0f) / 12.0f); }
 
+namespace {
+constexpr int kBeatsPerBar = 4;
+
+std::size_t SamplesPerBeat(float tempo, int sampleRate) {
+  return static_cast<std::size_t>(std::lround(60.0f / tempo * static_cast<float>(sampleRate)));
+}
+}  // namespace
+
+std::size_t MusicTrack::Frames(int sampleRate) const {
+  return SamplesPerBeat(tempo, sampleRate) * static_cast<std::size_t>(kBeatsPerBar * bars);
+}
+
 std::shared_ptr<mt::AudioClip> MusicTrack::Render(int sampleRate) const {
+  return mt::AudioSynth::ToClip(name, RenderSamples(sampleRate), sampleRate);
+}
+
+std::vector<float> MusicTrack::RenderSamples(int sampleRate) const {
   const float beat = 60.0f / tempo;
-  const int beatsPerBar = 4;
-  const auto samplesPerBeat = static_cast<std::size_t>(std::lround(beat * static_cast<float>(sampleRate)));
-  std::vector<float> mix(samplesPerBeat * static_cast<std::size_t>(beatsPerBar * bars), 0.0f);
+  const int beatsPerBar = kBeatsPerBar;
+  const std::size_t samplesPerBeat = SamplesPerBeat(tempo, sampleRate);
+  std::vector<float> mix(Frames(sampleRate), 0.0f);
   MelodyDice dice{seed * 2654435761u + 1};
 
   int melodyStep = 7;  // start an octave above the root
@@ -98,9 +114,9 @@ std::shared_ptr<mt::AudioClip> MusicTrack::Render(int sampleRate) const {
       }
     }
   }
-  mix.resize(samplesPerBeat * static_cast<std::size_t>(beatsPerBar * bars));
+  mix.resize(Frames(sampleRate));
   mt::AudioSynth::Normalize(mix, 0.8f);
-  return mt::AudioSynth::ToClip(name, std::move(mix), sampleRate);
+  return mix;
 }
 
 }  // namespace mergetide

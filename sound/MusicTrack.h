@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ struct MusicTrack {
 
   /// Renders the track at `sampleRate`.
   std::shared_ptr<mt::AudioClip> Render(int sampleRate) const;
+  /// The track's samples at `sampleRate` (what Render's clip holds).
+  std::vector<float> RenderSamples(int sampleRate) const;
+  /// The track's length in samples at `sampleRate`, known without rendering it.
+  std::size_t Frames(int sampleRate) const;
   /// The frequency of a MIDI note in Hz (69 is the A at 440 Hz; one step is a semitone).
   static float NoteHz(int midi);
 };

@@ -1,6 +1,8 @@
 #include "sound/SoundLibrary.h"
 
-#include <future>
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "audio/AudioClip.h"
 #include "audio/AudioSynth.h"
@@ -12,91 +14,109 @@ namespace {
 
 constexpr int kRate = SoundLibrary::effectSampleRate;
 
-// A bright bell-like blip: a sine with a quiet octave above it.
-void Bell(std::vector<float>& into, float at, int midi, float seconds, float loudness) {
-  auto offset = static_cast<std::size_t>(at * kRate);
-  mt::AudioSynth::AddTone(into, offset,
-                          {.startHz = MusicTrack::NoteHz(midi), .seconds = seconds, .amplitude = loudness,
-                           .envelope = {0.003f, 0.12f, 0.3f, seconds * 0.6f}},
-                          kRate);
-  mt::AudioSynth::AddTone(into, offset,
-                          {.startHz = MusicTrack::NoteHz(midi + 12),
-                           .seconds = seconds * 0.6f,
-                           .amplitude = loudness * 0.3f,
-                           .envelope = {0.002f, 0.06f, 0.2f, seconds * 0.3f}},
-                          kRate);
-}
+// An effect as the tones it is made of, each from a sample on, so that its length is
+// known before anything is rendered; rendering adds them in order and scales to a peak.
+struct EffectRecipe {
+  struct Placed {
+    std::size_t offset;
+    mt::SynthTone tone;
+  };
+  const char* name = "";
+  float peak = 0.8f;
+  std::vector<Placed> tones;
 
-std::shared_ptr<mt::AudioClip> Finish(const char* name, std::vector<float> samples, float peak) {
-  mt::AudioSynth::Normalize(samples, peak);
-  return mt::AudioSynth::ToClip(name, std::move(samples), kRate);
+  void Add(std::size_t offset, const mt::SynthTone& tone) { tones.push_back({offset, tone}); }
+  std::size_t Frames() const {
+    std::size_t frames = 0;
+    for (const Placed& placed : tones) frames = std::max(frames, placed.offset + mt::AudioSynth::ToneSamples(placed.tone, kRate));
+    return frames;
+  }
+  std::vector<float> Render() const {
+    std::vector<float> samples;
+    for (const Placed& placed : tones) mt::AudioSynth::AddTone(samples, placed.offset, placed.tone, kRate);
+    mt::AudioSynth::Normalize(samples, peak);
+    return samples;
+  }
+};
+
+// A bright bell-like blip: a sine with a quiet octave above it.
+void Bell(EffectRecipe& into, float at, int midi, float seconds, float loudness) {
+  auto offset = static_cast<std::size_t>(at * kRate);
+  into.Add(offset, {.startHz = MusicTrack::NoteHz(midi), .seconds = seconds, .amplitude = loudness,
+                    .envelope = {0.003f, 0.12f, 0.3f, seconds * 0.6f}});
+  into.Add(offset, {.startHz = MusicTrack::NoteHz(midi + 12),
+                    .seconds = seconds * 0.6f,
+                    .amplitude = loudness * 0.3f,
+                    .envelope = {0.002f, 0.06f, 0.2f, seconds * 0.3f}});
 }
 
 // A merge: a bubbly upward glide and a sparkle; the three differ in pitch.
-std::shared_ptr<mt::AudioClip> LevelUp(const char* name, int base) {
-  std::vector<float> s;
-  mt::AudioSynth::AddTone(s, 0,
-                          {.startHz = MusicTrack::NoteHz(base),
-                           .endHz = MusicTrack::NoteHz(base + 12),
-                           .seconds = 0.16f,
-                           .amplitude = 0.5f,
-                           .envelope = {0.004f, 0.05f, 0.6f, 0.08f}},
-                          kRate);
-  Bell(s, 0.09f, base + 19, 0.22f, 0.35f);
-  return Finish(name, std::move(s), 0.8f);
+EffectRecipe LevelUp(const char* name, int base) {
+  EffectRecipe effect{name, 0.8f, {}};
+  effect.Add(0, {.startHz = MusicTrack::NoteHz(base),
+                 .endHz = MusicTrack::NoteHz(base + 12),
+                 .seconds = 0.16f,
+                 .amplitude = 0.5f,
+                 .envelope = {0.004f, 0.05f, 0.6f, 0.08f}});
+  Bell(effect, 0.09f, base + 19, 0.22f, 0.35f);
+  return effect;
 }
 
-std::shared_ptr<mt::AudioClip> Splash() {
-  std::vector<float> s;
-  mt::AudioSynth::AddTone(s, 0,
-                          {.wave = mt::Waveform::Noise, .seconds = 0.35f, .amplitude = 0.6f,
-                           .envelope = {0.005f, 0.1f, 0.3f, 0.2f}, .lowPassStartHz = 3500, .lowPassEndHz = 400,
-                           .seed = 77},
-                          kRate);
+EffectRecipe Splash() {
+  EffectRecipe effect{"splash", 0.7f, {}};
+  effect.Add(0, {.wave = mt::Waveform::Noise, .seconds = 0.35f, .amplitude = 0.6f,
+                 .envelope = {0.005f, 0.1f, 0.3f, 0.2f}, .lowPassStartHz = 3500, .lowPassEndHz = 400, .seed = 77});
   // Two bubbles rising after the splash.
   for (int i = 0; i < 2; ++i) {
-    mt::AudioSynth::AddTone(s, static_cast<std::size_t>((0.08f + 0.09f * static_cast<float>(i)) * kRate),
-                            {.startHz = 500.0f + 180.0f * static_cast<float>(i), .endHz = 1100.0f + 200.0f * static_cast<float>(i),
-                             .seconds = 0.07f, .amplitude = 0.25f, .envelope = {0.003f, 0.02f, 0.5f, 0.03f}},
-                            kRate);
+    effect.Add(static_cast<std::size_t>((0.08f + 0.09f * static_cast<float>(i)) * kRate),
+               {.startHz = 500.0f + 180.0f * static_cast<float>(i), .endHz = 1100.0f + 200.0f * static_cast<float>(i),
+                .seconds = 0.07f, .amplitude = 0.25f, .envelope = {0.003f, 0.02f, 0.5f, 0.03f}});
   }
-  return Finish("splash", std::move(s), 0.7f);
+  return effect;
 }
 
-std::vector<std::shared_ptr<mt::AudioClip>> MakeEffects() {
-  std::vector<std::shared_ptr<mt::AudioClip>> clips;
-  clips.push_back(LevelUp("level up 1", 72));
-  clips.push_back(LevelUp("level up 2", 76));
-  clips.push_back(LevelUp("level up 3", 79));
+std::vector<EffectRecipe> EffectRecipes() {
+  std::vector<EffectRecipe> effects;
+  effects.push_back(LevelUp("level up 1", 72));
+  effects.push_back(LevelUp("level up 2", 76));
+  effects.push_back(LevelUp("level up 3", 79));
 
-  std::vector<float> pop;  // a soft pop as the next piece appears
-  mt::AudioSynth::AddTone(pop, 0,
-                          {.startHz = 520, .endHz = 880, .seconds = 0.09f, .amplitude = 0.5f,
-                           .envelope = {0.002f, 0.03f, 0.4f, 0.04f}},
-                          kRate);
-  clips.push_back(Finish("next piece", std::move(pop), 0.6f));
+  EffectRecipe pop{"next piece", 0.6f, {}};  // a soft pop as the next piece appears
+  pop.Add(0, {.startHz = 520, .endHz = 880, .seconds = 0.09f, .amplitude = 0.5f, .envelope = {0.002f, 0.03f, 0.4f, 0.04f}});
+  effects.push_back(pop);
 
-  std::vector<float> confirm;  // two notes up
+  EffectRecipe confirm{"confirm", 0.7f, {}};  // two notes up
   Bell(confirm, 0, 76, 0.18f, 0.4f);
   Bell(confirm, 0.08f, 83, 0.3f, 0.4f);
-  clips.push_back(Finish("confirm", std::move(confirm), 0.7f));
+  effects.push_back(confirm);
 
-  std::vector<float> cancel;  // two notes down
+  EffectRecipe cancel{"cancel", 0.6f, {}};  // two notes down
   Bell(cancel, 0, 79, 0.16f, 0.4f);
   Bell(cancel, 0.08f, 72, 0.26f, 0.4f);
-  clips.push_back(Finish("cancel", std::move(cancel), 0.6f));
+  effects.push_back(cancel);
 
-  std::vector<float> start;  // a rising major arpeggio
+  EffectRecipe start{"game start", 0.8f, {}};  // a rising major arpeggio
   const int up[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) Bell(start, 0.09f * static_cast<float>(i), up[i], 0.35f, 0.35f);
-  clips.push_back(Finish("game start", std::move(start), 0.8f));
+  effects.push_back(start);
 
-  std::vector<float> end;  // a falling minor arpeggio, slower
+  EffectRecipe end{"game end", 0.8f, {}};  // a falling minor arpeggio, slower
   const int down[] = {79, 75, 72, 67};
   for (int i = 0; i < 4; ++i) Bell(end, 0.18f * static_cast<float>(i), down[i], 0.5f, 0.35f);
-  clips.push_back(Finish("game end", std::move(end), 0.8f));
+  effects.push_back(end);
 
-  clips.push_back(Splash());
+  effects.push_back(Splash());
+  return effects;
+}
+
+// Clips whose length is known now and whose samples are rendered on first use.
+std::vector<std::shared_ptr<mt::AudioClip>> MakeEffects() {
+  std::vector<std::shared_ptr<mt::AudioClip>> clips;
+  for (EffectRecipe& effect : EffectRecipes()) {
+    const std::size_t frames = effect.Frames();
+    clips.push_back(mt::AudioClip::CreateLazy(effect.name, 1, kRate, frames,
+                                              [effect = std::move(effect)] { return effect.Render(); }));
+  }
   return clips;
 }
 
@@ -109,13 +129,12 @@ std::vector<std::shared_ptr<mt::AudioClip>> MakeMusic() {
       {.name = "tide 4", .tempo = 100, .root = 62, .chords = {5, 3, 0, 4}, .bars = 12, .seed = 24},
       {.name = "tide 5", .tempo = 108, .root = 64, .chords = {0, 1, 3, 4}, .bars = 12, .seed = 25},
   };
-  // The tracks don't depend on each other: render them side by side, then keep them in order.
-  std::vector<std::future<std::shared_ptr<mt::AudioClip>>> rendering;
-  for (const MusicTrack& track : tracks) {
-    rendering.push_back(std::async(std::launch::async, [&track] { return track.Render(SoundLibrary::musicSampleRate); }));
-  }
   std::vector<std::shared_ptr<mt::AudioClip>> clips;
-  for (auto& clip : rendering) clips.push_back(clip.get());
+  for (const MusicTrack& track : tracks) {
+    constexpr int rate = SoundLibrary::musicSampleRate;
+    clips.push_back(mt::AudioClip::CreateLazy(track.name, 1, rate, track.Frames(rate),
+                                              [track] { return track.RenderSamples(rate); }));
+  }
   return clips;
 }
 
@@ -129,6 +148,13 @@ const std::vector<std::shared_ptr<mt::AudioClip>>& SoundLibrary::Music() {
 const std::vector<std::shared_ptr<mt::AudioClip>>& SoundLibrary::Effects() {
   static const std::vector<std::shared_ptr<mt::AudioClip>> effects = MakeEffects();
   return effects;
+}
+
+std::vector<std::shared_ptr<mt::AudioClip>> SoundLibrary::InOrderOfNeed() {
+  std::vector<std::shared_ptr<mt::AudioClip>> clips = {Music().front()};
+  clips.insert(clips.end(), Effects().begin(), Effects().end());
+  clips.insert(clips.end(), Music().begin() + 1, Music().end());
+  return clips;
 }
 
 }  // namespace mergetide

@@ -19,11 +19,14 @@ class AudioBackend {
 
   /// A short name for logs ("null", "OpenAL").
   virtual const char* name() const = 0;
+  /// False for a backend that never sounds, so clips need never be made for it.
+  virtual bool audible() const { return true; }
   /// Makes a voice for one source; 0 when the device has no voice left.
   virtual AudioVoiceId CreateVoice() = 0;
   /// Stops and frees a voice.
   virtual void DestroyVoice(AudioVoiceId voice) = 0;
-  /// Starts `clip` on the voice from `offsetSeconds` (clip time).
+  /// Starts `clip` on the voice from `offsetSeconds` (clip time). A lazy clip still being made
+  /// must not hold up the game thread: the voice then starts once it is ready, in step.
   virtual void Play(AudioVoiceId voice, const std::shared_ptr<AudioClip>& clip, bool loop, double offsetSeconds) = 0;
   /// Stops the voice.
   virtual void Stop(AudioVoiceId voice) = 0;

@@ -62,6 +62,8 @@ void AudioSource::Play() {
   position_ = 0;
   playFrame_ = Time::frameCount();
   if (!system) return;
+  // A clip not made yet is made on a worker; the device starts it once it is there.
+  if (!clip_->ready()) system->Prepare({clip_}, true);
   if (!voice_) voice_ = system->backend().CreateVoice();
   system->backend().SetParameters(voice_, volume_, pitch_, loop_);
   system->backend().Play(voice_, clip_, loop_, 0);

@@ -161,6 +161,10 @@ std::vector<float> AudioSynth::Render(const SynthTone& given, int sampleRate) {
   return out;
 }
 
+std::size_t AudioSynth::ToneSamples(const SynthTone& tone, int sampleRate) {
+  return SampleCount(tone.seconds, sampleRate);
+}
+
 void AudioSynth::AddTone(std::vector<float>& into, std::size_t offset, const SynthTone& given, int sampleRate) {
   const SynthTone tone = Checked(given);
   const std::size_t count = SampleCount(tone.seconds, sampleRate);

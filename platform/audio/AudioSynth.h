@@ -21,6 +21,8 @@ class AudioSynth {
 
   /// Renders a tone (or noise) into a new mono buffer of round(seconds x rate) samples.
   static std::vector<float> Render(const SynthTone& tone, int sampleRate = defaultSampleRate);
+  /// How many samples a tone renders to (what Render gives and AddTone adds), without rendering it.
+  static std::size_t ToneSamples(const SynthTone& tone, int sampleRate = defaultSampleRate);
   /// Adds a rendered tone into `into` starting at sample `offset`, growing it as needed.
   static void AddTone(std::vector<float>& into, std::size_t offset, const SynthTone& tone,
                       int sampleRate = defaultSampleRate);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "audio/AudioSource.h"
+#include "audio/AudioClip.h"
 #include "audio/NullAudioBackend.h"
 #include "audio/OpenAlAudioBackend.h"
+#include "core/BackgroundWork.h"
 #include "core/Log.h"
 #include "core/Time.h"
 
@@ -20,6 +22,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 }
 
 AudioSystem::~AudioSystem() {
+  preparation_.reset();  // the clip in hand is finished, no other is started
   for (AudioSource* source : sources_) {
     if (source->voice_) backend_->DestroyVoice(source->voice_);
     source->Detach();
@@ -28,6 +31,22 @@ AudioSystem::~AudioSystem() {
 
 AudioBackendKind AudioSystem::ChooseFor(bool headless) {
   return headless ? AudioBackendKind::Null : AudioBackendKind::OpenAL;
+}
+
+void AudioSystem::Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, bool urgent) {
+  if (!backend_->audible()) return;
+  if (!preparation_) preparation_ = std::make_unique<BackgroundWork>(BackgroundWork::WorkersBesideTheGame(2));
+  // Urgent clips go to the front in their own order.
+  for (auto it = clips.rbegin(); urgent && it != clips.rend(); ++it) {
+    if (*it && !(*it)->ready()) preparation_->Add([clip = *it] { clip->samples(); }, true);
+  }
+  for (const std::shared_ptr<AudioClip>& clip : clips) {
+    if (!urgent && clip && !clip->ready()) preparation_->Add([clip] { clip->samples(); });
+  }
+}
+
+void AudioSystem::FinishPreparing() {
+  if (preparation_) preparation_->Finish();
 }
 
 void AudioSystem::Draw() {

@@ -11,7 +11,9 @@
 
 namespace mt {
 
+class AudioClip;
 class AudioSource;
+class BackgroundWork;
 
 /// The audio service: keeps the live AudioSources, advances their play positions once a
 /// frame in Draw() by real (unscaled) frame time, so sound runs on while the game is
@@ -43,6 +45,13 @@ class AudioSystem : public Subsystem {
   /// Number of enabled sources.
   std::size_t sourceCount() const { return sources_.size(); }
 
+  /// Makes the samples of lazy clips ahead of their first play, on worker threads, the first
+  /// given first; the game thread never waits for it. Nothing is made for a silent backend.
+  /// `urgent` puts them before the rest (a clip asked to play).
+  void Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, bool urgent = false);
+  /// Waits until every clip handed to Prepare is made (tests).
+  void FinishPreparing();
+
   /// Advances every playing source by the frame's unscaled time.
   void Draw() override;
 
@@ -54,6 +63,7 @@ class AudioSystem : public Subsystem {
   std::unique_ptr<AudioBackend> backend_;
   AudioBackendKind kind_ = AudioBackendKind::Null;
   std::vector<AudioSource*> sources_;
+  std::unique_ptr<BackgroundWork> preparation_;  // made on the first Prepare for a device
 };
 
 }  // namespace mt

@@ -9,6 +9,7 @@ namespace mt {
 class NullAudioBackend : public AudioBackend {
  public:
   const char* name() const override { return "null"; }
+  bool audible() const override { return false; }
   AudioVoiceId CreateVoice() override { return ++lastVoice_; }
   void DestroyVoice(AudioVoiceId) override {}
   void Play(AudioVoiceId, const std::shared_ptr<AudioClip>&, bool, double) override {}

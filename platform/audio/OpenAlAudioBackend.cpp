@@ -4,8 +4,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,9 +21,21 @@ struct OpenAlAudioBackend::Impl {
     std::weak_ptr<AudioClip> clip;
     ALuint id = 0;
   };
+  using Clock = std::chrono::steady_clock;
+  // A play asked for while its clip was still being made: it starts once the clip is ready,
+  // as far into it as it would have got by then.
+  struct Waiting {
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+    double offset = 0;        // clip seconds covered up to `since`
+    Clock::time_point since;  // when the clock last ran on
+    bool paused = false;
+  };
   struct Voice {
     ALuint source = 0;
     const AudioClip* clip = nullptr;  // key of the buffer attached, if any
+    float pitch = 1;
+    std::optional<Waiting> waiting;
   };
 
   ALCdevice* device = nullptr;
@@ -96,6 +110,43 @@ struct OpenAlAudioBackend::Impl {
     buffers[clip.get()] = Buffer{clip, id};
     return id;
   }
+
+  // Attaches the clip's buffer and plays it from `offsetSeconds`.
+  void Start(Voice& voice, const std::shared_ptr<AudioClip>& clip, bool loop, double offsetSeconds) {
+    alSourceStop(voice.source);
+    if (voice.clip != clip.get()) {
+      ALuint buffer = BufferFor(clip);
+      alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+      voice.clip = buffer ? clip.get() : nullptr;
+      if (!buffer) return;
+    }
+    alSourcei(voice.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(voice.source, AL_SEC_OFFSET, static_cast<ALfloat>(offsetSeconds));
+    alSourcePlay(voice.source);
+  }
+
+  // Moves a waiting play's offset on to now at the voice's pitch.
+  static void CatchUp(Voice& voice) {
+    Waiting& waiting = *voice.waiting;
+    const Clock::time_point now = Clock::now();
+    if (!waiting.paused) waiting.offset += std::chrono::duration<double>(now - waiting.since).count() * voice.pitch;
+    waiting.since = now;
+  }
+
+  // Starts the waiting plays whose clips are ready now.
+  void StartReady() {
+    for (auto& [id, voice] : voices) {
+      if (!voice.waiting || voice.waiting->paused || !voice.waiting->clip->ready()) continue;
+      CatchUp(voice);
+      Waiting waiting = std::move(*voice.waiting);
+      voice.waiting.reset();
+      const double length = waiting.clip->length();
+      double offset = waiting.offset;
+      if (waiting.loop && length > 0) offset = std::fmod(offset, length);
+      if (offset >= length) continue;  // a one-shot that would have ended already stays silent
+      Start(voice, waiting.clip, waiting.loop, offset);
+    }
+  }
 };
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::TryCreate(const std::string& deviceName, std::string& why) {
@@ -136,7 +187,7 @@ AudioVoiceId OpenAlAudioBackend::CreateVoice() {
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0, 0, 0);
   AudioVoiceId id = ++impl_->lastVoice;
-  impl_->voices[id] = Impl::Voice{source, nullptr};
+  impl_->voices[id] = Impl::Voice{source, nullptr, 1, std::nullopt};
   return id;
 }
 
@@ -151,39 +202,65 @@ void OpenAlAudioBackend::DestroyVoice(AudioVoiceId voice) {
 void OpenAlAudioBackend::Play(AudioVoiceId id, const std::shared_ptr<AudioClip>& clip, bool loop, double offsetSeconds) {
   Impl::Voice* voice = impl_->Find(id);
   if (!voice || !clip) return;
-  alSourceStop(voice->source);
-  if (voice->clip != clip.get()) {
-    ALuint buffer = impl_->BufferFor(clip);
-    alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
-    voice->clip = buffer ? clip.get() : nullptr;
-    if (!buffer) return;
+  voice->waiting.reset();
+  if (!clip->ready()) {
+    // Never wait for the making here: the game thread goes on, the clip starts when ready.
+    alSourceStop(voice->source);
+    voice->waiting = Impl::Waiting{clip, loop, offsetSeconds, Impl::Clock::now(), false};
+    return;
   }
-  alSourcei(voice->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcef(voice->source, AL_SEC_OFFSET, static_cast<ALfloat>(offsetSeconds));
-  alSourcePlay(voice->source);
+  impl_->Start(*voice, clip, loop, offsetSeconds);
 }
 
 void OpenAlAudioBackend::Stop(AudioVoiceId id) {
-  if (Impl::Voice* voice = impl_->Find(id)) alSourceStop(voice->source);
+  Impl::Voice* voice = impl_->Find(id);
+  if (!voice) return;
+  voice->waiting.reset();
+  alSourceStop(voice->source);
 }
 
 void OpenAlAudioBackend::Pause(AudioVoiceId id) {
-  if (Impl::Voice* voice = impl_->Find(id)) alSourcePause(voice->source);
+  Impl::Voice* voice = impl_->Find(id);
+  if (!voice) return;
+  if (voice->waiting) {
+    Impl::CatchUp(*voice);
+    voice->waiting->paused = true;
+    return;
+  }
+  alSourcePause(voice->source);
 }
 
 void OpenAlAudioBackend::Resume(AudioVoiceId id) {
-  if (Impl::Voice* voice = impl_->Find(id)) alSourcePlay(voice->source);
+  Impl::Voice* voice = impl_->Find(id);
+  if (!voice) return;
+  if (voice->waiting) {
+    voice->waiting->since = Impl::Clock::now();
+    voice->waiting->paused = false;
+    return;
+  }
+  alSourcePlay(voice->source);
+}
+
+std::size_t OpenAlAudioBackend::waitingVoices() const {
+  return static_cast<std::size_t>(
+      std::count_if(impl_->voices.begin(), impl_->voices.end(), [](const auto& v) { return v.second.waiting.has_value(); }));
 }
 
 void OpenAlAudioBackend::SetParameters(AudioVoiceId id, float gain, float pitch, bool loop) {
   Impl::Voice* voice = impl_->Find(id);
   if (!voice) return;
+  if (voice->waiting) {
+    Impl::CatchUp(*voice);  // the time so far counts at the old pitch
+    voice->waiting->loop = loop;
+  }
+  voice->pitch = pitch;
   alSourcef(voice->source, AL_GAIN, gain);
   alSourcef(voice->source, AL_PITCH, pitch);
   alSourcei(voice->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void OpenAlAudioBackend::Update() {
+  impl_->StartReady();
   // Free the buffers of clips nobody holds any more.
   std::vector<const AudioClip*> gone;
   for (auto& [key, buffer] : impl_->buffers) {

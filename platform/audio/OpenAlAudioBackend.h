@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,9 @@ namespace mt {
 
 /// Sound through OpenAL Soft: one AL source per voice with its own gain and pitch, one
 /// static AL buffer per clip (made on first play, freed once the clip is gone). Sources
-/// are listener-relative: the game's sound is not positional. OpenAL types stay in the .cpp.
+/// are listener-relative: the game's sound is not positional. A play of a clip still being
+/// made waits without holding anyone up and starts in step once it is made (Update looks).
+/// OpenAL types stay in the .cpp.
 class OpenAlAudioBackend : public AudioBackend {
  public:
   /// Opens a device (empty name: the default one) and a context; null with `why` filled
@@ -19,6 +22,8 @@ class OpenAlAudioBackend : public AudioBackend {
 
   /// The name OpenAL gives the opened device.
   const std::string& deviceName() const;
+  /// Voices asked to play a clip that is still being made.
+  std::size_t waitingVoices() const;
 
   const char* name() const override { return "OpenAL"; }
   AudioVoiceId CreateVoice() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "render/SpritePainting.h"
 
 namespace mt {
 namespace {
@@ -31,12 +32,29 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height, 
   return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::CreateLazy(std::string name, int width, int height, float pixelsPerUnit, Vec2 pivot,
+                                           std::function<std::shared_ptr<Sprite>()> make) {
+  auto sprite = Create(std::move(name), width, height, pixelsPerUnit, pivot);
+  sprite->painting = std::make_shared<SpritePainting>(std::move(make));
+  return sprite;
+}
+
+const Sprite& Sprite::Paint() const {
+  // The painting finishes the sprite's making: it is no change to what the sprite is, so
+  // it may happen through a const sprite (every sprite is made non-const, by Create).
+  if (painting && !painting->done()) painting->PaintInto(const_cast<Sprite&>(*this));
+  return *this;
+}
+
+bool Sprite::paintPending() const { return painting && !painting->done(); }
+
 Vec2 Sprite::worldSize() const {
   float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
   return size() / ppu;
 }
 
 bool Sprite::hasPixels() const {
+  Paint();
   return width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height * 4;
 }
 

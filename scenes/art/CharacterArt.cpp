@@ -167,12 +167,16 @@ std::shared_ptr<mt::Sprite> CharacterArt::MakeChild() {
 }
 
 std::shared_ptr<mt::Sprite> CharacterArt::Girl() {
-  static const std::shared_ptr<mt::Sprite> girl = MakeGirl();
+  static const std::shared_ptr<mt::Sprite> girl =
+      mt::Sprite::CreateLazy("girl", static_cast<int>(160 * kScale), static_cast<int>(200 * kScale), kPixelsPerUnit,
+                             {0.5f, 0.5f}, MakeGirl);
   return girl;
 }
 
 std::shared_ptr<mt::Sprite> CharacterArt::Child() {
-  static const std::shared_ptr<mt::Sprite> child = MakeChild();
+  static const std::shared_ptr<mt::Sprite> child =
+      mt::Sprite::CreateLazy("girl child", static_cast<int>(90 * kScale), static_cast<int>(110 * kScale),
+                             kPixelsPerUnit, {0.5f, 0.5f}, MakeChild);
   return child;
 }
 

@@ -166,22 +166,22 @@ std::shared_ptr<mt::Sprite> ContainerArt::MakeEndLine() {
 }
 
 std::shared_ptr<mt::Sprite> ContainerArt::Background() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeBackground();
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("background", 900, 2000, 100, {0.5f, 0.5f}, MakeBackground);
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> ContainerArt::Floor() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeFloor();
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("floor", 940, 100, 100, {0.5f, 0.5f}, MakeFloor);
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> ContainerArt::Wall() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeWall();
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("wall", 100, 1500, 100, {0.5f, 0.5f}, MakeWall);
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> ContainerArt::EndLine() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeEndLine();
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("end line", 1680, 16, 200, {0.5f, 0.5f}, MakeEndLine);
   return sprite;
 }
 

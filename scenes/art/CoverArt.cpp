@@ -20,12 +20,13 @@ constexpr int kHeight = 480;
 }  // namespace
 
 std::shared_ptr<mt::Sprite> CoverArt::TopHalf() {
-  static const auto made = MakeHalf(true);
+  static const auto made = mt::Sprite::CreateLazy("cover top", kWidth, kHeight, 100, {0.5f, 0.5f}, [] { return MakeHalf(true); });
   return made;
 }
 
 std::shared_ptr<mt::Sprite> CoverArt::BottomHalf() {
-  static const auto made = MakeHalf(false);
+  static const auto made =
+      mt::Sprite::CreateLazy("cover bottom", kWidth, kHeight, 100, {0.5f, 0.5f}, [] { return MakeHalf(false); });
   return made;
 }
 

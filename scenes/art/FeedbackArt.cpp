@@ -40,25 +40,29 @@ std::shared_ptr<mt::Sprite> FeedbackArt::MakeDangerRing(int filled) {
 std::shared_ptr<mt::Sprite> FeedbackArt::DangerRing(int filled) {
   static const std::array<std::shared_ptr<mt::Sprite>, ringFrames + 1> frames = [] {
     std::array<std::shared_ptr<mt::Sprite>, ringFrames + 1> made;
-    for (int i = 0; i <= ringFrames; ++i) made[static_cast<std::size_t>(i)] = MakeDangerRing(i);
+    for (int i = 0; i <= ringFrames; ++i) {
+      made[static_cast<std::size_t>(i)] =
+          mt::Sprite::CreateLazy("danger ring " + std::to_string(i), kRingPixels, kRingPixels, kRingPixels / ringScale,
+                                 {0.5f, 0.5f}, [i] { return MakeDangerRing(i); });
+    }
     return made;
   }();
   return frames[static_cast<std::size_t>(std::clamp(filled, 0, ringFrames))];
 }
 
 std::shared_ptr<mt::Sprite> FeedbackArt::GuideLine() {
-  static const std::shared_ptr<mt::Sprite> sprite = [] {
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("guide line", 20, 200, 200, {0.5f, 1.0f}, [] {
     auto line = mt::Sprite::Create("guide line", 20, 200, 200, {0.5f, 1.0f});
     mt::PixelPainter painter(*line);
     painter.Fill(Brush::Linear({0, 0}, {20, 0},
                                {{0, Color{1, 1, 1, 0}}, {0.5f, Color{1, 1, 1, 1}}, {1, Color{1, 1, 1, 0}}}));
     return line;
-  }();
+  });
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> FeedbackArt::LandingGhost() {
-  static const std::shared_ptr<mt::Sprite> sprite = [] {
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("landing ghost", 128, 128, 128, {0.5f, 0.5f}, [] {
     auto ghost = mt::Sprite::Create("landing ghost", 128, 128, 128);
     mt::PixelPainter painter(*ghost);
     const Vec2 c{64, 64};
@@ -68,7 +72,7 @@ std::shared_ptr<mt::Sprite> FeedbackArt::LandingGhost() {
       painter.StrokeArc(c, 60, from, from + 12, 4, Brush::Solid(Color{1, 1, 1, 0.9f}));
     }
     return ghost;
-  }();
+  });
   return sprite;
 }
 
@@ -99,18 +103,19 @@ std::shared_ptr<mt::Sprite> FeedbackArt::MakeHand() {
 }
 
 std::shared_ptr<mt::Sprite> FeedbackArt::Hand() {
-  static const std::shared_ptr<mt::Sprite> sprite = MakeHand();
+  static const std::shared_ptr<mt::Sprite> sprite =
+      mt::Sprite::CreateLazy("hint hand", 110, 130, 100, {0.42f, 0.95f}, MakeHand);
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> FeedbackArt::Spark() {
-  static const std::shared_ptr<mt::Sprite> sprite = [] {
+  static const std::shared_ptr<mt::Sprite> sprite = mt::Sprite::CreateLazy("spark", 48, 48, 100, {0.5f, 0.5f}, [] {
     auto spark = mt::Sprite::Create("spark", 48, 48, 100);
     mt::PixelPainter painter(*spark);
     painter.FillCircle({24, 24}, 12, Brush::Solid(Color{1, 1, 1, 0.6f}).Blurred(6));
     painter.FillPolygon(mt::PixelPainter::StarPoints({24, 24}, 23, 6, 4, -90), Brush::Solid(Color::White()));
     return spark;
-  }();
+  });
   return sprite;
 }
 

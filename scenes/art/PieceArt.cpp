@@ -124,8 +124,11 @@ std::shared_ptr<mt::Sprite> PieceArt::MakeFace(int level) {
 std::shared_ptr<mt::Sprite> PieceArt::FaceOf(int level) {
   static const std::vector<std::shared_ptr<mt::Sprite>> faces = [] {
     std::vector<std::shared_ptr<mt::Sprite>> made;
-    for (int l = 0; l <= 10; ++l) made.push_back(MakeFace(l));
-    made.push_back(MakeFace(999));
+    for (int l : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999}) {
+      std::string name = l == 999 ? "face special" : "face " + std::to_string(l);
+      made.push_back(mt::Sprite::CreateLazy(std::move(name), size, size, static_cast<float>(size), {0.5f, 0.5f},
+                                            [l] { return MakeFace(l); }));
+    }
     return made;
   }();
   return faces[static_cast<std::size_t>(IndexOf(level))];
@@ -134,8 +137,11 @@ std::shared_ptr<mt::Sprite> PieceArt::FaceOf(int level) {
 const std::vector<std::shared_ptr<mt::Sprite>>& PieceArt::All() {
   static const std::vector<std::shared_ptr<mt::Sprite>> looks = [] {
     std::vector<std::shared_ptr<mt::Sprite>> made;
-    for (int level = 0; level <= 10; ++level) made.push_back(Make(level));
-    made.push_back(Make(999));
+    for (int level : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999}) {
+      std::string name = level == 999 ? "dongle special" : "dongle " + std::to_string(level);
+      made.push_back(mt::Sprite::CreateLazy(std::move(name), size, size, static_cast<float>(size), {0.5f, 0.5f},
+                                            [level] { return Make(level); }));
+    }
     return made;
   }();
   return looks;

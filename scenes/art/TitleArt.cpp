@@ -23,17 +23,17 @@ Color IconInk() { return ArtColors::Hex(0x2f4a6d); }
 }  // namespace
 
 std::shared_ptr<mt::Sprite> TitleArt::LogoPlate() {
-  static const auto made = MakeLogoPlate();
+  static const auto made = mt::Sprite::CreateLazy("logo plate", plateWidth, plateHeight, 100, {0.5f, 0.5f}, MakeLogoPlate);
   return made;
 }
 
 std::shared_ptr<mt::Sprite> TitleArt::GearIcon() {
-  static const auto made = MakeGearIcon();
+  static const auto made = mt::Sprite::CreateLazy("gear icon", iconSize, iconSize, 100, {0.5f, 0.5f}, MakeGearIcon);
   return made;
 }
 
 std::shared_ptr<mt::Sprite> TitleArt::NoAdsIcon() {
-  static const auto made = MakeNoAdsIcon();
+  static const auto made = mt::Sprite::CreateLazy("no ads icon", iconSize, iconSize, 100, {0.5f, 0.5f}, MakeNoAdsIcon);
   return made;
 }
 

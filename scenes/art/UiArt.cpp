@@ -7,8 +7,10 @@
 #include <string>
 #include <tuple>
 
+#include "core/Application.h"
 #include "render/PixelPainter.h"
 #include "render/Sprite.h"
+#include "render/SpritePainter.h"
 #include "scenes/art/ArtColors.h"
 
 namespace mergetide {
@@ -23,16 +25,25 @@ constexpr int kBadgePixels = 112;
 
 int ClampSize(int v) { return std::clamp(v, 16, 2048); }
 
-// Sprites by kind and size, each made once.
-std::shared_ptr<mt::Sprite> Cached(char kind, int w, int h, int r,
+// Sprites by kind and size, each made once and painted on first use.
+std::shared_ptr<mt::Sprite> Cached(char kind, std::string name, int w, int h, int r,
                                    std::shared_ptr<mt::Sprite> (*make)(int, int, int)) {
   static std::mutex mutex;
   static std::map<std::tuple<char, int, int, int>, std::shared_ptr<mt::Sprite>> made;
   std::lock_guard<std::mutex> lock(mutex);
   auto& slot = made[{kind, w, h, r}];
-  if (!slot) slot = make(w, h, r);
+  if (!slot) {
+    slot = mt::Sprite::CreateLazy(std::move(name), w, h, 100, {0.5f, 0.5f}, [=] { return make(w, h, r); });
+    // Where a picture is drawn, painted on a worker from now on: a scene being built asks
+    // for it, so it goes before the looks painted for later.
+    if (mt::Application::HasCurrent()) {
+      if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->Add({slot}, true);
+    }
+  }
   return slot;
 }
+
+std::string Sized(const char* kind, int w, int h) { return kind + std::to_string(w) + "x" + std::to_string(h); }
 
 std::shared_ptr<mt::Sprite> PaintPanel(int w, int h, int r) {
   auto sprite = mt::Sprite::Create("panel " + std::to_string(w) + "x" + std::to_string(h), w, h);
@@ -147,34 +158,39 @@ std::shared_ptr<mt::Sprite> PaintPauseIcon(int size, int, int) {
 }  // namespace
 
 std::shared_ptr<mt::Sprite> UiArt::Pill(int width, int height) {
-  return Cached('l', std::clamp(width, 8, 2048), std::clamp(height, 8, 2048), 0, PaintPill);
+  const int w = std::clamp(width, 8, 2048), h = std::clamp(height, 8, 2048);
+  return Cached('l', Sized("pill ", w, h), w, h, 0, PaintPill);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::Knob(int diameter) {
   int d = std::clamp(diameter, 16, 512);
-  return Cached('k', d, d, 0, PaintKnob);
+  return Cached('k', "knob " + std::to_string(d), d, d, 0, PaintKnob);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::PauseIcon(int size) {
   int s = std::clamp(size, 16, 512);
-  return Cached('z', s, s, 0, PaintPauseIcon);
+  return Cached('z', "pause " + std::to_string(s), s, s, 0, PaintPauseIcon);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::Panel(int width, int height, int cornerRadius) {
-  return Cached('p', ClampSize(width), ClampSize(height), std::clamp(cornerRadius, 0, 1024), PaintPanel);
+  const int w = ClampSize(width), h = ClampSize(height);
+  return Cached('p', Sized("panel ", w, h), w, h, std::clamp(cornerRadius, 0, 1024), PaintPanel);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::Button(int width, int height) {
-  return Cached('b', ClampSize(width), ClampSize(height), 0, PaintButton);
+  const int w = ClampSize(width), h = ClampSize(height);
+  return Cached('b', Sized("button ", w, h), w, h, 0, PaintButton);
 }
 
 std::shared_ptr<mt::Sprite> UiArt::BadgeOnline() {
-  static const std::shared_ptr<mt::Sprite> sprite = PaintBadge(true);
+  static const std::shared_ptr<mt::Sprite> sprite =
+      mt::Sprite::CreateLazy("badge online", kBadgePixels, kBadgePixels, 100, {0.5f, 0.5f}, [] { return PaintBadge(true); });
   return sprite;
 }
 
 std::shared_ptr<mt::Sprite> UiArt::BadgeOffline() {
-  static const std::shared_ptr<mt::Sprite> sprite = PaintBadge(false);
+  static const std::shared_ptr<mt::Sprite> sprite =
+      mt::Sprite::CreateLazy("badge offline", kBadgePixels, kBadgePixels, 100, {0.5f, 0.5f}, [] { return PaintBadge(false); });
   return sprite;
 }
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "audio/AudioSynth.h"
 #include "audio/MusicSequencer.h"
+#include "audio/OpenAlAudioBackend.h"
 #include "core/Application.h"
 #include "core/Log.h"
 
@@ -88,6 +93,72 @@ TEST(AudioSystem, ClipsFreedWhilePlayingOnOpenAlLeaveNothingBehind) {
   GameObject::Destroy(object);
   app.RunFrames(1);
   EXPECT_EQ(audio.sourceCount(), 0u);
+}
+
+// A lazy clip of `seconds` whose making is counted and, until `gate` opens, held up (for at
+// most ten seconds, so a fault fails the test rather than hanging it).
+std::shared_ptr<AudioClip> GatedClip(float seconds, std::atomic<int>& made, std::shared_future<void> gate,
+                                     std::atomic<bool>* onGameThread = nullptr) {
+  const auto frames = static_cast<std::size_t>(seconds * 1000);
+  const std::thread::id game = std::this_thread::get_id();
+  return AudioClip::CreateLazy("gated", 1, 1000, frames, [=, &made] {
+    if (onGameThread && std::this_thread::get_id() == game) *onGameThread = true;
+    gate.wait_for(std::chrono::seconds(10));
+    ++made;
+    return std::vector<float>(frames, 0.5f);
+  });
+}
+
+// A headless run asks for sounds like any other and times them by their known length, but
+// no sample of them is ever made.
+TEST(AudioSystem, ASilentRunTimesLazyClipsByTheirLengthWithoutMakingThem) {
+  Application app;
+  auto& audio = app.Install(std::make_unique<AudioSystem>());
+  std::atomic<int> made{0};
+  std::promise<void> open;
+  auto clip = GatedClip(0.5f, made, open.get_future().share());
+  audio.Prepare({clip});
+  GameObject* object = app.scenes().persistentScene().CreateObject("speaker");
+  auto* source = object->AddComponent<AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  app.RunFrames(29);  // just short of half a second at 60 frames a second
+  EXPECT_TRUE(source->isPlaying());
+  app.RunFrames(3);
+  EXPECT_FALSE(source->isPlaying());
+  open.set_value();
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(clip->ready());
+}
+
+// A window's first frame starts the title music while it is still being made: the game thread
+// goes on at once, and the device starts the clip once its making ends.
+TEST(AudioSystem, AClipPlayedBeforeItIsMadeStartsOnTheDeviceOnceReadyWithoutHoldingTheGame) {
+  UseSilentOpenAlDriver();
+  Application app;
+  auto& audio = app.Install(std::make_unique<AudioSystem>(AudioBackendKind::OpenAL));
+  auto* device = dynamic_cast<OpenAlAudioBackend*>(&audio.backend());
+  if (!device) GTEST_SKIP() << "no OpenAL device on this machine";
+  std::atomic<int> made{0};
+  std::atomic<bool> madeOnGameThread{false};
+  std::promise<void> open;
+  auto clip = GatedClip(2.0f, made, open.get_future().share(), &madeOnGameThread);
+  GameObject* object = app.scenes().persistentScene().CreateObject("speaker");
+  auto* source = object->AddComponent<AudioSource>();
+  source->SetClip(clip);
+  source->SetLoop(true);
+  source->Play();  // would wait ten seconds here if it made the clip itself
+  app.RunFrames(3);
+  EXPECT_EQ(device->waitingVoices(), 1u);
+  EXPECT_TRUE(source->isPlaying());
+
+  open.set_value();
+  audio.FinishPreparing();
+  app.RunFrames(1);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(madeOnGameThread);
+  EXPECT_EQ(device->waitingVoices(), 0u);
+  EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

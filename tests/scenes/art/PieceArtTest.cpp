@@ -71,8 +71,8 @@ TEST(PieceArt, LooksAreMadeOnceAndServeThePiecesAndThePreview) {
   ASSERT_EQ(preview.size(), 12u);
   EXPECT_EQ(preview[11], PieceLooks::SpriteOf(999));
   EXPECT_EQ(preview[4], PieceLooks::SpriteOf(4));
-  // A fresh painting is the same picture as the cached one.
-  EXPECT_EQ(PieceArt::Make(7)->pixels, PieceArt::Of(7)->pixels);
+  // A fresh painting is the same picture as the cached one (painted on its first use).
+  EXPECT_EQ(PieceArt::Make(7)->pixels, PieceArt::Of(7)->Paint().pixels);
 }
 
 }  // namespace
