@@ -5,7 +5,6 @@
 #include "audio/AudioSource.h"
 #include "audio/AudioClip.h"
 #include "audio/NullAudioBackend.h"
-#include "audio/OpenAlAudioBackend.h"
 #include "core/BackgroundWork.h"
 #include "core/Log.h"
 #include "core/Time.h"

@@ -4,6 +4,7 @@
 
 #include "audio/NullAudioBackend.h"
 #include "audio/OpenAlAudioBackend.h"
+#include "core/BackgroundWork.h"
 #include "core/Log.h"
 
 namespace mt {
