@@ -198,6 +198,7 @@ void Lifecycle::DestroyComponentNow(Component& component) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it != list.end()) {
     object.ComponentsChanged();
+    ++deletions_;
     list.erase(it);
   }
   HierarchyChanged();
@@ -219,6 +220,7 @@ void Lifecycle::DestroyNow(GameObject& object) {
 
   // Detach and delete the whole tree.
   HierarchyChanged();
+  ++deletions_;
   object.TakeFromPlace().reset();
 }
 

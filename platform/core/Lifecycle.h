@@ -46,6 +46,9 @@ class Lifecycle {
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   /// Marks the hierarchy changed: every list built from it is stale.
   void HierarchyChanged() { ++hierarchyVersion_; }
+  /// Goes up each time an object or a component is deleted (DestroyNow, or the end of the
+  /// frame's deferred destruction): a pointer taken while it stays the same is still good.
+  std::uint64_t deletions() const { return deletions_; }
 
  private:
   void AddUpdating(Component& component);
@@ -70,6 +73,7 @@ class Lifecycle {
   std::vector<WeakRef<Component>> componentsToDestroy_;
   int stepping_ = 0;
   std::uint64_t hierarchyVersion_ = 1;
+  std::uint64_t deletions_ = 0;
 };
 
 }  // namespace mt

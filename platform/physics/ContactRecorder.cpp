@@ -27,12 +27,21 @@ void Send(Collider2D& receiver, bool evenIfInactive, Call call) {
   }
 }
 
-// Send for a stay: the components that do nothing in it are passed by.
+// Send for a stay, every physics step for every pair, so without the cost of a WeakRef:
+// objects and components are deleted only between the frame's phases, never by a physics
+// callback, and should one be deleted meanwhile all the same (a callback tearing things
+// down at once), the rest of the object is not told. The components that do nothing in
+// the step are passed by.
 template <class Call>
 void SendStay(Collider2D& receiver, Component::IdleStep step, Call call) {
-  Send(receiver, false, [&](Component& component) {
-    if (!component.IsIdleIn(step)) call(component);
-  });
+  const Lifecycle& lifecycle = Application::Current().lifecycle();
+  const std::uint64_t deletions = lifecycle.deletions();
+  const GameObject& object = receiver.gameObject();
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Component* component = object.components()[i].get();
+    if (component->isActiveAndEnabled() && !component->IsIdleIn(step)) call(*component);
+    if (lifecycle.deletions() != deletions) return;
+  }
 }
 
 }  // namespace
