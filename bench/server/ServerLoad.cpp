@@ -9,7 +9,11 @@
 // --data-dir DIR (kept, and reused when already seeded with N players; default a scratch dir),
 // --db postgresql://... and --redis redis://... (the server's storage for several servers: the
 // players are seeded into that database, which must hold none yet; tools/test-services.sh
-// starts throwaway ones).
+// starts throwaway ones), --server BINARY (another build of mergetide-server, to compare two
+// builds on one machine in one sitting; default the one built beside this benchmark),
+// --scores uniform|seeded (submitted scores: uniform up to 10^6, so three in four land in the
+// top 100 of the seeded board, as a stress of the top; or drawn like the seeded bests, as
+// players of a live board score).
 // Every loop stops after S seconds or 10 million requests, whichever comes first.
 #include <signal.h>
 #include <sys/stat.h>
@@ -53,6 +57,8 @@ struct Options {
   std::string dataDir;
   std::string db;
   std::string redis;
+  std::string server = MERGETIDE_SERVER_BINARY;
+  bool seededScores = false;
 };
 
 std::string ReadAll(const std::string& path) {
@@ -119,12 +125,12 @@ struct Server {
     if (pid == 0) {
       std::FILE* out = std::freopen(log.c_str(), "w", stderr);
       (void)out;
-      std::vector<const char*> arguments = {MERGETIDE_SERVER_BINARY, "--data-dir", dir.c_str(), "--port", "0",
+      std::vector<const char*> arguments = {options.server.c_str(), "--data-dir", dir.c_str(), "--port", "0",
                                             "--bind", "127.0.0.1"};
       if (!options.db.empty()) arguments.insert(arguments.end(), {"--db", options.db.c_str()});
       if (!options.redis.empty()) arguments.insert(arguments.end(), {"--redis", options.redis.c_str()});
       arguments.push_back(nullptr);
-      ::execv(MERGETIDE_SERVER_BINARY, const_cast<char* const*>(arguments.data()));
+      ::execv(options.server.c_str(), const_cast<char* const*>(arguments.data()));
       ::_exit(127);
     }
     const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
@@ -170,6 +176,7 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
   // Fresh draws each run, so a rerun's submits are new bests as often as the first run's.
   std::mt19937_64 random(static_cast<std::uint64_t>(seed) * 7919 + std::random_device{}());
   std::uniform_int_distribution<PlayerId> anyone(1, options.players);
+  std::exponential_distribution<double> likeTheSeeded(1.0 / 20'000);  // as Seed draws the bests
   const Micros now = SystemClock().Now();
   for (std::int64_t i = 0; i < 10'000'000 && SteadyClock::now() < until; ++i) {
     const int roll = static_cast<int>(random() % 100);
@@ -191,7 +198,12 @@ void RunClient(int port, const Options& options, const TokenSigner& tokens, bool
         case Op::Submit: break;
       }
       return client.Post("/v1/leaderboards/WorldRecords/scores", {{"Authorization", "Bearer " + tokens.Issue(player, now)}},
-                         "{\"score\": " + std::to_string(random() % 1'000'000) + "}", "application/json");
+                         "{\"score\": " +
+                             std::to_string(options.seededScores
+                                                ? std::min<Score>(MaxScore, static_cast<Score>(likeTheSeeded(random)))
+                                                : static_cast<Score>(random() % 1'000'000)) +
+                             "}",
+                         "application/json");
     };
     httplib::Result result = send();
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - started).count();
@@ -218,6 +230,8 @@ int main(int argc, char** argv) {
     else if (flag == "--data-dir") options.dataDir = value;
     else if (flag == "--db") options.db = value;
     else if (flag == "--redis") options.redis = value;
+    else if (flag == "--server") options.server = value;
+    else if (flag == "--scores" && (value == "uniform" || value == "seeded")) options.seededScores = value == "seeded";
     else {
       std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
       return 2;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <utility>
 
 #include "core/Application.h"
@@ -355,7 +357,17 @@ void HttpLeaderboardService::Submit(long score, std::string board,
     if (!status.success) Log::Warning("Leaderboard: the score " + std::to_string(score) + " was not taken: " + status.message);
     if (status.error == LeaderboardError::RateLimited && retry) {
       // Too soon for the server: the failure is reported now, and the score goes once more later.
-      timers_.push_back({Now() + status.retryAfterSeconds, [this, score, board] { Submit(score, board, {}, false); }});
+      // The server counts the wait on its own clock. A headless run's game time outruns it, so
+      // there the retry, due in a frame fixed by game time, first waits out the rest of the
+      // wait in real time (the frame loop waits for answers anyway); its answer still comes
+      // in the next frame, and the server takes it.
+      const auto serverDue = std::chrono::steady_clock::now() +
+                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(status.retryAfterSeconds));
+      timers_.push_back({Now() + status.retryAfterSeconds, [this, score, board, serverDue] {
+                           if (client_->answersNextFrame()) std::this_thread::sleep_until(serverDue);
+                           Submit(score, board, {}, false);
+                         }});
     }
     if (onDone) onDone(status);
   };

@@ -22,7 +22,8 @@ struct HttpResult;
 /// only; a token near its end, or refused with 401, is renewed silently and the request
 /// sent again once. A failed sign-in is tried again with a doubling wait, so the player is
 /// signed in once a server appears. A submit refused with 429 reports its failure and is
-/// sent once more after the server's Retry-After. The player is called "Player" and four
+/// sent once more after the server's Retry-After (headless, after it in real time as well,
+/// as the server counts it). The player is called "Player" and four
 /// characters of their id until they rename themselves. Traces "login" and "score_submitted".
 class HttpLeaderboardService : public LeaderboardService {
  public:

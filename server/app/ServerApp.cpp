@@ -94,6 +94,7 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   app->WarmNames();
   app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
   app->gate->ServeWeb(*app->web);
+  if (!config.trustedProxies.empty()) app->gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
   HttpSettings http;
   http.threads = config.threads != 0 ? config.threads
@@ -123,7 +124,12 @@ void ServerApp::WarmNames() {
   const WindowKey allTime = WindowKey::At(std::string(Leaderboards::WorldRecords), Period::All, clock.Now());
   auto after = std::make_shared<std::optional<ScoreEntry>>();
   names->Warm([index = index.get(), allTime, after]() {
-    std::vector<RankedEntry> page = index->Page(allTime, *after, 1000);
+    std::vector<RankedEntry> page;
+    try {
+      page = index->Page(allTime, *after, 1000);
+    } catch (const RankIndexUnavailable&) {
+      return std::vector<PlayerId>{};  // the rest of the names come as they are read
+    }
     std::vector<PlayerId> ids;
     ids.reserve(page.size());
     for (const RankedEntry& ranked : page) ids.push_back(ranked.entry.playerId);

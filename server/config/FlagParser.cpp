@@ -33,6 +33,9 @@ std::string FlagParser::Usage() {
          "  --redis redis://...     keep ranks in Redis sorted sets instead of memory (several\n"
          "                          servers may share them;\n"
          "                          redis://[[user]:password@]host[:port][/db][?prefix=KEYPREFIX])\n"
+         "  --trusted-proxy ADDR    a proxy (an address, or a network ADDR/PREFIX) whose\n"
+         "                          X-Forwarded-For names the client, for the sign-in limit and the\n"
+         "                          log; repeatable (default none: the peer is the client)\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }
@@ -97,6 +100,10 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
         return std::nullopt;
       }
       config.redis = value;
+    } else if (flag == "--trusted-proxy") {
+      auto network = ClientAddress::ParseNetwork(value);
+      if (!network) return badValue("an IPv4 or IPv6 address, optionally with /PREFIX");
+      config.trustedProxies.push_back(*network);
     } else {
       error = "unknown flag: " + std::string(flag);
       return std::nullopt;

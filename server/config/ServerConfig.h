@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "server/http/ClientAddress.h"
 #include "server/limits/AbuseLimits.h"
 
 namespace mtserver {
@@ -26,6 +28,8 @@ struct ServerConfig {
   std::string db;
   /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
   std::string redis;
+  /// Proxies whose X-Forwarded-For is believed (none: every request comes from its peer).
+  std::vector<ClientAddress::Network> trustedProxies;
 };
 
 }  // namespace mtserver

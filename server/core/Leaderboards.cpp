@@ -27,6 +27,11 @@ CoreFailure FromStore(const StoreFailure& failure) {
   return Fail(CoreError::Internal, "internal error", failure.detail);
 }
 
+// The ranks are out of reach (a shared index whose service is down): 503, to be tried again.
+CoreFailure IndexDown(const RankIndexUnavailable& error, std::string message) {
+  return CoreFailure{CoreError::Unavailable, std::move(message), RankIndexUnavailable::RetryAfterSeconds, error.what()};
+}
+
 CoreFailure Limited(std::int64_t seconds) {
   return CoreFailure{CoreError::RateLimited, "too many requests; try again later", seconds, {}};
 }
@@ -108,11 +113,17 @@ CoreResult<SubmitAnswer> Leaderboards::Submit(PlayerId playerId, std::string_vie
   ScoreSubmit submit{playerId, score, now, LiveWindows(board, now)};
   auto bests = store.SubmitBest(submit);
   if (!bests) return FromStore(bests.Failure());
-  // Durable now: the index follows the store.
-  for (const WindowBest& best : bests.Value()) index.Offer(best.window, best.best);
-  const WindowBest& allTime = bests.Value().front();
-  auto ranked = index.Find(allTime.window, playerId);
-  return SubmitAnswer{allTime.best.score, ranked ? ranked->rank : 0, allTime.improved};
+  // Durable now: the index follows the store. When it cannot, the score is kept all the same,
+  // and the client's retry offers the stored bests again (the index keeps the better entry).
+  try {
+    std::vector<std::pair<WindowKey, ScoreEntry>> offers;
+    for (const WindowBest& best : bests.Value()) offers.emplace_back(best.window, best.best);
+    const WindowBest& allTime = bests.Value().front();
+    auto ranked = index.OfferThenFind(offers, allTime.window, playerId);
+    return SubmitAnswer{allTime.best.score, ranked ? ranked->rank : 0, allTime.improved};
+  } catch (const RankIndexUnavailable& error) {
+    return IndexDown(error, "the score is kept, but the ranks cannot be reached; send it again later");
+  }
 }
 
 CoreResult<std::vector<BoardRow>> Leaderboards::Named(const std::vector<RankedEntry>& entries) {
@@ -153,7 +164,12 @@ CoreResult<BoardPage> Leaderboards::Top(std::string_view board, Period period, s
   const Micros now = clock.Now();
   RollOver(now);
   // One row more than asked tells whether another page follows.
-  std::vector<RankedEntry> entries = index.Page(WindowKey::At(std::string(board), period, now), after, limit + 1);
+  std::vector<RankedEntry> entries;
+  try {
+    entries = index.Page(WindowKey::At(std::string(board), period, now), after, limit + 1);
+  } catch (const RankIndexUnavailable& error) {
+    return IndexDown(error, "the ranks cannot be reached; try again later");
+  }
   BoardPage page;
   if (entries.size() > limit) {
     entries.resize(limit);
@@ -170,7 +186,12 @@ CoreResult<MyPlace> Leaderboards::Me(PlayerId playerId, std::string_view board, 
   if (around > MaxAround) return Fail(CoreError::BadRequest, "around must be from 0 to 10");
   const Micros now = clock.Now();
   RollOver(now);
-  const std::vector<RankedEntry> entries = index.Around(WindowKey::At(std::string(board), period, now), playerId, around);
+  std::vector<RankedEntry> entries;
+  try {
+    entries = index.Around(WindowKey::At(std::string(board), period, now), playerId, around);
+  } catch (const RankIndexUnavailable& error) {
+    return IndexDown(error, "the ranks cannot be reached; try again later");
+  }
   MyPlace place;
   for (const RankedEntry& ranked : entries) {
     if (ranked.entry.playerId == playerId) {

@@ -14,7 +14,7 @@ void ErrorReply::Send(httplib::Response& response, int status, std::string_view 
 
 void ErrorReply::Send(httplib::Response& response, const CoreFailure& failure) {
   Send(response, StatusOf(failure.error), CodeOf(failure.error), failure.message);
-  if (failure.error == CoreError::RateLimited) {
+  if (failure.error == CoreError::RateLimited || failure.error == CoreError::Unavailable) {
     response.set_header("Retry-After", std::to_string(std::max<std::int64_t>(1, failure.retryAfter)));
   }
 }

@@ -42,6 +42,19 @@ Gate::Gate(LeaderboardApi& api, const TokenSigner& tokens, const AbuseLimits& li
     : api(api), tokens(tokens), limits(limits), clock(clock), bodyLimit(bodyLimit) {}
 
 HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Response& response) {
+  // httplib would pack a JSON answer with brotli at its slowest setting when the client
+  // accepts it: about 22 ms of CPU for a 100-row page the server writes in well under one,
+  // to save a few KB the game never asks to save (it sends no Accept-Encoding). So every
+  // answer goes out as written. The request is httplib's own object, handed over as const.
+  const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+  // Behind a trusted proxy the client is the one it names; from then on (limits, sign-in, the
+  // access log) the request's address is the client's.
+  if (proxied) {
+    std::vector<std::string> forwardedFor;
+    const std::size_t count = request.get_header_value_count("X-Forwarded-For");
+    for (std::size_t i = 0; i < count; ++i) forwardedFor.push_back(request.get_header_value("X-Forwarded-For", i));
+    const_cast<httplib::Request&>(request).remote_addr = clients.Of(request.remote_addr, forwardedFor);
+  }
   // 1. Size.
   if (ExpectsBody(request.method)) {
     if (request.has_header("Transfer-Encoding") || !request.has_header("Content-Length")) {

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "server/auth/TokenSigner.h"
+#include "server/http/ClientAddress.h"
 #include "server/core/Clock.h"
 #include "server/http/LeaderboardApi.h"
 #include "server/limits/AbuseLimits.h"
@@ -34,6 +35,12 @@ class Gate {
 
   /// The pre-routing handler: step 1, and steps 2 to 5 for requests without a body.
   httplib::Server::HandlerResponse PreRoute(const httplib::Request& request, httplib::Response& response);
+  /// Takes each request's client address through `addresses` (trusted proxies) before anything
+  /// else looks at it; without it the peer is the client.
+  void TakeClientsFrom(ClientAddress addresses) {
+    clients = std::move(addresses);
+    proxied = true;
+  }
   /// Hands the web routes to `pages` (without it they are 404).
   void ServeWeb(const WebPages& pages) { web = &pages; }
   /// The handler httplib calls once it has read a body: steps 2 to 5.
@@ -49,6 +56,8 @@ class Gate {
   const Clock& clock;
   std::size_t bodyLimit;
   const WebPages* web = nullptr;
+  ClientAddress clients;
+  bool proxied = false;
 };
 
 }  // namespace mtserver

@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include "server/http/ErrorReply.h"
+#include "server/rank/RankIndexUnavailable.h"
 
 #include <sys/socket.h>
 
@@ -60,6 +61,11 @@ HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
     std::string what = "unknown";
     try {
       if (thrown) std::rethrow_exception(thrown);
+    } catch (const RankIndexUnavailable& error) {
+      // A page that reads the ranks itself (the web pages): 503, as the API answers it.
+      ErrorReply::Send(response, CoreFailure{CoreError::Unavailable, "the ranks cannot be reached; try again later",
+                                             RankIndexUnavailable::RetryAfterSeconds, error.what()});
+      return;
     } catch (const std::exception& error) {
       what = error.what();
     } catch (...) {

@@ -19,17 +19,24 @@
 //
 // Ownership and threads: the index owns its entries; every method may be called from any
 // thread at the same time, and each call sees a window as it was at one moment.
+//
+// Failures: an index kept elsewhere (Redis) may be out of reach. Then Offer, Find, Page,
+// Around and Count throw RankIndexUnavailable (rank/RankIndexUnavailable.h) instead of
+// answering as if the window were empty; Load and Retain report and keep what they had. The
+// memory index never fails.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "server/model/Ids.h"
 #include "server/model/RankedEntry.h"
 #include "server/model/ScoreEntry.h"
 #include "server/model/WindowKey.h"
+#include "server/rank/RankIndexUnavailable.h"
 
 namespace mtserver {
 
@@ -49,6 +56,14 @@ class RankIndex {
 
   /// The player's entry and rank in `window`; nothing when the player has none there.
   virtual std::optional<RankedEntry> Find(const WindowKey& window, PlayerId playerId) const = 0;
+
+  /// Each of `offers` as Offer takes it, in order, then Find(window, playerId): what a submit
+  /// does, in one step (an index kept elsewhere makes it one round trip).
+  virtual std::optional<RankedEntry> OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
+                                                   const WindowKey& window, PlayerId playerId) {
+    for (const auto& [offerWindow, entry] : offers) Offer(offerWindow, entry);
+    return Find(window, playerId);
+  }
 
   /// Up to `limit` entries of `window` in order, starting just after `after` (an entry's
   /// exact value, as a cursor: the page continues where the last one ended even when

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <unordered_map>
 
@@ -29,7 +30,7 @@ const Script& ScriptOf(const char* source) {
   static const std::unordered_map<const char*, Script> scripts = [] {
     std::unordered_map<const char*, Script> made;
     for (const char* s : {redis_scripts::Offer, redis_scripts::Find, redis_scripts::Page, redis_scripts::Around,
-                          redis_scripts::Swap, redis_scripts::Retain}) {
+                          redis_scripts::Swap, redis_scripts::Retain, redis_scripts::Top}) {
       made.emplace(s, Script{s, Sha1Hex(s)});
     }
     return made;
@@ -81,6 +82,27 @@ std::string WindowId(const WindowKey& window) {
 
 bool IsError(const RedisReplyPtr& reply) { return reply && reply->type == REDIS_REPLY_ERROR; }
 
+RedisReplyPtr NoReply() { return RedisReplyPtr(nullptr, [](redisReply*) {}); }
+
+// The EVALSHA command of a script.
+std::vector<std::string> ScriptCommand(const std::string& sha1, const std::vector<std::string>& keys,
+                                       const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{"EVALSHA", sha1, std::to_string(keys.size())};
+  command.insert(command.end(), keys.begin(), keys.end());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// A Find script's reply as an entry and its rank; nothing for a player without one.
+std::optional<RankedEntry> RankedOf(const RedisReplyPtr& reply) {
+  if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 || reply->element[2]->type != REDIS_REPLY_INTEGER) {
+    return std::nullopt;
+  }
+  std::optional<ScoreEntry> entry = EntryOf(reply->element[0], reply->element[1]);
+  if (!entry) return std::nullopt;
+  return RankedEntry{reply->element[2]->integer + 1, *entry};
+}
+
 std::string RandomHex() {
   static constexpr char Digits[] = "0123456789abcdef";
   std::string hex;
@@ -94,20 +116,21 @@ std::string RandomHex() {
 // Turns a slice reply {rank base, first position, member, score, ...} into ranked entries:
 // the first entry's rank is 1 + the strictly higher scores; each later one shares the rank of
 // the one before on an equal score, or else is ranked by its position.
-std::vector<RankedEntry> RankedSlice(const RedisReplyPtr& reply) {
+// `from` is where the slice starts among the reply's elements.
+std::vector<RankedEntry> RankedSlice(const redisReply* reply, std::size_t from = 0) {
   std::vector<RankedEntry> out;
-  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 ||
-      reply->element[0]->type != REDIS_REPLY_INTEGER || reply->element[1]->type != REDIS_REPLY_INTEGER) {
+  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < from + 2 ||
+      reply->element[from]->type != REDIS_REPLY_INTEGER || reply->element[from + 1]->type != REDIS_REPLY_INTEGER) {
     return out;
   }
-  const long long first = reply->element[1]->integer;
-  out.reserve((reply->elements - 2) / 2);
-  for (std::size_t i = 2; i + 1 < reply->elements; i += 2) {
+  const long long first = reply->element[from + 1]->integer;
+  out.reserve((reply->elements - from - 2) / 2);
+  for (std::size_t i = from + 2; i + 1 < reply->elements; i += 2) {
     std::optional<ScoreEntry> entry = EntryOf(reply->element[i], reply->element[i + 1]);
     if (!entry) return {};
     std::int64_t rank;
     if (out.empty()) {
-      rank = reply->element[0]->integer + 1;
+      rank = reply->element[from]->integer + 1;
     } else if (out.back().entry.score == entry->score) {
       rank = out.back().rank;
     } else {
@@ -152,6 +175,10 @@ std::string RedisRankIndex::PlayersKey(const WindowKey& window) const {
   return settings.keyPrefix + "h:" + WindowId(window);
 }
 
+std::string RedisRankIndex::VersionKey(const WindowKey& window) const {
+  return settings.keyPrefix + "v:" + WindowId(window);
+}
+
 RedisReplyPtr RedisRankIndex::Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
   std::string error;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -166,6 +193,22 @@ RedisReplyPtr RedisRankIndex::Run(const char* what, const std::function<RedisRep
   }
   Report(std::string(what) + ": " + error);
   return RedisReplyPtr(nullptr, [](redisReply*) {});
+}
+
+RedisReplyPtr RedisRankIndex::Require(const char* what,
+                                      const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
+  RedisReplyPtr reply = Run(what, call);
+  if (!reply) throw RankIndexUnavailable(std::string("Redis is out of reach while ") + what);
+  if (IsError(reply)) throw RankIndexUnavailable(std::string("Redis refused ") + what + ": " + reply->str);
+  return reply;
+}
+
+RedisReplyPtr RedisRankIndex::RequireScript(const char* what, const char* source, const std::vector<std::string>& keys,
+                                            const std::vector<std::string>& arguments) const {
+  const Script& script = ScriptOf(source);
+  return Require(what, [&](RedisConnection& connection) {
+    return connection.Script(script.source, script.sha1, keys, arguments);
+  });
 }
 
 RedisReplyPtr RedisRankIndex::RunScript(const char* what, const std::string& source, const std::string& sha1,
@@ -234,7 +277,7 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
     const Script& swap = ScriptOf(redis_scripts::Swap);
     ok = !IsError(RunScript("loading a window", swap.source, swap.sha1,
                             {rankingKey, playersKey, RankingKey(window), PlayersKey(window),
-                             settings.keyPrefix + "windows"},
+                             settings.keyPrefix + "windows", VersionKey(window)},
                             {WindowId(window)}));
   }
   if (!ok) {
@@ -245,59 +288,128 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
   }
 }
 
+std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::OfferCall(const WindowKey& window,
+                                                                                        const ScoreEntry& entry) const {
+  return {{RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows", VersionKey(window)},
+          {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry),
+           std::to_string(CachedTopDepth)}};
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::FindCall(const WindowKey& window,
+                                                                                       PlayerId playerId) const {
+  return {{RankingKey(window), PlayersKey(window)}, {std::to_string(playerId)}};
+}
+
 void RedisRankIndex::Offer(const WindowKey& window, const ScoreEntry& entry) {
+  const auto [keys, arguments] = OfferCall(window, entry);
+  RequireScript("offering an entry", redis_scripts::Offer, keys, arguments);
+}
+
+std::optional<RankedEntry> RedisRankIndex::OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
+                                                         const WindowKey& window, PlayerId playerId) {
   const Script& offer = ScriptOf(redis_scripts::Offer);
-  RedisReplyPtr reply = RunScript("offering an entry", offer.source, offer.sha1,
-                                  {RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows"},
-                                  {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry)});
-  if (!reply || IsError(reply)) {
-    Report("the entry of player " + std::to_string(entry.playerId) + " in " + WindowId(window) +
-           " is missing from the index until it is rebuilt");
+  const Script& find = ScriptOf(redis_scripts::Find);
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> calls;
+  std::vector<std::vector<std::string>> commands;
+  for (const auto& [offerWindow, entry] : offers) {
+    calls.push_back(OfferCall(offerWindow, entry));
+    commands.push_back(ScriptCommand(offer.sha1, calls.back().first, calls.back().second));
   }
+  const auto [findKeys, findArguments] = FindCall(window, playerId);
+  commands.push_back(ScriptCommand(find.sha1, findKeys, findArguments));
+  RedisReplyPtr found = Require("offering entries", [&](RedisConnection& connection) -> RedisReplyPtr {
+    std::vector<RedisReplyPtr> replies = connection.Pipeline(commands);
+    if (replies.size() != commands.size()) return NoReply();
+    const bool unknownScript = std::any_of(replies.begin(), replies.end(), [](const RedisReplyPtr& reply) {
+      return IsError(reply) && std::strncmp(reply->str, "NOSCRIPT", 8) == 0;
+    });
+    if (unknownScript) {
+      // A Redis that has not seen the scripts (restarted or flushed): one by one, sending each.
+      // Offers keep the better entry, so one that landed the first time may land again.
+      for (const auto& [keys, arguments] : calls) {
+        RedisReplyPtr reply = connection.Script(offer.source, offer.sha1, keys, arguments);
+        if (!reply || IsError(reply)) return reply;
+      }
+      return connection.Script(find.source, find.sha1, findKeys, findArguments);
+    }
+    for (std::size_t i = 0; i + 1 < replies.size(); ++i) {
+      if (IsError(replies[i])) return std::move(replies[i]);
+    }
+    return std::move(replies.back());
+  });
+  return RankedOf(found);
 }
 
 std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerId playerId) const {
-  const Script& find = ScriptOf(redis_scripts::Find);
-  RedisReplyPtr reply = RunScript("finding an entry", find.source, find.sha1, {RankingKey(window), PlayersKey(window)},
-                                  {std::to_string(playerId)});
-  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 3 ||
-      reply->element[2]->type != REDIS_REPLY_INTEGER) {
-    return std::nullopt;
-  }
-  std::optional<ScoreEntry> entry = EntryOf(reply->element[0], reply->element[1]);
-  if (!entry) return std::nullopt;
-  return RankedEntry{reply->element[2]->integer + 1, *entry};
+  const auto [keys, arguments] = FindCall(window, playerId);
+  return RankedOf(RequireScript("finding an entry", redis_scripts::Find, keys, arguments));
 }
 
 std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
                                               std::size_t limit) const {
   if (limit == 0) return {};
-  const Script& page = ScriptOf(redis_scripts::Page);
+  if (!after && limit <= CachedTopDepth) return TopPage(window, limit);
   std::vector<std::string> arguments{std::to_string(std::min<std::size_t>(limit, 1'000'000))};
   if (after) {
     arguments.push_back(ScoreOf(*after));
     arguments.push_back(MemberOf(*after));
   }
-  return RankedSlice(RunScript("reading a page", page.source, page.sha1, {RankingKey(window)}, arguments));
+  return RankedSlice(RequireScript("reading a page", redis_scripts::Page, {RankingKey(window)}, arguments).get());
+}
+
+std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::size_t limit) const {
+  const std::string key = WindowId(window) + "#" + std::to_string(limit);
+  std::string known = "-";  // no version Redis gives: the whole page comes
+  {
+    std::lock_guard guard(topsLock);
+    auto cached = tops.find(key);
+    if (cached != tops.end()) known = cached->second.version;
+  }
+  // At most twice: a page kept here may be replaced or dropped by another thread while Redis
+  // says it is current; then the page is read whole.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RedisReplyPtr reply = RequireScript("reading the top", redis_scripts::Top,
+                                        {RankingKey(window), VersionKey(window)}, {std::to_string(limit), known});
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements == 0 || reply->element[0]->type != REDIS_REPLY_STRING) {
+      return {};
+    }
+    std::string version(reply->element[0]->str, reply->element[0]->len);
+    std::lock_guard guard(topsLock);
+    if (reply->elements == 1) {
+      auto cached = tops.find(key);
+      if (cached != tops.end() && cached->second.version == version) return cached->second.entries;
+      known = "-";
+      continue;
+    }
+    std::vector<RankedEntry> entries = RankedSlice(reply.get(), 1);
+    if (tops.size() >= 64) tops.clear();  // windows that ended, or lengths nobody asks for any more
+    tops[key] = CachedTop{std::move(version), entries};
+    return entries;
+  }
+  return {};
 }
 
 std::vector<RankedEntry> RedisRankIndex::Around(const WindowKey& window, PlayerId playerId, std::size_t around) const {
-  const Script& script = ScriptOf(redis_scripts::Around);
-  return RankedSlice(RunScript("reading around a player", script.source, script.sha1,
-                               {RankingKey(window), PlayersKey(window)},
-                               {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))}));
+  return RankedSlice(RequireScript("reading around a player", redis_scripts::Around,
+                                   {RankingKey(window), PlayersKey(window)},
+                                   {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))})
+                         .get());
 }
 
 std::uint64_t RedisRankIndex::Count(const WindowKey& window) const {
-  RedisReplyPtr reply =
-      Run("counting entries", [&](RedisConnection& connection) { return connection.Command({"ZCARD", RankingKey(window)}); });
-  if (!reply || reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) return 0;
+  RedisReplyPtr reply = Require(
+      "counting entries", [&](RedisConnection& connection) { return connection.Command({"ZCARD", RankingKey(window)}); });
+  if (reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) return 0;
   return static_cast<std::uint64_t>(reply->integer);
 }
 
 void RedisRankIndex::Retain(std::span<const WindowKey> live) {
   std::vector<std::string> arguments{settings.keyPrefix};
   for (const WindowKey& window : live) arguments.push_back(WindowId(window));
+  {
+    std::lock_guard guard(topsLock);
+    tops.clear();
+  }
   const Script& retain = ScriptOf(redis_scripts::Retain);
   RunScript("forgetting ended windows", retain.source, retain.sha1, {settings.keyPrefix + "windows"}, arguments);
 }

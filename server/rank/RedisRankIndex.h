@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -19,16 +21,28 @@ namespace mtserver {
 ///          each with its sign bit flipped, so equal-score members sort by (reachedAt, playerId);
 ///          the Redis score is -score, so ZRANGE lists the board order from the top.
 ///   P h:W  hash: player id (decimal) → that player's member in P z:W.
+///   P v:W  the version of the top CachedTopDepth entries of P z:W: raised by every change to them.
 ///   P windows  set of every W held, for Retain.
 ///   P built    "1" once a server has rebuilt the index from the store (see Built).
 /// Every change and every read that needs two steps is one Lua script, so each is atomic
 /// across processes: Offer keeps the better of two entries wherever they come from.
 ///
-/// Failures: RankIndex has no error channel. A call whose connection breaks is tried once
-/// more on a fresh connection; if that fails too it is reported to the log and answers as an
-/// empty window (an Offer that cannot be sent is lost from the index until the next rebuild).
+/// Top pages: a page from the top of at most CachedTopDepth entries is kept in this process
+/// with the version it was read at, and each read asks Redis (one small script) whether the
+/// version is still that one: so a page read after any server's submit (whose offer raised
+/// the version before that submit was answered) is never the stale one, and an unchanged top
+/// costs Redis a GET instead of a range read. Every server sharing a Redis must run a build
+/// that raises the version.
+///
+/// Failures: a call whose connection breaks is tried once more on a fresh connection; if that
+/// fails too, or Redis answers with an error, it is reported to the log and Offer, Find, Page,
+/// Around and Count throw RankIndexUnavailable (the rules answer 503). An Offer that did not
+/// land is sent again by the client's retry of its submit, which offers the stored best again.
 class RedisRankIndex final : public RankIndex {
  public:
+  /// The longest page from the top that is kept between reads (the API's longest page and one more).
+  static constexpr std::size_t CachedTopDepth = 101;
+
   /// How the index connects.
   struct Settings {
     RedisAddress address;
@@ -48,6 +62,9 @@ class RedisRankIndex final : public RankIndex {
   void Load(const WindowKey& window, std::vector<ScoreEntry> entries) override;
   void Offer(const WindowKey& window, const ScoreEntry& entry) override;
   std::optional<RankedEntry> Find(const WindowKey& window, PlayerId playerId) const override;
+  /// The offers and the find pipelined: one round trip.
+  std::optional<RankedEntry> OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
+                                           const WindowKey& window, PlayerId playerId) override;
   std::vector<RankedEntry> Page(const WindowKey& window, const std::optional<ScoreEntry>& after,
                                 std::size_t limit) const override;
   std::vector<RankedEntry> Around(const WindowKey& window, PlayerId playerId,
@@ -69,14 +86,34 @@ class RedisRankIndex final : public RankIndex {
   // Runs `call` on a pooled connection; when the connection breaks, once more on a fresh
   // one. A null reply when both failed (already reported), an error reply as it came.
   RedisReplyPtr Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const;
+  // Run, throwing RankIndexUnavailable unless Redis gave a reply that is not an error.
+  RedisReplyPtr Require(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const;
+  RedisReplyPtr RequireScript(const char* what, const char* source, const std::vector<std::string>& keys,
+                              const std::vector<std::string>& arguments) const;
   RedisReplyPtr RunScript(const char* what, const std::string& source, const std::string& sha1,
                           const std::vector<std::string>& keys, const std::vector<std::string>& arguments) const;
   void Report(const std::string& message) const;
+  // The keys and arguments of an Offer, and of a Find.
+  std::pair<std::vector<std::string>, std::vector<std::string>> OfferCall(const WindowKey& window,
+                                                                          const ScoreEntry& entry) const;
+  std::pair<std::vector<std::string>, std::vector<std::string>> FindCall(const WindowKey& window,
+                                                                         PlayerId playerId) const;
   std::string RankingKey(const WindowKey& window) const;
   std::string PlayersKey(const WindowKey& window) const;
+  std::string VersionKey(const WindowKey& window) const;
+  // A page from the top through the cache (see Top pages above).
+  std::vector<RankedEntry> TopPage(const WindowKey& window, std::size_t limit) const;
+
+  // A top page as last read, with the version of the top it was read at.
+  struct CachedTop {
+    std::string version;
+    std::vector<RankedEntry> entries;
+  };
 
   Settings settings;
   mutable RedisPool pool;
+  mutable std::mutex topsLock;  // guards `tops`
+  mutable std::unordered_map<std::string, CachedTop> tops;  // by window id and length
 };
 
 }  // namespace mtserver

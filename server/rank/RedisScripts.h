@@ -29,8 +29,9 @@ namespace mtserver::redis_scripts {
   "  return out\n"                                                                \
   "end\n"
 
-/// KEYS: ranking, players, windows. ARGV: window id, player id, -score, member.
-/// Keeps the offered entry when the player has none or it is better; 1 when it was kept.
+/// KEYS: ranking, players, windows, top version. ARGV: window id, player id, -score, member,
+/// top depth. Keeps the offered entry when the player has none or it is better; 1 when it was
+/// kept. An entry kept within the top `depth` positions changes the top: its version goes up.
 inline constexpr const char* Offer = MT_REDIS_BEFORE R"lua(
 local neg = tonumber(ARGV[3])
 local current = redis.call('HGET', KEYS[2], ARGV[2])
@@ -45,7 +46,18 @@ end
 redis.call('ZADD', KEYS[1], neg, ARGV[4])
 redis.call('HSET', KEYS[2], ARGV[2], ARGV[4])
 redis.call('SADD', KEYS[3], ARGV[1])
+if KEYS[4] and redis.call('ZRANK', KEYS[1], ARGV[4]) < tonumber(ARGV[5]) then redis.call('INCR', KEYS[4]) end
 return 1
+)lua";
+
+/// KEYS: ranking, top version. ARGV: limit, the version the caller holds. {version} when the
+/// top has not changed since that version, else {version, slice of the top}.
+inline constexpr const char* Top = MT_REDIS_SLICE R"lua(
+local version = redis.call('GET', KEYS[2]) or '0'
+if version == ARGV[2] then return {version} end
+local out = slice(KEYS[1], 0, tonumber(ARGV[1]))
+table.insert(out, 1, version)
+return out
 )lua";
 
 /// KEYS: ranking, players. ARGV: player id. {member, score, strictly higher} or nil.
@@ -85,8 +97,8 @@ local first = math.max(0, position - around)
 return slice(KEYS[1], first, position + around - first + 1)
 )lua";
 
-/// KEYS: loaded ranking, loaded players, ranking, players, windows. ARGV: window id.
-/// Puts a window loaded under temporary keys in place of the live one, in one step.
+/// KEYS: loaded ranking, loaded players, ranking, players, windows, top version. ARGV: window
+/// id. Puts a window loaded under temporary keys in place of the live one, in one step.
 inline constexpr const char* Swap = R"lua(
 for i = 1, 2 do
   if redis.call('EXISTS', KEYS[i]) == 1 then
@@ -97,6 +109,7 @@ for i = 1, 2 do
   end
 end
 redis.call('SADD', KEYS[5], ARGV[1])
+redis.call('INCR', KEYS[6])
 return 1
 )lua";
 
@@ -124,7 +137,7 @@ for _, id in ipairs(redis.call('SMEMBERS', KEYS[1])) do
       keep = n ~= nil and tonumber(start) > n
     end
     if not keep then
-      redis.call('DEL', ARGV[1] .. 'z:' .. id, ARGV[1] .. 'h:' .. id)
+      redis.call('DEL', ARGV[1] .. 'z:' .. id, ARGV[1] .. 'h:' .. id, ARGV[1] .. 'v:' .. id)
       redis.call('SREM', KEYS[1], id)
       dropped = dropped + 1
     end

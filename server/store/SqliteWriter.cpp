@@ -1,9 +1,29 @@
 #include "server/store/SqliteWriter.h"
 
+#include <sqlite3.h>
+
 namespace mtserver {
 
+namespace {
+
+// The write connection, set to commit without syncing the log: the syncer syncs it before
+// anyone hears of the commit. (NORMAL still syncs the log and the file around each checkpoint.)
+std::unique_ptr<SqliteConnection> UnsyncedCommits(std::unique_ptr<SqliteConnection> connection) {
+  connection->Run("PRAGMA synchronous=NORMAL");
+  return connection;
+}
+
+std::string DatabasePath(SqliteConnection& connection) {
+  const char* path = sqlite3_db_filename(connection.Handle(), "main");
+  return path != nullptr ? path : "";
+}
+
+}  // namespace
+
 SqliteWriter::SqliteWriter(std::unique_ptr<SqliteConnection> connection)
-    : connection(std::move(connection)), thread([this] { Loop(); }) {}
+    : connection(UnsyncedCommits(std::move(connection))),
+      syncer(DatabasePath(*this->connection)),
+      thread([this] { Loop(); }) {}
 
 SqliteWriter::~SqliteWriter() {
   {
@@ -63,7 +83,10 @@ void SqliteWriter::CommitGroup(std::vector<Pending>& group) {
     for (Pending& pending : group) pending.done.set_value(failure);
     return;
   }
-  for (std::size_t i = 0; i < group.size(); ++i) group[i].done.set_value(std::move(results[i]));
+  std::vector<Answer> answers;
+  answers.reserve(group.size());
+  for (std::size_t i = 0; i < group.size(); ++i) answers.push_back(Answer{std::move(group[i].done), std::move(results[i])});
+  syncer.AfterSync(std::move(answers));
 }
 
 }  // namespace mtserver

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/store/SqliteConnection.h"
+#include "server/store/SqliteLogSyncer.h"
 #include "server/store/StoreError.h"
 
 namespace mtserver {
@@ -17,9 +18,10 @@ namespace mtserver {
 /// The store's one writer: a thread that owns the write connection and runs every change
 /// with group commit. Callers hand it jobs; all the jobs waiting when it wakes go into one
 /// transaction (each inside a savepoint of its own, so one failing job rolls back only
-/// itself), the transaction commits with a full sync, and only then does each caller get
-/// its answer. So a change is durable before its caller hears it succeeded, and a hundred
-/// submits cost one sync instead of a hundred.
+/// itself), the transaction commits, and each caller gets its answer only once the
+/// SqliteLogSyncer has synced the log past that commit. So a change is durable before its
+/// caller hears it succeeded, a hundred submits cost one sync instead of a hundred, and the
+/// writer runs the next group while the disk syncs the last one.
 class SqliteWriter {
  public:
   /// A change: runs on the writer thread inside the open transaction and returns the failure
@@ -42,11 +44,13 @@ class SqliteWriter {
     Job job;
     std::promise<std::optional<StoreFailure>> done;
   };
+  using Answer = SqliteLogSyncer::Answer;
 
   void Loop();
   void CommitGroup(std::vector<Pending>& group);
 
   std::unique_ptr<SqliteConnection> connection;
+  SqliteLogSyncer syncer;  // made before the thread, gone after it
   std::mutex queueLock;  // guards `queue` and `stopping`
   std::condition_variable wake;
   std::vector<Pending> queue;

@@ -19,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 // Seeds whose 900 s of autoplay differ: kStrongSeed's best is above kWeakSeed's, and
-// kTwoGamesSeed ends two games, the second well within a minute of the first (wall time).
+// kTwoGamesSeed ends two games, the second within ninety seconds of the first (wall time).
 constexpr int kStrongSeed = 2;
 constexpr int kWeakSeed = 1;
 constexpr int kTwoGamesSeed = 3;
@@ -128,8 +128,10 @@ TEST_F(LeaderboardRunTest, TwoPlayersSignInSubmitEveryGameOverAndTheLowerBestRan
 }
 
 TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfterRetryAfter) {
-  // A minute between two submits: the bot's next game over comes well within it.
-  const std::string url = StartServer({"--submit-interval", "60"});
+  // Ninety seconds between two submits: the bot's next game over comes within them (about 30 s
+  // of wall time later under AddressSanitizer, 75 s on a machine loaded with other tests), and
+  // the retry then waits out the rest.
+  const std::string url = StartServer({"--submit-interval", "90"});
   ASSERT_FALSE(url.empty()) << server->Log();
   ASSERT_EQ(Play("p", "--seed " + std::to_string(kTwoGamesSeed) + " --seconds 900 --server " + url), 0)
       << Text("p.log");
@@ -139,10 +141,14 @@ TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfter
   ASSERT_LT(refused, submits.size()) << "no submit was refused";
   EXPECT_EQ(submits[refused]["rank"], 0);
   EXPECT_NE(Text("p.log").find("was not taken"), std::string::npos) << "the refusal is logged";
-  // The same score goes exactly once more (refused again or taken, as the server's clock says).
-  int again = 0;
-  for (size_t i = refused + 1; i < submits.size(); ++i) again += submits[i]["score"] == submits[refused]["score"];
-  EXPECT_EQ(again, 1);
+  // The same score goes exactly once more, after Retry-After on the server's clock too: taken.
+  std::vector<json> retries;
+  for (size_t i = refused + 1; i < submits.size(); ++i) {
+    if (submits[i]["score"] == submits[refused]["score"]) retries.push_back(submits[i]);
+  }
+  ASSERT_EQ(retries.size(), 1u);
+  EXPECT_EQ(retries.front()["ok"], true) << "the retry came before the server's wait was over";
+  EXPECT_GT(retries.front()["rank"], 0);
   // The player is still ranked with what the server took.
   EXPECT_FALSE(Events("p", "rank_shown").empty());
   EXPECT_EQ(server->Terminate(), 0);

@@ -21,8 +21,9 @@ class TestServer {
   /// 2027-01-06 12:00 UTC, a Wednesday.
   static constexpr Micros DefaultStart = 1'799'236'800LL * 1'000'000;
 
-  /// Starts on `dataDir` with `limits`.
-  TestServer(const std::string& dataDir, AbuseSettings limits = AbuseSettings{0, 0, 0}, Micros start = DefaultStart)
+  /// Starts on `dataDir` with `limits`, believing X-Forwarded-For from `trustedProxies`.
+  TestServer(const std::string& dataDir, AbuseSettings limits = AbuseSettings{0, 0, 0}, Micros start = DefaultStart,
+             std::vector<ClientAddress::Network> trustedProxies = {})
       : clock(start), log(Sink()) {
     ServerConfig config;
     config.port = 0;
@@ -30,6 +31,7 @@ class TestServer {
     config.limits = limits;
     config.threads = 16;
     config.accessLog = false;
+    config.trustedProxies = std::move(trustedProxies);
     std::string error;
     app = ServerApp::Start(config, clock, log, error);
     if (!app) {

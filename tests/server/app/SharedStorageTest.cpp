@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "OwnRedis.h"
 #include "TempDir.h"
 #include "TestServices.h"
 #include "server/app/ServerApp.h"
@@ -174,6 +175,43 @@ TEST_F(SharedStorageTest, AServerStartingAfterRedisLostItsDataRebuildsFromTheSto
   ASSERT_EQ(status, 200);
   ASSERT_EQ(top["entries"].size(), 1u);
   EXPECT_EQ(top["entries"][0]["score"], 77);
+}
+
+// A Redis that goes away under a running server (SQLite store, ranks in Redis): every answer
+// that needs a rank is 503 in the error shape with Retry-After, never empty rows or rank 0.
+TEST(RedisOutage, AnswersNeedingRanksAre503WithRetryAfterWhileTheStoreStillAnswers) {
+  OwnRedis redis;
+  if (!redis.Up()) GTEST_SKIP() << "redis-server is not installed (run tools/setup.sh)";
+  TempDir dir;
+  SharedServer server(dir.Path(), "", redis.Url());
+  ASSERT_TRUE(server.app) << server.error;
+  const std::string ann = server.SignIn("ann", "Ann");
+  ASSERT_FALSE(ann.empty());
+  ASSERT_EQ(server.Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 500}}, ann).second["rank"], 1);
+
+  redis.Stop();
+  httplib::Client client("127.0.0.1", server.app->Port());
+  client.set_read_timeout(10, 0);
+  const httplib::Headers signedIn{{"Authorization", "Bearer " + ann}};
+  struct Case {
+    const char* method;
+    const char* path;
+  };
+  for (const Case& c : {Case{"GET", "/v1/leaderboards/WorldRecords?limit=10"},
+                        Case{"GET", "/v1/leaderboards/WorldRecords/me?period=day"},
+                        Case{"POST", "/v1/leaderboards/WorldRecords/scores"}, Case{"GET", "/?period=week"}}) {
+    auto answer = std::string_view(c.method) == "GET"
+                      ? client.Get(c.path, signedIn)
+                      : client.Post(c.path, signedIn, R"({"score": 600})", "application/json");
+    ASSERT_TRUE(answer) << c.path;
+    EXPECT_EQ(answer->status, 503) << c.path << ": " << answer->body;
+    EXPECT_EQ(answer->get_header_value("Retry-After"), "5") << c.path;
+    const auto body = nlohmann::json::parse(answer->body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << c.path;
+    EXPECT_EQ(body["error"], "unavailable") << c.path;
+    EXPECT_TRUE(body["message"].is_string()) << c.path;
+  }
+  EXPECT_FALSE(server.SignIn("bob", "Bob").empty()) << "sign-in needs no ranks";
 }
 
 }  // namespace

@@ -83,5 +83,46 @@ TEST_F(AbuseLimitsApiTest, ZeroSwitchesTheLimitsOff) {
   for (int i = 0; i < 80; ++i) ASSERT_EQ(client.Submit(token, i).status, 200) << i;
 }
 
+// Sign-ins from the test's own address (127.0.0.1), each with the X-Forwarded-For it names.
+std::vector<int> SignInsForwardedFor(const TestServer& server, const std::vector<std::string>& forwardedFor) {
+  auto client = server.Client();
+  std::vector<int> statuses;
+  int device = 0;
+  for (const std::string& hops : forwardedFor) {
+    httplib::Headers headers;
+    if (!hops.empty()) headers.emplace("X-Forwarded-For", hops);
+    const nlohmann::json body{{"device_secret", ApiClient::Secret("f" + std::to_string(device++))}, {"name", "F"}};
+    auto answer = client->Post("/v1/auth/device", headers, body.dump(), "application/json");
+    statuses.push_back(answer ? answer->status : 0);
+  }
+  return statuses;
+}
+
+TEST_F(AbuseLimitsApiTest, AForwardedForFromAPeerNotTrustedChangesNothing) {
+  TempDir other;
+  TestServer direct{other.Path(), AbuseSettings{0, 0, 2}};
+  ASSERT_TRUE(direct.Up());
+  // Each forged header names another client; all are the one peer, so the third is refused.
+  EXPECT_EQ(SignInsForwardedFor(direct, {"203.0.113.1", "203.0.113.2", "203.0.113.3", ""}),
+            (std::vector<int>{200, 200, 429, 429}));
+}
+
+TEST_F(AbuseLimitsApiTest, BehindATrustedProxyTheLimitIsTheForwardedClients) {
+  TempDir other;
+  TestServer proxied{other.Path(), AbuseSettings{0, 0, 2}, TestServer::DefaultStart,
+                     {*ClientAddress::ParseNetwork("127.0.0.1"), *ClientAddress::ParseNetwork("10.0.0.0/8")}};
+  ASSERT_TRUE(proxied.Up());
+  EXPECT_EQ(SignInsForwardedFor(proxied,
+                                {// client A twice, then once more with a forged hop in front: still A
+                                 "198.51.100.7", "198.51.100.7", "1.2.3.4, 198.51.100.7",
+                                 // client B behind a second trusted proxy
+                                 "198.51.100.8, 10.1.2.3",
+                                 // a forged hop of B's own, then B as the proxy saw it
+                                 "198.51.100.7, 198.51.100.8", "198.51.100.8",
+                                 // no header at all: the proxy itself is the client (twice allowed)
+                                 "", "", ""}),
+            (std::vector<int>{200, 200, 429, 200, 200, 429, 200, 200, 429}));
+}
+
 }  // namespace
 }  // namespace mtserver

@@ -332,5 +332,28 @@ TEST_F(LeaderboardApiTest, TenThousandMalformedRequestsLeaveItAnswering) {
   EXPECT_EQ(api.SignIn("after", "After").status, 200);
 }
 
+TEST_F(LeaderboardApiTest, AnswersGoOutAsWrittenWhateverEncodingTheClientAccepts) {
+  std::vector<Score> scores(120);
+  for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = static_cast<Score>(1000 + i);
+  Seed(scores);
+  const std::string token = api.TokenFor("p7", "P7");
+  auto client = server.Client();
+  client->set_decompress(false);  // the bytes as they came
+  const httplib::Headers packed{{"Accept-Encoding", "br, gzip, deflate"}, {"Authorization", "Bearer " + token}};
+  for (const char* path : {"/v1/leaderboards/WorldRecords?limit=100", "/v1/leaderboards/WorldRecords/me?around=10",
+                           "/version.txt", "/v1/leaderboards/Nope"}) {
+    auto answer = client->Get(path, packed);
+    ASSERT_TRUE(answer) << path;
+    EXPECT_FALSE(answer->has_header("Content-Encoding")) << path << ": " << answer->get_header_value("Content-Encoding");
+    if (std::string_view(path) != "/version.txt") {
+      EXPECT_FALSE(json::parse(answer->body, nullptr, false).is_discarded()) << path;
+    }
+  }
+  auto submitted = client->Post("/v1/leaderboards/WorldRecords/scores", packed, "{\"score\": 5}", "application/json");
+  ASSERT_TRUE(submitted);
+  EXPECT_EQ(submitted->status, 200);
+  EXPECT_FALSE(submitted->has_header("Content-Encoding"));
+}
+
 }  // namespace
 }  // namespace mtserver

@@ -130,6 +130,30 @@ TEST_P(RankIndexConformanceTest, AnOfferKeepsTheBetterEntryInWhateverOrderOffers
   EXPECT_EQ(index->Count(All), 1u);
 }
 
+TEST_P(RankIndexConformanceTest, OfferThenFindOffersEveryWindowThenRanksInOne) {
+  SKIP_WITHOUT_SERVICE();
+  index->Load(All, {{2, 900, 1}, {3, 100, 1}});
+  index->Load(Day, {{2, 50, 1}});
+  struct Step {
+    std::vector<std::pair<WindowKey, ScoreEntry>> offers;
+    WindowKey window;
+    std::optional<RankedEntry> found;
+  };
+  const Step steps[] = {
+      {{{All, {1, 500, 10}}, {Day, {1, 500, 10}}}, All, RankedEntry{2, {1, 500, 10}}},
+      {{{All, {1, 400, 20}}, {Day, {1, 400, 20}}}, Day, RankedEntry{1, {1, 500, 10}}},  // worse: kept as it was
+      {{{All, {1, 950, 30}}}, All, RankedEntry{1, {1, 950, 30}}},
+      {{}, Day, RankedEntry{1, {1, 500, 10}}},
+      {{{Day, {4, 10, 40}}}, All, std::nullopt},  // found where it has no entry
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(index->OfferThenFind(step.offers, step.window, step.offers.empty() ? 1 : step.offers[0].second.playerId),
+              step.found);
+  }
+  EXPECT_EQ(index->Find(Day, 4), (RankedEntry{3, {4, 10, 40}}));
+  EXPECT_EQ(index->Count(All), 3u);
+}
+
 TEST_P(RankIndexConformanceTest, LoadReplacesEverythingTheWindowHeld) {
   SKIP_WITHOUT_SERVICE();
   index->Load(All, {{1, 10, 1}, {2, 20, 2}});

@@ -4,8 +4,13 @@
 
 #include "server/rank/RedisRankIndex.h"
 
+#include "server/rank/RedisConnection.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "OwnRedis.h"
 #include "TestServices.h"
 
 namespace mtserver {
@@ -96,6 +101,81 @@ TEST(RedisRankIndexAbsentTest, NothingListeningIsReportedAtOpen) {
   EXPECT_FALSE(RedisRankIndex::Open(settings, error));
   EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos) << error;
   EXPECT_EQ(error.find("secret-word"), std::string::npos) << "a password never reaches the log";
+}
+
+TEST_F(RedisRankIndexTest, ATopPageKeptByOneServerShowsEveryChangeAnotherMakesToTheTop) {
+  std::vector<ScoreEntry> entries;
+  for (PlayerId id = 1; id <= 300; ++id) entries.push_back({id, 10'000 - id, id});
+  second->Load(All, entries);
+  const auto top = [&](std::size_t limit) { return first->Page(All, std::nullopt, limit); };
+  ASSERT_EQ(top(50).front().entry.playerId, 1);  // read once, kept
+  ASSERT_EQ(top(50).front().entry.playerId, 1);  // unchanged: the kept page
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    PlayerId first;        // the top entry afterwards
+    PlayerId fiftieth;     // and the 50th
+    std::size_t count101;  // entries of a 101-long top page
+  };
+  const Step steps[] = {
+      {"an offer far below the top", [&] { second->Offer(All, {400, 1, 400}); }, 1, 50, 101},
+      {"a new first", [&] { second->Offer(All, {401, 20'000, 401}); }, 401, 49, 101},
+      {"an offer at position 101", [&] { second->Offer(All, {402, 10'000 - 100, 0}); }, 401, 49, 101},
+      {"a player rising into the 50th place", [&] { second->Offer(All, {250, 10'000 - 49, 1}); }, 401, 250, 101},
+      {"a reload", [&] { second->Load(All, {{7, 5, 5}}); }, 7, 7, 1},
+      {"an offer pipelined with a find",
+       [&] {
+         const std::pair<WindowKey, ScoreEntry> offers[] = {{All, {8, 6, 6}}};
+         second->OfferThenFind(offers, All, 8);
+       },
+       8, 7, 2},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<RankedEntry> fifty = top(50);
+    ASSERT_FALSE(fifty.empty()) << step.what;
+    EXPECT_EQ(fifty.front().entry.playerId, step.first) << step.what;
+    EXPECT_EQ(fifty.back().entry.playerId, step.fiftieth) << step.what;
+    EXPECT_EQ(top(101).size(), step.count101) << step.what;
+    EXPECT_EQ(top(101), second->Page(All, std::nullopt, 101)) << step.what;
+  }
+}
+
+TEST_F(RedisRankIndexTest, OfferThenFindWorksOnARedisThatForgotItsScripts) {
+  std::string error;
+  RedisConnection admin(address, std::chrono::milliseconds(2000));
+  ASSERT_TRUE(admin.Command({"SCRIPT", "FLUSH"})) << admin.Error();
+  const std::pair<WindowKey, ScoreEntry> offers[] = {{All, {7, 300, 5}}, {Today, {7, 300, 5}}};
+  EXPECT_EQ(first->OfferThenFind(offers, All, 7), (RankedEntry{1, {7, 300, 5}}));
+  EXPECT_EQ(second->Find(Today, 7), (RankedEntry{1, {7, 300, 5}}));
+}
+
+TEST(RedisRankIndexOutage, CallsThatNeedRedisThrowOnceItIsGoneAndTheRestKeepQuiet) {
+  OwnRedis redis;
+  if (!redis.Up()) GTEST_SKIP() << "redis-server is not installed (run tools/setup.sh)";
+  std::string error;
+  RedisRankIndex::Settings settings;
+  settings.address = *RedisAddress::Parse(redis.Url(), error);
+  settings.timeout = std::chrono::milliseconds(500);
+  settings.log = [](std::string_view) {};
+  auto index = RedisRankIndex::Open(settings, error);
+  ASSERT_TRUE(index) << error;
+  index->Offer(All, ScoreEntry{1, 50, 10});
+  ASSERT_TRUE(index->Find(All, 1));
+
+  redis.Stop();
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"Offer", [&] { index->Offer(All, ScoreEntry{2, 60, 11}); }},
+      {"Find", [&] { index->Find(All, 1); }},
+      {"Page", [&] { index->Page(All, std::nullopt, 10); }},
+      {"Around", [&] { index->Around(All, 1, 2); }},
+      {"Count", [&] { index->Count(All); }},
+  };
+  for (const auto& [name, call] : calls) EXPECT_THROW(call(), RankIndexUnavailable) << name;
+  // A rebuild or a trim that cannot reach Redis keeps what it had, as before.
+  EXPECT_NO_THROW(index->Load(Today, {ScoreEntry{3, 1, 1}}));
+  EXPECT_NO_THROW(index->Retain(std::vector<WindowKey>{All}));
 }
 
 }  // namespace
