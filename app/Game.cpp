@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ExitCode.h"
+#include "app/GameScenes.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
@@ -102,6 +104,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  Clock::time_point due = last;  // when the next frame may start
   double frameSeconds = 1.0 / 60.0;
   std::int64_t carried = 0;  // microseconds not yet given to a frame
   double covered = 0;
@@ -125,7 +128,9 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
 
     const int fps = mt::Time::targetFrameRate();
     const double shortest = fps > 0 ? 1.0 / fps : (window->vsync() ? 0.0 : 1.0 / window->refreshRate());
-    const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest));
+    // Frames are due on a steady beat, so a wake-up that comes late shortens the next wait
+    // instead of slowing the game; a frame that ran long is not made up for by a burst.
+    due = std::max(due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest)), frameStart);
     if (Clock::now() < due) std::this_thread::sleep_until(due);
     const Clock::time_point now = Clock::now();
     // Whole tenths of a millisecond, the rest carried to the next frame: replays keep each
@@ -153,12 +158,7 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 
 }  // namespace
 
-void Game::RegisterScenes() {
-  mt::SceneManager& scenes = mt::Application::Current().scenes();
-  scenes.Register(TitleScene::name, TitleScene::Build);
-  scenes.Register(MainScene::name, MainScene::Build);
-  scenes.Register(LeaderboardDebugScene::name, LeaderboardDebugScene::Build);
-}
+void Game::RegisterScenes() { GameScenes::Register(); }
 
 std::optional<std::string> Game::FindAssets(std::string& error) {
   std::vector<std::string> looked;

@@ -1,21 +1,37 @@
-// Drawing the play scene "Main" offscreen with the software target.
+// Drawing the play scene "Main" offscreen: the software target, pixman's rendering of the
+// same picture as the reference, and the screenshot process split into its parts.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "PixmanRenderTarget.h"
 #include "app/Game.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"
+#include "render/PngWriter.h"
 #include "render/SceneRenderer.h"
 #include "render/SoftwareRenderTarget.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/MainScene.h"
 #include "scenes/PieceLooks.h"
 
+extern char** environ;
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // A round piece picture with soft edges, as the pieces' art has.
 std::shared_ptr<mt::Sprite> DiscSprite(int level) {
@@ -36,15 +52,13 @@ std::shared_ptr<mt::Sprite> DiscSprite(int level) {
 }
 
 // "Main" on a 1080 x 2400 screen with the game started and 60 pieces stacked in the
-// container, drawn into a 1080 x 2400 software target each iteration; argument 0 leaves
-// out the veil of water over what lies below the surface, to show what the veil costs.
-void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
-  mt::Application app;
+// container, `seconds` of game time after the scene started (the transition cover
+// opens 1 s in and takes 0.6 s: at 0.5 s the frame is hidden under it, at 3 s all shows).
+void BuildMainWith60Pieces(mt::Application& app, double seconds) {
   app.Get<mt::Input>().UseScriptedInput().SetScreenSize(1080, 2400);
   mergetide::Game::RegisterScenes();
   app.scenes().LoadScene(mergetide::MainScene::name);
   app.RunFrames(5);
-
   mt::Scene& scene = app.scenes().persistentScene();
   for (int i = 0; i < 60; ++i) {
     int level = i % 6;
@@ -57,8 +71,29 @@ void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
     renderer->sprite = DiscSprite(level);
     renderer->sortingLayerName = "Dongle";
   }
-  app.RunFrames(2);
+  app.RunSeconds(seconds);
+}
 
+// The share of pixels in which some channel differs by more than 8 of 255.
+double ShareApart(const std::vector<std::uint8_t>& ours, const std::vector<std::uint32_t>& theirs) {
+  const auto* other = reinterpret_cast<const std::uint8_t*>(theirs.data());
+  std::size_t apart = 0;
+  for (std::size_t i = 0; i + 3 < ours.size(); i += 4) {
+    for (int c = 0; c < 4; ++c) {
+      if (std::abs(static_cast<int>(ours[i + c]) - static_cast<int>(other[i + c])) > 8) {
+        ++apart;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(apart) / static_cast<double>(ours.size() / 4);
+}
+
+// Argument 0 leaves out the veil of water over what lies below the surface, to show what
+// the veil costs. The frame is hidden under the closed transition cover.
+void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
+  mt::Application app;
+  BuildMainWith60Pieces(app, 0.0);
   mt::SceneRenderer renderer;
   if (state.range(0) == 0) renderer.waterFrontSortingLayer = "no such layer";
   mt::SoftwareRenderTarget target(1080, 2400);
@@ -69,5 +104,121 @@ void BM_DrawMainWith60PiecesSoftware1080x2400(benchmark::State& state) {
   state.counters["pixels"] = 1080.0 * 2400.0;
 }
 BENCHMARK(BM_DrawMainWith60PiecesSoftware1080x2400)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The frame the player sees 3 s in (the cover open), drawn by the software target; each
+// iteration pixman draws the same picture too, timed apart, so the ratio comes from one run
+// under the same load: `pixman_ms` is its mean, `vs_pixman` ours over it, `apart` the share
+// of pixels more than 8/255 apart between the two pictures.
+void BM_DrawVisibleMainWith60PiecesSoftwareVsPixman1080x2400(benchmark::State& state) {
+  mt::Application app;
+  BuildMainWith60Pieces(app, 3.0);
+  mt::SceneRenderer renderer;
+  mt::SoftwareRenderTarget target(1080, 2400);
+  bench::PixmanRenderTarget reference(1080, 2400);
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    renderer.Render(target);
+    benchmark::DoNotOptimize(target.pixels().data());
+    auto middle = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    auto pixmanStart = std::chrono::steady_clock::now();
+    renderer.Render(reference);
+    benchmark::DoNotOptimize(reference.pixels().data());
+    auto end = std::chrono::steady_clock::now();
+    state.ResumeTiming();
+    ours += std::chrono::duration<double, std::milli>(middle - start).count();
+    theirs += std::chrono::duration<double, std::milli>(end - pixmanStart).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pixman_ms"] = theirs / n;
+  state.counters["vs_pixman"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["apart"] = ShareApart(target.pixels(), reference.pixels());
+}
+BENCHMARK(BM_DrawVisibleMainWith60PiecesSoftwareVsPixman1080x2400)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Pixman alone on the same picture.
+void BM_DrawVisibleMainWith60PiecesPixman1080x2400(benchmark::State& state) {
+  mt::Application app;
+  BuildMainWith60Pieces(app, 3.0);
+  mt::SceneRenderer renderer;
+  bench::PixmanRenderTarget reference(1080, 2400);
+  for (auto _ : state) {
+    renderer.Render(reference);
+    benchmark::DoNotOptimize(reference.pixels().data());
+  }
+}
+BENCHMARK(BM_DrawVisibleMainWith60PiecesPixman1080x2400)->Unit(benchmark::kMillisecond);
+
+// The screenshot's two parts in the process: drawing the picture (a fresh target, as a
+// screenshot makes) and encoding and writing the PNG.
+void BM_ScreenshotDraw1080x2400(benchmark::State& state) {
+  mt::Application app;
+  BuildMainWith60Pieces(app, 3.0);
+  mt::SceneRenderer renderer;
+  for (auto _ : state) {
+    mt::SoftwareRenderTarget picture(1080, 2400);
+    renderer.Render(picture);
+    benchmark::DoNotOptimize(picture.pixels().data());
+  }
+}
+BENCHMARK(BM_ScreenshotDraw1080x2400)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenshotPngWrite1080x2400(benchmark::State& state) {
+  mt::Application app;
+  BuildMainWith60Pieces(app, 3.0);
+  mt::SceneRenderer renderer;
+  mt::SoftwareRenderTarget picture(1080, 2400);
+  renderer.Render(picture);
+  const fs::path path = fs::temp_directory_path() / ("mergetide-bench-" + std::to_string(::getpid()) + ".png");
+  std::string error;
+  for (auto _ : state) {
+    if (!mt::PngWriter::Write(picture, path.string(), error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+  fs::remove(path);
+}
+BENCHMARK(BM_ScreenshotPngWrite1080x2400)->Unit(benchmark::kMillisecond);
+
+// The whole process: `mergetide --headless --scene Main --size 1080x2400` for 3 s of game
+// time with a screenshot at 3 s (argument 1), and the same run without one (argument 0).
+void BM_ScreenshotWholeProcess1080x2400(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("mergetide-bench-shot-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<std::string> args = {MERGETIDE_BINARY, "--headless", "--scene", "Main", "--size", "1080x2400",
+                                   "--data-dir", (dir / "data").string(), "--server", "http://127.0.0.1:9"};
+  if (state.range(0) == 1) {
+    args.insert(args.end(), {"--screenshot", (dir / "shot.png").string(), "--at", "3"});
+  } else {
+    args.insert(args.end(), {"--seconds", "3"});
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      state.SkipWithError("could not start the game");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game did not exit cleanly");
+      break;
+    }
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_ScreenshotWholeProcess1080x2400)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace

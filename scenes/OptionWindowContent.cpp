@@ -55,7 +55,7 @@ struct CreditEntry {
 constexpr CreditEntry kLibraries[] = {
     {"SDL2", "zlib"},
     {"SDL2_ttf", "zlib"},
-    {"SDL2_image", "zlib"},
+    {"libpng", "libpng-2.0"},
     {"Box2D", "MIT"},
     {"OpenAL Soft", "LGPL 2.0+"},
     {"libcurl", "curl"},

@@ -1,18 +1,76 @@
 // mergetide-server: the game's version file and online leaderboards.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string_view>
 #include <string>
 #include <thread>
 
+#include "app/replay/ReplayVerifier.h"
 #include "server/app/ServerApp.h"
 #include "server/config/FlagParser.h"
 #include "server/core/SystemClock.h"
 #include "server/http/LogSink.h"
 
+namespace {
+
+// The most a replay check reads from its standard input.
+constexpr std::size_t LongestReplay = 64u << 20;
+// The CPU seconds one check may use: far beyond any real game (a 10-minute one takes a few),
+// so only a replay made to keep a checker busy meets it.
+constexpr rlim_t CheckCpuSeconds = 600;
+
+// `mergetide-server --check-replay SCORE`: the child a replay check runs in (server/runs/
+// ChildReplayChecker.h). Reads the replay on standard input, plays the game again headless
+// and writes its verdict as one JSON line; exit code 0 whenever it decided.
+int CheckReplay(const char* scoreText) {
+  const rlimit cpu{CheckCpuSeconds, CheckCpuSeconds};
+  setrlimit(RLIMIT_CPU, &cpu);
+  char* end = nullptr;
+  const long long claimed = std::strtoll(scoreText, &end, 10);
+  if (end == scoreText || *end != '\0') {
+    std::fprintf(stderr, "mergetide-server: --check-replay wants the claimed score\n");
+    return 2;
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(0, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > LongestReplay) break;
+  }
+  mergetide::ReplayVerdict verdict;
+  std::string error;
+  if (bytes.size() > LongestReplay) {
+    verdict.reason = "damaged";
+    verdict.detail = "the replay is over 64 MiB";
+  } else if (auto assets = mergetide::ReplayVerifier::FindAssets(error)) {
+    verdict = mergetide::ReplayVerifier::Verify(bytes, claimed, *assets);
+  } else {
+    std::fprintf(stderr, "mergetide-server: %s\n", error.c_str());
+    return 1;
+  }
+  const nlohmann::json line{{"verified", verdict.verified},
+                            {"reason", verdict.reason},
+                            {"detail", verdict.detail},
+                            {"game_seconds", verdict.gameSeconds}};
+  std::puts(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--check-replay") return CheckReplay(argv[2]);
   std::string error;
   auto flags = mtserver::FlagParser::Parse(argc, argv, error);
   if (!flags) {

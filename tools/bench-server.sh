@@ -18,6 +18,8 @@ mkdir -p "$dir"
 "$bench/mergetide_server_load" --mode version --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
 # The web board (GET /, 100 rows a page) on half the connections beside the mixed API load on the rest.
 "$bench/mergetide_server_load" --mode web --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
+# Replay checks: one alone, a saturated pool of checkers, and reads of a 100,000-player board beside it.
+"$bench/mergetide_verify_bench" --players 100000
 # The storage of several servers, on throwaway instances (tools/test-services.sh) with
 # PostgreSQL's fsync on: the Redis rank index at a million players, the PostgreSQL store, and
 # the same mixed load on PostgreSQL + Redis (seeded afresh into the new database each run).

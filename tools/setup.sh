@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
+  libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk
+  libpng-dev   # screenshots are written with libpng
   libopenal-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
@@ -23,6 +24,8 @@ packages=(
   chromium chromium-driver python3-selenium   # the web pages' browser tests
   # a real pointer in a virtual display, and screenshots of it, for the window tests
   xdotool imagemagick
+  # the drawing benchmarks' reference rasterizer
+  libpixman-1-dev
 )
 
 missing=()

@@ -23,7 +23,7 @@ trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' 
 # The game's own server on a free loopback port, so the title lets the bot in and its
 # scores go somewhere: the soak covers the leaderboard client too.
 "$root/build/asan/mergetide-server" --bind 127.0.0.1 --port 0 --data-dir "$work/server" \
-  --submit-interval 0 --access-log off 2>"$work/server.log" &
+  --submit-interval 0 --access-log off --no-verify 2>"$work/server.log" &
 server_pid=$!
 port=
 for _ in $(seq 100); do

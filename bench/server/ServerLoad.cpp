@@ -129,6 +129,7 @@ struct Server {
                                             "--bind", "127.0.0.1"};
       if (!options.db.empty()) arguments.insert(arguments.end(), {"--db", options.db.c_str()});
       if (!options.redis.empty()) arguments.insert(arguments.end(), {"--redis", options.redis.c_str()});
+      arguments.push_back("--no-verify");  // the load's submits are plain scores
       arguments.push_back(nullptr);
       ::execv(options.server.c_str(), const_cast<char* const*>(arguments.data()));
       ::_exit(127);

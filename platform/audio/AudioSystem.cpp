@@ -12,18 +12,8 @@ namespace mt {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 
-AudioSystem::AudioSystem(AudioBackendKind wanted, const std::string& deviceName) {
-  if (wanted == AudioBackendKind::OpenAL) {
-    std::string why;
-    backend_ = OpenAlAudioBackend::TryCreate(deviceName, why);
-    if (backend_) {
-      kind_ = AudioBackendKind::OpenAL;
-      return;
-    }
-    Log::Warning("audio: " + why + "; playing silently");
-  }
-  backend_ = std::make_unique<NullAudioBackend>();
-}
+// AudioSystem(AudioBackendKind, deviceName) opens OpenAL: it is in OpenAlAudioSystem.cpp, with
+// the devices (mergetide_devices), so a headless program never links OpenAL.
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();

@@ -1,12 +1,13 @@
 #include "render/PngWriter.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -16,28 +17,57 @@
 namespace mt {
 namespace {
 
-// An SDL stream that collects what is written into a string, so the encoded picture can be
-// written and checked by us (SDL's file stream does not report a failed flush or close).
-SDL_RWops* StringStream(std::string& into) {
-  SDL_RWops* stream = SDL_AllocRW();
-  if (!stream) return nullptr;
-  stream->hidden.unknown.data1 = &into;
-  stream->size = [](SDL_RWops* self) -> Sint64 {
-    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-  };
-  stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
-    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-  };
-  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  stream->write = [](SDL_RWops* self, const void* bytes, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(bytes), size * count);
-    return count;
-  };
-  stream->close = [](SDL_RWops* self) -> int {
-    SDL_FreeRW(self);
-    return 0;
-  };
-  return stream;
+// Fast settings: zlib's quickest level and every row filtered against the row above (the
+// game's pictures repeat down their columns), about six times quicker than libpng's
+// defaults for a picture half again as big.
+constexpr int kCompressionLevel = 1;
+constexpr int kRowFilter = PNG_FILTER_UP;
+
+// What the encoder's callbacks write into and report.
+struct Encoding {
+  std::string* bytes;
+  char message[200];
+};
+
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<Encoding*>(png_get_io_ptr(png))->bytes->append(reinterpret_cast<const char*>(data), size);
+}
+
+void Flush(png_structp) {}
+
+void Fail(png_structp png, png_const_charp message) {
+  auto* encoding = static_cast<Encoding*>(png_get_error_ptr(png));
+  std::snprintf(encoding->message, sizeof encoding->message, "%s", message ? message : "libpng failed");
+  png_longjmp(png, 1);
+}
+
+void Warn(png_structp, png_const_charp) {}
+
+// Encodes RGBA8 rows (top first) into `encoding`; false with its message on failure. Nothing
+// here needs a destructor, as libpng leaves a failure by a long jump.
+bool EncodeRows(const std::uint8_t* pixels, int width, int height, Encoding& encoding) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, Fail, Warn);
+  if (!png) {
+    std::snprintf(encoding.message, sizeof encoding.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    if (!info) std::snprintf(encoding.message, sizeof encoding.message, "out of memory");
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &encoding, Append, Flush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilter);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int row = 0; row < height; ++row) png_write_row(png, pixels + stride * static_cast<std::size_t>(row));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
@@ -63,20 +93,10 @@ bool PngWriter::CheckPath(const std::string& path, std::string& error) {
 
 bool PngWriter::Write(const SoftwareRenderTarget& picture, const std::string& path, std::string& error) {
   if (!CheckPath(path, error)) return false;
-  // The surface only reads the pixels.
-  void* pixels = const_cast<std::uint8_t*>(picture.pixels().data());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture.width(), picture.height(), 32,
-                                                            picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = std::string("cannot write the PNG ") + path + ": " + SDL_GetError();
-    return false;
-  }
   std::string encoded;
-  SDL_RWops* stream = StringStream(encoded);
-  int result = stream ? IMG_SavePNG_RW(surface, stream, 1) : -1;
-  SDL_FreeSurface(surface);
-  if (result != 0 || encoded.empty()) {
-    error = std::string("cannot write the PNG ") + path + ": " + IMG_GetError();
+  Encoding encoding{&encoded, {}};
+  if (!EncodeRows(picture.pixels().data(), picture.width(), picture.height(), encoding) || encoded.empty()) {
+    error = std::string("cannot write the PNG ") + path + ": " + encoding.message;
     return false;
   }
 

@@ -209,10 +209,12 @@ Vec2 SceneRenderer::LabelExtent(const Text& label) const {
 
 void SceneRenderer::Render(RenderTarget& target) {
   ++frame_;
+  frameList_.Reset(target.size());
   Camera* camera = Camera::main();
-  target.Clear(camera ? camera->backgroundColor : Color::Black());
-  if (camera) RenderWorld(target, *camera);
-  RenderCanvases(target);
+  frameList_.Clear(camera ? camera->backgroundColor : Color::Black());
+  if (camera) RenderWorld(frameList_, *camera);
+  RenderCanvases(frameList_);
+  hiddenCalls_ = frameList_.PlayInto(target);
   // Labels not drawn this frame let go of their pictures.
   std::erase_if(texts_->entries, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }

@@ -9,6 +9,7 @@
 #include "core/Color.h"
 #include "core/Rect.h"
 #include "core/Vec2.h"
+#include "render/DrawList.h"
 #include "render/TextRasterizer.h"
 
 namespace mt {
@@ -32,7 +33,9 @@ struct DrawnText {
 /// every root canvas on top in screen pixels. The game's screen is scaled to the target's
 /// height and centred across it: a wider target shows more of the world on either side. Only active objects and enabled components are
 /// drawn. Text pictures are kept per label and made again only when its string, size,
-/// wrapping width or alignment changes.
+/// wrapping width or alignment changes. A frame's calls are gathered first and then played
+/// into the target, leaving out those that opaque pictures drawn later hide whole (the scene
+/// under the closed transition cover).
 class SceneRenderer {
  public:
   SceneRenderer();
@@ -66,6 +69,10 @@ class SceneRenderer {
   TextRasterizer& text() { return text_; }
   /// How many labels have a kept picture.
   std::size_t textsCached() const;
+  /// How many drawing calls the last Render left out as hidden under later opaque ones.
+  std::size_t hiddenCalls() const { return hiddenCalls_; }
+  /// The calls of the last Render, hidden ones included.
+  const DrawList& lastFrame() const { return frameList_; }
   /// The labels the last Render drew, in draw order.
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
   /// The size of the words `label` showed in the last Render, in its rectangle's units: the
@@ -82,6 +89,8 @@ class SceneRenderer {
   TextRasterizer text_;
   std::unique_ptr<TextCache> texts_;
   std::vector<DrawnText> drawnTexts_;
+  DrawList frameList_;
+  std::size_t hiddenCalls_ = 0;
   std::uint64_t frame_ = 0;
 };
 

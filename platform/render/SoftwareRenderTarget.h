@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/PixelRect.h"
 #include "render/RenderTarget.h"
 
 namespace mt {
@@ -32,6 +33,14 @@ class SoftwareRenderTarget : public RenderTarget {
   void FillBelowCurve(std::span<const Vec2> curve, float thickness, float bottomY, Color color) override;
   void FillDot(Vec2 center, float radius, Color color) override;
 
+  /// Draws (and clears) only the pixels of `area` from now on; the rest stay as they are.
+  /// Each pixel drawn comes out as it would without the clip.
+  void SetClip(const PixelRect& area);
+  /// Draws everywhere again.
+  void ClearClip();
+  /// The pixels drawn into.
+  const PixelRect& clip() const { return clip_; }
+
   /// The pixels, RGBA8 premultiplied by alpha, rows from the top row down (what a PNG
   /// stores; the same as plain RGBA where the picture is opaque, as after an opaque Clear).
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -48,14 +57,18 @@ class SoftwareRenderTarget : public RenderTarget {
  private:
   struct TextureCache;
 
-  const Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+  Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite);
   void DropDeadTextures();
+  PixelRect Clipped(const PixelRect& box) const;
   void FillParallelogram(Vec2 origin, Vec2 axisX, Vec2 axisY, Color tint);
-  template <class Visit>
-  void ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Visit&& visit);
+  // Visits the pixels the parallelogram covers: `edge` each partly covered one, `inside` each
+  // row's run of wholly covered ones.
+  template <class Edge, class Inside>
+  void ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axisY, Edge&& edge, Inside&& inside);
 
   int width_ = 1;
   int height_ = 1;
+  PixelRect clip_;
   std::vector<std::uint8_t> pixels_;
   std::unique_ptr<TextureCache> textures_;
   std::size_t texturesMade_ = 0;

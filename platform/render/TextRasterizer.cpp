@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 #include "core/Log.h"
@@ -80,15 +79,17 @@ bool DecodeUtf8(const std::string& text, std::vector<Uint32>& out) {
 
 }  // namespace
 
-// The opened font, one face per pixel size.
+// The opened font: one face, set to the pixel size asked for (opening the font again for
+// each size would read and lay out its large tables each time).
 struct TextRasterizer::Fonts {
   bool searched = false;
   bool ttfReady = false;
   std::string path;
-  std::map<int, TTF_Font*> bySize;
+  TTF_Font* font = nullptr;
+  int size = 0;
 
   ~Fonts() {
-    for (auto& [size, font] : bySize) TTF_CloseFont(font);
+    if (font) TTF_CloseFont(font);
     if (ttfReady) TTF_Quit();
   }
 
@@ -110,16 +111,20 @@ struct TextRasterizer::Fonts {
 
   TTF_Font* At(int pixelSize) {
     if (!Ready()) return nullptr;
-    auto found = bySize.find(pixelSize);
-    if (found != bySize.end()) return found->second;
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    if (font && size == pixelSize) return font;
+    if (font && TTF_SetFontSize(font, pixelSize) == 0) {
+      size = pixelSize;
+      return font;
+    }
+    if (font) TTF_CloseFont(font), font = nullptr;
+    font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
     if (!font) {
       Log::Error("text: cannot open font " + path + ": " + TTF_GetError());
       path.clear();
       return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    bySize[pixelSize] = font;
+    size = pixelSize;
     return font;
   }
 };

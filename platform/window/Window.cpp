@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "input/PortraitScreen.h"
 #include "window/SdlRenderTarget.h"
+#include "window/SurfaceRenderTarget.h"
 #include "window/WindowInput.h"
 
 namespace mt {
@@ -53,6 +54,24 @@ void KeepGlDriverLoaded() {
   }
 }
 
+// True when the renderer's GL is a rasterizer on the CPU (Mesa's llvmpipe or softpipe, as in
+// a virtual display): then the engine's own software drawing, which redraws only what changed
+// and sends it through the window's surface, costs far less than GL drawing every frame.
+bool DrawsOnTheCpu(SDL_Renderer* renderer, const std::string& name) {
+  if (name == "software") return true;
+  if (name.rfind("opengl", 0) != 0) return false;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  if (!window || !SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* text = reinterpret_cast<const char*>(getString(kGlRenderer));
+  const std::string gl = text ? text : "";
+  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+         gl.find("Software Rasterizer") != std::string::npos || gl.find("swrast") != std::string::npos;
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -60,6 +79,7 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SdlRenderTarget> target;
+  std::unique_ptr<SurfaceRenderTarget> surfaceTarget;
   std::string rendererName;
   bool vsync = false;
   bool closeRequested = false;
@@ -77,6 +97,7 @@ struct Window::Impl {
 
   ~Impl() {
     target.reset();
+    surfaceTarget.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -85,7 +106,11 @@ struct Window::Impl {
 
   Vec2 PixelSize() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (renderer) {
+      SDL_GetRendererOutputSize(renderer, &w, &h);
+    } else {
+      SDL_GetWindowSizeInPixels(window, &w, &h);
+    }
     return {static_cast<float>(w), static_cast<float>(h)};
   }
 
@@ -178,7 +203,28 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GetRendererInfo(impl->renderer, &info);
   impl->rendererName = info.name ? info.name : "unknown";
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
+  if (DrawsOnTheCpu(impl->renderer, impl->rendererName)) {
+    // The window's surface and a renderer cannot both draw into one window; the surface is
+    // the display's own memory (shared with the X server where it can be), not a GL texture.
+    SDL_DestroyRenderer(impl->renderer);
+    impl->renderer = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto surface = std::make_unique<SurfaceRenderTarget>(impl->window);
+    if (surface->usable()) {
+      impl->surfaceTarget = std::move(surface);
+      impl->rendererName = "software, changed areas only (the GL here draws on the CPU)";
+      impl->vsync = false;
+    } else {
+      surface.reset();
+      impl->renderer = SDL_CreateRenderer(impl->window, -1, rendererFlags);
+      if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+      if (!impl->renderer) {
+        error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+        return nullptr;
+      }
+    }
+  }
+  if (impl->renderer) impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
   impl->RefreshScreen();
   Log::Info("window: " + std::to_string(impl->state.displayWidth) + "x" + std::to_string(impl->state.displayHeight) +
             " pixels (game screen " + std::to_string(impl->state.screenWidth) + "x" +
@@ -200,6 +246,11 @@ void Window::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) m.closeRequested = true;
+        // Uncovered or resized: what the window showed may be gone.
+        if (m.surfaceTarget && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+          m.surfaceTarget->RedrawAll();
+        }
         // Another window took the keyboard, or this one was minimised or hidden.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             event.window.event == SDL_WINDOWEVENT_HIDDEN) {
@@ -260,7 +311,10 @@ Event<>& Window::focusLost() { return impl_->focusLost; }
 
 Vec2 Window::pixelSize() const { return impl_->PixelSize(); }
 
-RenderTarget& Window::target() { return *impl_->target; }
+RenderTarget& Window::target() {
+  if (impl_->surfaceTarget) return *impl_->surfaceTarget;
+  return *impl_->target;
+}
 
 const InputFrame& Window::state() const { return impl_->state; }
 

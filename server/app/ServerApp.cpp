@@ -1,6 +1,8 @@
 #include "server/app/ServerApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "server/auth/SigningKeyFile.h"
@@ -8,6 +10,9 @@
 #include "server/config/VersionFile.h"
 #include "server/rank/MemoryRankIndex.h"
 #include "server/rank/RedisRankIndex.h"
+#include "server/runs/ChildReplayChecker.h"
+#include "server/runs/PostgresRunStore.h"
+#include "server/runs/SqliteRunStore.h"
 #include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
@@ -90,16 +95,19 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   }
   if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
   app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
+  if (!app->StartRuns(config, error)) return nullptr;
   app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
+  app->gate->LimitReplays(config.replayBodyLimit);
   app->WarmNames();
   app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
+  app->web->ShowReplays(*app->replayIds);
   app->gate->ServeWeb(*app->web);
   if (!config.trustedProxies.empty()) app->gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
   HttpSettings http;
   http.threads = config.threads != 0 ? config.threads
                                      : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
-  http.bodyLimit = BodyLimit;
+  http.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
   http.accessLog = config.accessLog;
   app->http = std::make_unique<HttpServer>(*app->gate, log, http);
   app->port = app->http->Bind(config.bind, config.port);
@@ -114,9 +122,54 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
            " (data dir " + app->dataDir + ", " + std::to_string(rows.Value()) + " ranked rows loaded (read in " +
            std::to_string(app->leaderboards->RebuildMillis().first) + " ms, indexed in " +
            std::to_string(app->leaderboards->RebuildMillis().second) + " ms), " +
-           std::to_string(http.threads) + " threads, started in " + std::to_string(millis) + " ms)");
+           std::to_string(http.threads) + " threads, " +
+           (config.verify ? "verified submits" : "plain submits ranked (--no-verify)") + ", " +
+           std::to_string(app->verifyWorkers) + " replay checkers, started in " + std::to_string(millis) + " ms)");
   log.Flush();
   return app;
+}
+
+bool ServerApp::StartRuns(const ServerConfig& config, std::string& error) {
+  StoreFailure failure;
+  if (config.db.empty()) {
+    runStore = SqliteRunStore::Open(dataDir + "/runs.db", failure);
+  } else {
+    runStore = PostgresRunStore::Open(config.db, failure);
+  }
+  if (!runStore) {
+    error = "cannot open the run store: " + failure.detail;
+    return false;
+  }
+  replayIds = std::make_unique<ReplayIds>();
+  auto scanned = runStore->ScanVerified([this](const RunRecord& run) { replayIds->Put(run.playerId, run.score, run.id); });
+  if (!scanned) {
+    error = "cannot read the verified runs: " + scanned.Failure().detail;
+    return false;
+  }
+  auto undecided = runStore->Undecided();
+  if (!undecided) {
+    error = "cannot read the runs still to check: " + undecided.Failure().detail;
+    return false;
+  }
+  // The checker is this very program, started as `--check-replay SCORE`.
+  std::string program = config.checkerProgram;
+  if (program.empty()) {
+    std::error_code ec;
+    program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) program = "/proc/self/exe";
+  }
+  checker = std::make_unique<ChildReplayChecker>(program);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  verifyWorkers = config.verifyWorkers != 0 ? config.verifyWorkers : std::max(1u, cores - 1);
+  VerifyPool::Settings settings{verifyWorkers, config.verifyQueue};
+  pool = std::make_unique<VerifyPool>(settings, *runStore, *checker, *leaderboards, *replayIds, clock, log);
+  for (const RunRecord& run : undecided.Value()) pool->Enqueue(run, false);
+  if (!undecided.Value().empty()) {
+    log.Line(std::to_string(undecided.Value().size()) + " runs from before the last stop queued to be checked");
+  }
+  runsApi = std::make_unique<RunsApi>(*leaderboards, *limits, *runStore, *pool, clock);
+  api->AttachRuns(*runsApi, *replayIds, *pool, config.verify);
+  return true;
 }
 
 void ServerApp::WarmNames() {
@@ -140,8 +193,12 @@ void ServerApp::WarmNames() {
 
 ServerApp::~ServerApp() {
   Stop();
-  // The HTTP side goes first, then the rules, then the store, whose writer commits what is left.
+  // The HTTP side goes first, then the checks, then the rules, then the store, whose writer
+  // commits what is left.
   http.reset();
+  if (pool) pool->Stop();
+  pool.reset();
+  runsApi.reset();
   gate.reset();
   api.reset();
   leaderboards.reset();
@@ -161,6 +218,9 @@ bool ServerApp::Serve() {
 
 void ServerApp::Stop() {
   stopAsked = true;
+  // Checks under way are cut short (their runs stay queued for the next start), and a status
+  // request waiting for one answers at once.
+  if (pool) pool->Stop();
   if (!http) return;
   // Serve may be between its start and httplib's accept loop: wait until it runs or returns.
   while (serving && !http->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

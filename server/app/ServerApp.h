@@ -15,6 +15,11 @@
 #include "server/http/LogSink.h"
 #include "server/limits/AbuseLimits.h"
 #include "server/rank/RankIndex.h"
+#include "server/runs/ReplayChecker.h"
+#include "server/runs/ReplayIds.h"
+#include "server/runs/RunStore.h"
+#include "server/runs/RunsApi.h"
+#include "server/runs/VerifyPool.h"
 #include "server/store/Store.h"
 #include "server/web/NameWatchingStore.h"
 #include "server/web/WebPages.h"
@@ -52,11 +57,15 @@ class ServerApp {
   ServerApp(const Clock& clock, LogSink& log) : clock(clock), log(log) {}
   // Fills the name directory in the background with everyone on the all-time board.
   void WarmNames();
+  // Verified submits: the run store, the replay ids, the checker and its pool; the undecided
+  // runs queued again. False, with `error`, when the run store cannot be used.
+  bool StartRuns(const ServerConfig& config, std::string& error);
 
   const Clock& clock;
   LogSink& log;
   std::string dataDir;
   int port = 0;
+  std::size_t verifyWorkers = 0;
   std::unique_ptr<Store> store;
   std::unique_ptr<RankIndex> index;
   std::unique_ptr<AbuseLimits> limits;
@@ -64,6 +73,12 @@ class ServerApp {
   std::unique_ptr<DeviceHasher> devices;
   std::unique_ptr<Leaderboards> leaderboards;
   std::unique_ptr<LeaderboardApi> api;
+  // verified submits (server/runs/)
+  std::unique_ptr<RunStore> runStore;
+  std::unique_ptr<ReplayIds> replayIds;
+  std::unique_ptr<ReplayChecker> checker;
+  std::unique_ptr<VerifyPool> pool;
+  std::unique_ptr<RunsApi> runsApi;
   std::unique_ptr<Gate> gate;
   std::unique_ptr<HttpServer> http;
   // web: the pages' words, the name directory (inside `store`) and the pages

@@ -28,6 +28,11 @@ std::string FlagParser::Usage() {
          "  --threads N             HTTP worker threads = connections served at once\n"
          "                          (default eight per core, at least 64)\n"
          "  --access-log on|off     one log line per request (default on)\n"
+         "  --no-verify             rank plain score submits as they come (default: only scores whose\n"
+         "                          uploaded replay the server played again; uploads are checked anyway)\n"
+         "  --replay-body-limit B   the largest replay upload in bytes (default 1048576)\n"
+         "  --verify-workers N      replays checked at once (default one less than the cores, at least 1)\n"
+         "  --verify-queue N        uploads waiting for a check at most; more get 503 (default 256)\n"
          "  --db postgresql://...   keep players and scores in this PostgreSQL database instead of\n"
          "                          SQLite in the data dir (several servers may share it)\n"
          "  --redis redis://...     keep ranks in Redis sorted sets instead of memory (several\n"
@@ -51,6 +56,10 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     }
     if (flag == "--version") {
       parsed.version = true;
+      continue;
+    }
+    if (flag == "--no-verify") {
+      config.verify = false;
       continue;
     }
     if (i + 1 >= argc) {
@@ -87,6 +96,15 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     } else if (flag == "--access-log") {
       if (value != "on" && value != "off") return badValue("on or off");
       config.accessLog = value == "on";
+    } else if (flag == "--replay-body-limit") {
+      if (!Number(value, 1024, 64 << 20, number)) return badValue("bytes from 1024 to 67108864");
+      config.replayBodyLimit = static_cast<std::size_t>(number);
+    } else if (flag == "--verify-workers") {
+      if (!Number(value, 1, 1024, number)) return badValue("a count from 1 to 1024");
+      config.verifyWorkers = static_cast<std::size_t>(number);
+    } else if (flag == "--verify-queue") {
+      if (!Number(value, 1, 1'000'000, number)) return badValue("a count from 1 to 1000000");
+      config.verifyQueue = static_cast<std::size_t>(number);
     } else if (flag == "--db") {
       if (value.rfind("postgresql://", 0) != 0 && value.rfind("postgres://", 0) != 0) {
         error = "--db wants a postgresql:// URL";  // the value is not repeated: it may hold a password

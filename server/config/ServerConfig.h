@@ -24,6 +24,18 @@ struct ServerConfig {
   std::size_t threads = 0;
   /// Write one access log line per request.
   bool accessLog = true;
+  /// Verified submits: plain non-zero scores are refused (422) and scores rank only through
+  /// uploaded replays the server played again. False (--no-verify): plain submits rank too.
+  bool verify = true;
+  /// The largest replay upload, in bytes.
+  std::size_t replayBodyLimit = 1u << 20;
+  /// Replay checks run at once; 0: one less than the cores, at least 1.
+  std::size_t verifyWorkers = 0;
+  /// Uploads waiting for a check at most; one more is refused with 503.
+  std::size_t verifyQueue = 256;
+  /// The program that plays a replay again (run as `PROGRAM --check-replay SCORE`); empty:
+  /// this very program (/proc/self/exe).
+  std::string checkerProgram;
   /// A postgresql:// URL: the store is that database instead of SQLite in the data dir.
   std::string db;
   /// A redis:// URL: the rank index is Redis sorted sets instead of memory.

@@ -109,6 +109,13 @@ CoreResult<SubmitAnswer> Leaderboards::Submit(PlayerId playerId, std::string_vie
   if (score < 0 || score > MaxScore) return Fail(CoreError::BadRequest, "score must be a whole number from 0 to 1000000000");
   const Micros now = clock.Now();
   if (auto wait = limits.TakeSubmit(playerId, now)) return Limited(*wait);
+  return RecordBest(playerId, board, score);
+}
+
+CoreResult<SubmitAnswer> Leaderboards::RecordBest(PlayerId playerId, std::string_view board, Score score) {
+  if (!KnownBoard(board)) return Fail(CoreError::NotFound, "no such board");
+  if (score < 0 || score > MaxScore) return Fail(CoreError::BadRequest, "score must be a whole number from 0 to 1000000000");
+  const Micros now = clock.Now();
   RollOver(now);
   ScoreSubmit submit{playerId, score, now, LiveWindows(board, now)};
   auto bests = store.SubmitBest(submit);

@@ -50,6 +50,9 @@ class Leaderboards {
   CoreResult<SignInAnswer> SignIn(std::string_view secret, std::string_view name, const std::string& address);
   /// Offers `score` to the player's bests on `board`; answered once it is durable.
   CoreResult<SubmitAnswer> Submit(PlayerId playerId, std::string_view board, Score score);
+  /// Offers a score already counted against the submit limits (a verified run's, counted at
+  /// its upload) to the player's bests; answered once it is durable.
+  CoreResult<SubmitAnswer> RecordBest(PlayerId playerId, std::string_view board, Score score);
   /// A page of `board` over `period`, starting after `cursor` (or at the top when empty).
   CoreResult<BoardPage> Top(std::string_view board, Period period, std::size_t limit, std::string_view cursor);
   /// The player's rank and score, with `around` rows either side.

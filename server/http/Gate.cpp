@@ -1,5 +1,6 @@
 #include "server/http/Gate.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "server/core/Leaderboards.h"
@@ -108,6 +109,12 @@ void Gate::AfterBody(const httplib::Request& request, httplib::Response& respons
   if (!Admit(request, response, match, caller)) return;
   if (!match.route->hasBody) {
     ErrorReply::Send(response, 400, "bad_request", "this route takes no body");
+    return;
+  }
+  // httplib reads bodies up to the largest limit (a replay's); each route keeps its own.
+  const std::size_t limit = match.route->id == RouteId::RunUpload && replayLimit != 0 ? replayLimit : bodyLimit;
+  if (request.body.size() > limit) {
+    ErrorReply::Send(response, 413, "payload_too_large", "the body is over the size limit");
     return;
   }
   api.Answer(match, caller, request, response);

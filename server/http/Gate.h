@@ -43,6 +43,8 @@ class Gate {
   }
   /// Hands the web routes to `pages` (without it they are 404).
   void ServeWeb(const WebPages& pages) { web = &pages; }
+  /// Lets replay uploads (POST /v1/runs) have bodies of up to `bytes` (HttpServer must read that much).
+  void LimitReplays(std::size_t bytes) { replayLimit = bytes; }
   /// The handler httplib calls once it has read a body: steps 2 to 5.
   void AfterBody(const httplib::Request& request, httplib::Response& response);
 
@@ -55,6 +57,7 @@ class Gate {
   const AbuseLimits& limits;
   const Clock& clock;
   std::size_t bodyLimit;
+  std::size_t replayLimit = 0;
   const WebPages* web = nullptr;
   ClientAddress clients;
   bool proxied = false;

@@ -7,6 +7,9 @@
 
 #include "server/config/VersionFile.h"
 #include "server/http/ErrorReply.h"
+#include "server/runs/ReplayIds.h"
+#include "server/runs/RunsApi.h"
+#include "server/runs/VerifyPool.h"
 
 namespace mtserver {
 namespace {
@@ -104,18 +107,38 @@ bool CountParam(const httplib::Request& request, const char* key, std::size_t le
   return true;
 }
 
-json RowsJson(const std::vector<BoardRow>& rows) {
+// The rows, each with the id of the verified run whose replay reached its score (or null).
+json RowsJson(const std::vector<BoardRow>& rows, const ReplayIds* ids) {
   json out = json::array();
   for (const BoardRow& row : rows) {
-    out.push_back({{"rank", row.rank}, {"player_id", row.playerId}, {"name", row.name}, {"score", row.score}});
+    std::optional<std::string> replay = ids ? ids->Find(row.playerId, row.score) : std::nullopt;
+    out.push_back({{"rank", row.rank},
+                   {"player_id", row.playerId},
+                   {"name", row.name},
+                   {"score", row.score},
+                   {"replay_id", replay ? json(*replay) : json(nullptr)}});
   }
   return out;
+}
+
+// The replay of the asking player's own score, or null.
+json OwnReplay(const MyPlace& place, PlayerId caller, const ReplayIds* ids) {
+  if (!place.score || ids == nullptr) return nullptr;
+  std::optional<std::string> replay = ids->Find(caller, *place.score);
+  return replay ? json(*replay) : json(nullptr);
 }
 
 }  // namespace
 
 LeaderboardApi::LeaderboardApi(Leaderboards& leaderboards, std::string versionPath)
     : leaderboards(leaderboards), versionPath(std::move(versionPath)) {}
+
+void LeaderboardApi::AttachRuns(RunsApi& runsApi, const ReplayIds& ids, const VerifyPool& verifyPool, bool verifying) {
+  runs = &runsApi;
+  replayIds = &ids;
+  pool = &verifyPool;
+  verify = verifying;
+}
 
 void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
                             httplib::Response& response) {
@@ -128,6 +151,13 @@ void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const http
     case RouteId::Me: return Me(match, caller, request, response);
     case RouteId::Players: return Players(request, response);
     case RouteId::RenameMe: return RenameMe(caller, request, response);
+    case RouteId::RunUpload:
+    case RouteId::RunState:
+    case RouteId::ReplayFile:
+      if (runs == nullptr) return ErrorReply::Send(response, 404, "not_found", "no such path");
+      if (match.route->id == RouteId::RunUpload) return runs->Upload(caller, request, response);
+      if (match.route->id == RouteId::RunState) return runs->Status(caller, request, response);
+      return runs->Replay(request, response);
     case RouteId::WebBoard:
     case RouteId::WebSearch:
     case RouteId::WebPlayer:
@@ -175,6 +205,12 @@ void LeaderboardApi::Submit(const RouteMatch& match, PlayerId caller, const http
                                   : (score->get<std::int64_t>() < 0 || score->get<std::int64_t>() > MaxScore)) {
     return BadRequest(response, "score must be a whole number from 0 to 1000000000");
   }
+  // A verifying server ranks a score only through the replay that reached it; 0 ranks
+  // nothing above anyone, so it needs none.
+  if (verify && score->get<std::int64_t>() != 0) {
+    return ErrorReply::Send(response, 422, "replay_required",
+                            "this server ranks only scores it has played again: upload the game's replay to /v1/runs");
+  }
   auto answer = leaderboards.Submit(caller, match.board, score->get<std::int64_t>());
   if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
   const SubmitAnswer& submitted = answer.Value();
@@ -195,7 +231,7 @@ void LeaderboardApi::Top(const RouteMatch& match, const httplib::Request& reques
   auto answer = leaderboards.Top(match.board, period, limit, cursor);
   if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
   const BoardPage& page = answer.Value();
-  SendJson(response, {{"entries", RowsJson(page.entries)},
+  SendJson(response, {{"entries", RowsJson(page.entries, replayIds)},
                       {"next_cursor", page.nextCursor ? json(*page.nextCursor) : json(nullptr)}});
 }
 
@@ -210,9 +246,18 @@ void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const httplib:
   auto answer = leaderboards.Me(caller, match.board, period, around);
   if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
   const MyPlace& place = answer.Value();
+  // The player's own best run still being checked, when it would raise the score shown.
+  json pending = nullptr;
+  if (pool != nullptr) {
+    if (auto run = pool->BestUndecided(caller, match.board); run && (!place.score || run->score > *place.score)) {
+      pending = {{"run_id", run->id}, {"score", run->score}};
+    }
+  }
   SendJson(response, {{"rank", place.rank ? json(*place.rank) : json(nullptr)},
                       {"score", place.score ? json(*place.score) : json(nullptr)},
-                      {"entries", RowsJson(place.entries)}});
+                      {"replay_id", OwnReplay(place, caller, replayIds)},
+                      {"entries", RowsJson(place.entries, replayIds)},
+                      {"pending", pending}});
 }
 
 void LeaderboardApi::Players(const httplib::Request& request, httplib::Response& response) {

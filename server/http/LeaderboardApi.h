@@ -12,6 +12,10 @@ struct Response;
 
 namespace mtserver {
 
+class ReplayIds;
+class RunsApi;
+class VerifyPool;
+
 /// The route handlers: each reads its request (JSON body, query), checks its form, calls one
 /// Leaderboards function and writes the answer as JSON. A request reaches them only through
 /// the Gate, so the path, the size, the token and the early limit check are done.
@@ -24,6 +28,9 @@ class LeaderboardApi {
   /// public routes).
   void Answer(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
               httplib::Response& response);
+  /// Serves verified submits through `runs`: the run routes, `replay_id` on rows from `ids`,
+  /// `pending` on /me from `pool`; with `verify`, plain non-zero submits are refused (422).
+  void AttachRuns(RunsApi& runs, const ReplayIds& ids, const VerifyPool& pool, bool verify);
 
  private:
   void VersionFile(httplib::Response& response);
@@ -36,6 +43,10 @@ class LeaderboardApi {
 
   Leaderboards& leaderboards;
   std::string versionPath;
+  RunsApi* runs = nullptr;
+  const ReplayIds* replayIds = nullptr;
+  const VerifyPool* pool = nullptr;
+  bool verify = false;
 };
 
 }  // namespace mtserver

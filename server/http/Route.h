@@ -8,6 +8,8 @@ namespace mtserver {
 /// What a route answers.
 enum class RouteId {
   VersionFile, Health, SignIn, Top, Submit, Me, Players, RenameMe,
+  // verified submits: replay uploads, their runs, the verified replays (server/runs/RunsApi.h)
+  RunUpload, RunState, ReplayFile,
   // web: the pages for browsers (server/web/WebPages.h)
   WebBoard, WebSearch, WebPlayer, WebAsset, WebIcon
 };
@@ -29,7 +31,7 @@ struct Route {
   std::string_view shape;  // for the docs and the log: "/v1/leaderboards/{board}/scores"; a {name} segment is any non-empty one
   Access access;
   LimitKind limit;
-  bool hasBody;
+  bool hasBody;  // a body: JSON, or a replay's bytes for RunUpload
 };
 
 /// A request matched against the route table.

@@ -9,6 +9,7 @@
 #include "server/core/Leaderboards.h"
 #include "server/model/Period.h"
 #include "server/model/WindowKey.h"
+#include "server/runs/ReplayIds.h"
 #include "server/web/HtmlEscape.h"
 #include "server/web/HttpCaching.h"
 #include "server/web/WebAssetFiles.h"
@@ -90,8 +91,11 @@ void AppendPagerLink(std::string& out, const WebPageFrame& frame, bool shown, co
   out += "</a>";
 }
 
-// The board rows' table: rank (with its piece), linked name, score.
-void AppendRows(std::string& out, const WebPageFrame& frame, const std::vector<BoardRow>& rows) {
+void AppendReplayFile(std::string& out, const std::string& runId, bool named);
+
+// The board rows' table: rank (with its piece), linked name, score (and its replay).
+void AppendRows(std::string& out, const WebPageFrame& frame, const std::vector<BoardRow>& rows,
+                const ReplayIds* replays) {
   out += "<table id=\"board-table\"><thead><tr><th>";
   HtmlEscape::Append(out, frame.Word("WebRankText"));
   out += "</th><th>";
@@ -112,6 +116,9 @@ void AppendRows(std::string& out, const WebPageFrame& frame, const std::vector<B
     HtmlEscape::Append(out, row.name);
     out += "</a></td><td class=\"sc\">";
     frame.AppendNumber(out, row.score);
+    if (replays != nullptr) {
+      if (std::optional<std::string> replay = replays->Find(row.playerId, row.score)) AppendReplayFile(out, *replay, false);
+    }
     out += "</td></tr>\n";
   }
   out += "</tbody></table>\n";
@@ -129,10 +136,32 @@ void AppendSearchForm(std::string& out, const WebPageFrame& frame, std::string_v
   out += "</button></form>\n";
 }
 
-// Where a later change links the replay of the player's best; nothing until replays exist.
-// The page keeps an empty <p class="replay" id="replay"> for it (hidden while empty).
-void AppendReplayLink(std::string& out, PlayerId /*playerId*/, const RankedEntry& /*best*/) {
-  out += "<!-- replay link: filled once replays are stored --><p class=\"replay\" id=\"replay\"></p>\n";
+// A link to a verified run's replay file (the game plays it with --replay). The file's name
+// is the link's text, the same in every language; in a row it is a ▶ with the name as its title.
+void AppendReplayFile(std::string& out, const std::string& runId, bool named) {
+  const std::string file = "mergetide-" + runId.substr(0, 8) + ".mtreplay";
+  out += "<a class=\"rp\" href=\"/v1/replays/";
+  HtmlEscape::Append(out, runId);
+  out += "\" download=\"";
+  HtmlEscape::Append(out, file);
+  out += "\" title=\"";
+  HtmlEscape::Append(out, file);
+  out += "\">▶";
+  if (named) {
+    out += ' ';
+    HtmlEscape::Append(out, file);
+  }
+  out += "</a>";
+}
+
+// The replay of the player's best, where a verified run reached it; the page keeps an empty
+// <p class="replay" id="replay"> otherwise (hidden while empty).
+void AppendReplayLink(std::string& out, PlayerId playerId, const RankedEntry& best, const ReplayIds* replays) {
+  out += "<p class=\"replay\" id=\"replay\">";
+  if (replays != nullptr) {
+    if (std::optional<std::string> replay = replays->Find(playerId, best.entry.score)) AppendReplayFile(out, *replay, true);
+  }
+  out += "</p>\n";
 }
 
 }  // namespace
@@ -289,7 +318,7 @@ void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame,
     HtmlEscape::Append(out, frame.Word("WebEmptyText"));
     out += "</p>\n";
   } else {
-    AppendRows(out, frame, rows);
+    AppendRows(out, frame, rows, replays);
   }
   out += "<nav class=\"pager\">";
   AppendPagerLink(out, frame, page > 1, "prev", PeriodPath(period, page - 1), "‹ ", "WebPreviousText", "");
@@ -341,7 +370,7 @@ void WebPages::Search(const httplib::Request& request, const WebPageFrame& frame
     HtmlEscape::Append(out, frame.Word("WebNoMatchText"));
     out += "</p>\n";
   } else if (!rows.empty()) {
-    AppendRows(out, frame, rows);
+    AppendRows(out, frame, rows, replays);
   }
   out += "<p><a href=\"";
   frame.AppendLink(out, "/");
@@ -406,7 +435,7 @@ void WebPages::Player(std::string_view idText, const WebPageFrame& frame, std::s
     out += "</td></tr>\n";
   }
   out += "</tbody></table>\n";
-  if (best) AppendReplayLink(out, *id, *best);
+  if (best) AppendReplayLink(out, *id, *best, replays);
   out += "<p><a href=\"";
   frame.AppendLink(out, "/");
   out += "\">‹ ";

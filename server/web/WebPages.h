@@ -18,6 +18,8 @@ struct Response;
 
 namespace mtserver {
 
+class ReplayIds;
+
 class WebPageFrame;
 
 /// The leaderboard's web pages, for people without the game at hand. They only read:
@@ -46,6 +48,8 @@ class WebPages {
 
   /// Answers a GET or HEAD of one of the pages' paths.
   void Answer(const httplib::Request& request, httplib::Response& response) const;
+  /// Links each row's and each player's replay where `ids` knows one.
+  void ShowReplays(const ReplayIds& ids) { replays = &ids; }
 
  private:
   struct Asset {
@@ -66,6 +70,7 @@ class WebPages {
   const NameDirectory& names;
   const Clock& clock;
   const WebTexts& texts;
+  const ReplayIds* replays = nullptr;
   Asset css;
   Asset js;
   Asset icon;

@@ -29,9 +29,29 @@ class TestServer {
     config.port = 0;
     config.dataDir = dataDir;
     config.limits = limits;
+    // The leaderboard API's own tests rank plain submits, as a --no-verify server does.
+    config.verify = false;
+    config.checkerProgram = MERGETIDE_SERVER_BINARY;
     config.threads = 16;
     config.accessLog = false;
     config.trustedProxies = std::move(trustedProxies);
+    std::string error;
+    app = ServerApp::Start(config, clock, log, error);
+    if (!app) {
+      std::fprintf(stderr, "test server did not start: %s\n", error.c_str());
+      return;
+    }
+    thread = std::thread([this] { app->Serve(); });
+  }
+  /// Starts with `config` (its port, data dir and log made the test server's own; its replay
+  /// checks in the server program, never in this test program).
+  TestServer(const std::string& dataDir, ServerConfig config, Micros start = DefaultStart)
+      : clock(start), log(Sink()) {
+    config.port = 0;
+    config.dataDir = dataDir;
+    config.accessLog = false;
+    if (config.threads == 0) config.threads = 16;
+    if (config.checkerProgram.empty()) config.checkerProgram = MERGETIDE_SERVER_BINARY;
     std::string error;
     app = ServerApp::Start(config, clock, log, error);
     if (!app) {

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "gui/TextAnchor.h"
+#include "platform/render/ReferenceRenderTarget.h"
 #include "render/SoftwareRenderTarget.h"
 #include "render/Sprite.h"
+#include "render/TextRasterizer.h"
 
 namespace mt {
 namespace {
@@ -142,6 +150,169 @@ TEST(SoftwareRenderTargetTest, SameDrawingGivesSameBytes) {
     return target.pixels();
   };
   EXPECT_EQ(draw(), draw());
+}
+
+TEST(SoftwareRenderTargetTest, ShapesFarOffTheTargetOrNotANumberDrawNothing) {
+  const float far = 1e30f, nan = std::nanf("");
+  const std::vector<std::function<void(SoftwareRenderTarget&)>> draws = {
+      [&](SoftwareRenderTarget& t) { t.DrawImage(RedOverBlue(), {far, far}, {10, 0}, {0, 10}, Color::White()); },
+      [&](SoftwareRenderTarget& t) { t.DrawImage(nullptr, {-far, 5}, {10, 0}, {0, 10}, kRed); },
+      [&](SoftwareRenderTarget& t) { t.DrawImage(nullptr, {nan, 5}, {10, 0}, {0, 10}, kRed); },
+      [&](SoftwareRenderTarget& t) {
+        std::vector<Vec2> curve = {{far, 10}, {2 * far, 12}};
+        t.FillBelowCurve(curve, 1e9f, 0, kBlue);
+      },
+      [&](SoftwareRenderTarget& t) {
+        std::vector<Vec2> curve = {{0, -far}, {30, -far}};
+        t.FillBelowCurve(curve, 5, -2 * far, kBlue);
+      },
+      [&](SoftwareRenderTarget& t) { t.FillDot({far, -far}, 4, Color::White()); },
+  };
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    SoftwareRenderTarget target(32, 32);
+    target.Clear(Color::Black());
+    const std::vector<std::uint8_t> before = target.pixels();
+    draws[i](target);
+    EXPECT_EQ(target.pixels(), before) << "drawing " << i;
+  }
+}
+
+// A picture with everything the fast paths treat apart: a soft round piece with a
+// coloured rim and clear corners, and a hard-edged checker that shows any shift in sampling.
+std::shared_ptr<Sprite> PiecePicture() {
+  auto sprite = Sprite::Create("piece", 96, 96);
+  sprite->AllocatePixels();
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const float d = std::hypot(x + 0.5f - 48, y + 0.5f - 48);
+      const float a = std::clamp(46.5f - d, 0.0f, 1.0f);
+      sprite->SetPixel(x, y, d > 40 ? Color{0.9f, 0.3f, 0.1f, a} : Color{0.2f + x / 200.0f, 0.7f, 0.4f + y / 300.0f, a});
+    }
+  }
+  return sprite;
+}
+
+std::shared_ptr<Sprite> CheckerPicture() {
+  auto sprite = Sprite::Create("checker", 40, 24);
+  sprite->AllocatePixels();
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool dark = ((x / 4) + (y / 4)) % 2 == 0;
+      sprite->SetPixel(x, y, dark ? Color{0.1f, 0.1f, 0.3f, 1} : Color{1, 0.95f, 0.6f, y < 12 ? 1.0f : 0.6f});
+    }
+  }
+  return sprite;
+}
+
+// An opaque backdrop with soft gradients and hard stripes.
+std::shared_ptr<Sprite> BackdropPicture() {
+  auto sprite = Sprite::Create("backdrop", 45, 100);
+  sprite->AllocatePixels();
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 45; ++x) {
+      const bool stripe = (x / 3 + y / 7) % 5 == 0;
+      sprite->SetPixel(x, y, stripe ? Color{0.95f, 0.9f, 0.2f, 1} : Color{x / 45.0f, 0.3f + y / 200.0f, 0.8f, 1});
+    }
+  }
+  return sprite;
+}
+
+// The largest difference of any channel of any pixel between the two pictures (0..255),
+// and where it is.
+struct Difference {
+  int most = 0;
+  std::size_t at = 0;
+};
+
+Difference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  Difference d;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const int diff = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+    if (diff > d.most) d.most = diff, d.at = i / 4;
+  }
+  return d;
+}
+
+// The fast paths (upright pictures and rectangles as runs, integer blending, stepped texel
+// coordinates) keep every channel of every pixel within 2 of 255 of the plain drawing they
+// replaced: the tolerance the art tests allow a channel (PixelPainterTest's two steps).
+constexpr int kPixelTolerance = 2;
+
+struct Picture {
+  const char* name;
+  std::function<void(RenderTarget&)> draw;
+};
+
+TEST(SoftwareRenderTargetTest, DrawsWhatThePlainDrawingDrewWithinTwoStepsAChannel) {
+  const auto piece = PiecePicture();
+  const auto checker = CheckerPicture();
+  const auto backdrop = BackdropPicture();
+  TextRasterizer text;
+  const auto words = text.Render("Best : 1280\nWorld Rank", 31, 0, TextAnchor::MiddleCenter);
+  auto turned = [](float degrees, Vec2 center, Vec2 size) {
+    const float r = degrees * 3.14159265f / 180;
+    const Vec2 x{std::cos(r) * size.x, std::sin(r) * size.x}, y{-std::sin(r) * size.y, std::cos(r) * size.y};
+    return std::array<Vec2, 3>{center - x * 0.5f - y * 0.5f, x, y};
+  };
+  const std::vector<Picture> pictures = {
+      {"upright, scaled up, fractional place", [&](RenderTarget& t) {
+         t.DrawImage(checker, {10.3f, 12.7f}, {171.4f, 0}, {0, 97.9f}, Color::White());
+       }},
+      {"upright, scaled down a mip level or two", [&](RenderTarget& t) {
+         t.DrawImage(piece, {20.5f, 30.25f}, {37.3f, 0}, {0, 37.3f}, Color::White());
+         t.DrawImage(checker, {100.1f, 100.6f}, {13.7f, 0}, {0, 9.1f}, Color::White());
+       }},
+      {"an opaque backdrop scaled up, then a smaller copy scaled down, mirrored", [&](RenderTarget& t) {
+         t.DrawImage(backdrop, {-30.6f, -41.3f}, {263.7f, 0}, {0, 301.9f}, Color::White());
+         t.DrawImage(backdrop, {150.2f, 80.7f}, {-19.3f, 0}, {0, 41.1f}, Color::White());
+       }},
+      {"upright, mirrored and tinted translucent", [&](RenderTarget& t) {
+         t.DrawImage(piece, {180.6f, 20.2f}, {-150.2f, 0}, {0, 150.2f}, Color{1, 0.8f, 0.6f, 0.7f});
+         t.DrawImage(checker, {20.2f, 190.9f}, {160, 0}, {0, -90.4f}, Color{1, 1, 1, 0.35f});
+       }},
+      {"turned pictures over each other", [&](RenderTarget& t) {
+         for (int i = 0; i < 7; ++i) {
+           auto q = turned(17.0f * i + 3, {40.0f + 22.5f * i, 60.0f + 14.3f * i}, {70.0f + 9 * i, 70.0f + 9 * i});
+           t.DrawImage(i % 2 ? piece : checker, q[0], q[1], q[2], i == 3 ? Color{0.5f, 1, 1, 0.8f} : Color::White());
+         }
+       }},
+      {"solid rectangles: opaque, translucent, turned", [&](RenderTarget& t) {
+         t.DrawImage(nullptr, {5.5f, 5.5f}, {120.25f, 0}, {0, 80.75f}, Color{0.9f, 0.2f, 0.2f, 1});
+         t.DrawImage(nullptr, {0, 0}, {200, 0}, {0, 220}, Color{0, 0, 0, 0.25f});
+         auto q = turned(33, {120, 130}, {90, 40});
+         t.DrawImage(nullptr, q[0], q[1], q[2], Color{0.2f, 0.9f, 0.4f, 0.6f});
+       }},
+      {"text, tinted", [&](RenderTarget& t) {
+         if (!words) return;
+         t.DrawImage(words, {12.4f, 90.6f}, {static_cast<float>(words->width), 0},
+                     {0, static_cast<float>(words->height)}, Color{0.18f, 0.22f, 0.32f, 1});
+         t.DrawImage(words, {20, 150}, {words->width * 0.8f, 0}, {0, words->height * 0.8f}, Color::White());
+       }},
+      {"water and circles", [&](RenderTarget& t) {
+         std::vector<Vec2> curve;
+         for (int i = 0; i <= 40; ++i) curve.push_back({i * 5.0f, 120 + 6 * std::sin(i * 0.7f)});
+         t.FillBelowCurve(curve, 1e9f, 10.5f, Color{0.33f, 0.63f, 0.95f, 0.45f});
+         t.FillBelowCurve(curve, 12.5f, 10.5f, Color{0.82f, 0.94f, 1.0f, 0.7f});
+         for (int i = 0; i < 12; ++i) t.FillDot({15.0f + 15 * i, 40.0f + 9 * i}, 0.6f + 2.1f * i, Color{1, 1, 0.8f, 0.6f});
+       }},
+      {"the cover closed over a scene", [&](RenderTarget& t) {
+         t.DrawImage(piece, {30, 30}, {100, 0}, {0, 100}, Color::White());
+         t.DrawImage(checker, {0, 110}, {200, 0}, {0, 110}, Color::White());
+         t.DrawImage(checker, {0, 0}, {200, 0}, {0, 110}, Color::White());
+       }},
+  };
+  for (const Picture& picture : pictures) {
+    SoftwareRenderTarget fast(200, 220);
+    testing::ReferenceRenderTarget plain(200, 220);
+    for (RenderTarget* target : {static_cast<RenderTarget*>(&fast), static_cast<RenderTarget*>(&plain)}) {
+      target->Clear(Color{0.55f, 0.75f, 0.9f, 1});
+      picture.draw(*target);
+    }
+    const Difference d = Compare(fast.pixels(), plain.pixels());
+    EXPECT_LE(d.most, kPixelTolerance) << picture.name << ": " << d.most << " apart at pixel " << d.at % 200 << ","
+                                       << d.at / 200 << " (from the top)";
+    EXPECT_NE(fast.pixels(), SoftwareRenderTarget(200, 220).pixels()) << picture.name << " drew nothing";
+  }
 }
 
 }  // namespace

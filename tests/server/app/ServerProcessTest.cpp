@@ -83,7 +83,7 @@ TEST(ServerProcess, ARestartRebuildsTheRankIndexFromTheStore) {
   json before;
   std::string token;
   {
-    ServerProcess server({"--data-dir", dir.Path()}, dir / "log");
+    ServerProcess server({"--data-dir", dir.Path(), "--no-verify"}, dir / "log");
     const int port = server.WaitForPort();
     ASSERT_GT(port, 0) << server.Log();
     auto client = ClientOf(port);
@@ -97,7 +97,7 @@ TEST(ServerProcess, ARestartRebuildsTheRankIndexFromTheStore) {
     client.reset();
     EXPECT_EQ(server.Terminate(), 0) << server.Log();
   }
-  ServerProcess server({"--data-dir", dir.Path()}, dir / "log2");
+  ServerProcess server({"--data-dir", dir.Path(), "--no-verify"}, dir / "log2");
   const int port = server.WaitForPort();
   ASSERT_GT(port, 0) << server.Log();
   EXPECT_NE(server.Log().find("12 ranked rows loaded"), std::string::npos) << server.Log();  // 4 players x 3 windows
@@ -116,7 +116,7 @@ void BurstThenCheck(bool crash) {
   constexpr int Players = 8;
   std::vector<std::atomic<long>> acknowledged(Players);
   {
-    ServerProcess server({"--data-dir", dir.Path(), "--submit-interval", "0", "--submits-per-hour", "0",
+    ServerProcess server({"--data-dir", dir.Path(), "--no-verify", "--submit-interval", "0", "--submits-per-hour", "0",
                           "--access-log", "off"},
                          dir / "log");
     const int port = server.WaitForPort();
@@ -153,7 +153,7 @@ void BurstThenCheck(bool crash) {
     for (auto& player : players) player.join();
   }
   for (auto& a : acknowledged) ASSERT_GT(a.load(), 0) << "the burst got going for every player";
-  ServerProcess server({"--data-dir", dir.Path()}, dir / "log2");
+  ServerProcess server({"--data-dir", dir.Path(), "--no-verify"}, dir / "log2");
   const int port = server.WaitForPort();
   ASSERT_GT(port, 0) << server.Log();
   const json top = Top(port);

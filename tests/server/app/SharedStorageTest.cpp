@@ -36,6 +36,8 @@ class SharedServer {
     config.accessLog = false;
     config.db = db;
     config.redis = redis;
+    config.verify = false;  // plain submits rank here
+    config.checkerProgram = MERGETIDE_SERVER_BINARY;
     app = ServerApp::Start(config, clock, log, error);
     if (app) thread = std::thread([this] { app->Serve(); });
   }

@@ -50,5 +50,32 @@ TEST(FlagParser, BadFlagsAreRefusedWithAReason) {
   }
 }
 
+TEST(FlagParser, VerifiedSubmitsAreOnByDefaultAndTheirFlagsAreChecked) {
+  std::string error;
+  auto defaults = Parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_TRUE(defaults->config.verify);
+  EXPECT_EQ(defaults->config.replayBodyLimit, 1u << 20);
+  EXPECT_EQ(defaults->config.verifyWorkers, 0u);  // one less than the cores, at least 1
+  EXPECT_EQ(defaults->config.verifyQueue, 256u);
+
+  // --no-verify takes no value, also as the last flag.
+  auto set = Parse({"--replay-body-limit", "65536", "--verify-workers", "3", "--verify-queue", "9", "--no-verify"}, error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_FALSE(set->config.verify);
+  EXPECT_EQ(set->config.replayBodyLimit, 65536u);
+  EXPECT_EQ(set->config.verifyWorkers, 3u);
+  EXPECT_EQ(set->config.verifyQueue, 9u);
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"--verify-workers", "0"}, {"--verify-queue", "0"}, {"--replay-body-limit", "100"},
+      {"--replay-body-limit", "67108865"}, {"--replay-body-limit"}, {"--no-verify", "yes"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_FALSE(Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 }  // namespace
 }  // namespace mtserver

@@ -50,7 +50,7 @@ class Server:
         self.process = subprocess.Popen(
             [binary, "--port", "0", "--bind", "127.0.0.1", "--data-dir", os.path.join(data_dir, "data"),
              "--submit-interval", "0", "--submits-per-hour", "0", "--signins-per-minute", "0",
-             "--access-log", "off"],
+             "--access-log", "off", "--no-verify"],
             stdout=subprocess.DEVNULL, stderr=self.log)
         deadline = time.time() + 30
         self.port = 0

@@ -1,0 +1,186 @@
+#include "server/runs/RunsApi.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "server/auth/SecureRandom.h"
+#include "server/http/ErrorReply.h"
+
+namespace mtserver {
+namespace {
+
+using nlohmann::json;
+
+// A run id: 32 lowercase hex digits.
+bool RunIdShape(std::string_view id) {
+  if (id.size() != 32) return false;
+  for (char c : id) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::string NewRunId() {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string id;
+  for (unsigned char byte : SecureRandom::Bytes(16)) {
+    id += Digits[byte >> 4];
+    id += Digits[byte & 15];
+  }
+  return id;
+}
+
+// The last path segment after `prefix` ("/v1/runs/"), or empty.
+std::string_view IdAfter(std::string_view path, std::string_view prefix) {
+  if (!path.starts_with(prefix)) return {};
+  return path.substr(prefix.size());
+}
+
+// A whole number in text from 0 to `most`: digits only, no leading zero.
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t most) {
+  if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most) return std::nullopt;
+  return value;
+}
+
+void BadRequest(httplib::Response& response, std::string_view message) {
+  ErrorReply::Send(response, 400, "bad_request", message);
+}
+
+void StoreTrouble(httplib::Response& response, const StoreFailure& failure) {
+  if (failure.error == StoreError::Unavailable) {
+    ErrorReply::Send(response, 503, "unavailable", "the leaderboard is busy; try again");
+  } else {
+    ErrorReply::Send(response, 500, "internal", "internal error");
+  }
+}
+
+}  // namespace
+
+RunsApi::RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool, const Clock& clock)
+    : leaderboards(leaderboards), limits(limits), store(store), pool(pool), clock(clock) {}
+
+void RunsApi::Upload(PlayerId caller, const httplib::Request& request, httplib::Response& response) {
+  if (request.get_param_value_count("board") != 1) return BadRequest(response, "board must be given once");
+  const std::string board = request.get_param_value("board");
+  if (!Leaderboards::KnownBoard(board)) return ErrorReply::Send(response, 404, "not_found", "no such board");
+  if (request.get_param_value_count("score") != 1) return BadRequest(response, "score must be given once");
+  auto score = WholeNumber(request.get_param_value("score"), MaxScore);
+  if (!score) return BadRequest(response, "score must be a whole number from 0 to 1000000000");
+  const std::string type = request.get_header_value("Content-Type");
+  if (!type.empty() && type != "application/octet-stream") {
+    return BadRequest(response, "the body must be the replay file, sent as application/octet-stream");
+  }
+  if (request.body.empty()) return BadRequest(response, "the body must be the replay file");
+
+  if (!pool.Reserve()) {
+    ErrorReply::Send(response, 503, "unavailable", "too many replays are waiting to be checked; try again later");
+    response.set_header("Retry-After", std::to_string(FullQueueRetry));
+    return;
+  }
+  const Micros now = clock.Now();
+  if (auto wait = limits.TakeSubmit(caller, now)) {
+    pool.Unreserve();
+    return ErrorReply::Send(response, CoreFailure{CoreError::RateLimited, "too many requests; try again later", *wait, {}});
+  }
+  RunRecord run;
+  run.id = NewRunId();
+  run.playerId = caller;
+  run.board = board;
+  run.score = *score;
+  run.createdAt = now;
+  auto added = store.Add(run, request.body);
+  if (!added) {
+    pool.Unreserve();
+    return StoreTrouble(response, added.Failure());
+  }
+  pool.Enqueue(run, true);
+  response.status = 202;
+  response.set_content(json{{"run_id", run.id}, {"status", "queued"}}.dump(), "application/json");
+}
+
+std::optional<RunRecord> RunsApi::Look(const std::string& id, httplib::Response& response, bool& failed) {
+  failed = false;
+  if (auto undecided = pool.UndecidedStatus(id)) {
+    // Its record as stored, with the pool's status.
+    auto stored = store.Find(id);
+    if (!stored) {
+      failed = true;
+      StoreTrouble(response, stored.Failure());
+      return std::nullopt;
+    }
+    if (!stored.Value()) return std::nullopt;
+    RunRecord run = *stored.Value();
+    // It may have been decided between the two looks: the store's word then holds.
+    if (run.status == RunStatus::Queued) run.status = *undecided;
+    return run;
+  }
+  auto stored = store.Find(id);
+  if (!stored) {
+    failed = true;
+    StoreTrouble(response, stored.Failure());
+    return std::nullopt;
+  }
+  return stored.Value();
+}
+
+void RunsApi::Status(PlayerId caller, const httplib::Request& request, httplib::Response& response) {
+  const std::string id(IdAfter(request.path, "/v1/runs/"));
+  std::int64_t wait = 0;
+  if (request.has_param("wait")) {
+    if (request.get_param_value_count("wait") != 1) return BadRequest(response, "wait may be given once");
+    auto parsed = WholeNumber(request.get_param_value("wait"), LongestWait);
+    if (!parsed) return BadRequest(response, "wait must be a whole number of seconds from 0 to 10");
+    wait = *parsed;
+  }
+  if (!RunIdShape(id)) return ErrorReply::Send(response, 404, "not_found", "no such run");
+  bool failed = false;
+  std::optional<RunRecord> run = Look(id, response, failed);
+  if (failed) return;
+  // Another player's run is not there for this caller.
+  if (!run || run->playerId != caller) return ErrorReply::Send(response, 404, "not_found", "no such run");
+  if (wait > 0 && (run->status == RunStatus::Queued || run->status == RunStatus::Verifying)) {
+    pool.WaitDecided(id, std::chrono::steady_clock::now() + std::chrono::seconds(wait));
+    run = Look(id, response, failed);
+    if (failed) return;
+    if (!run) return ErrorReply::Send(response, 404, "not_found", "no such run");
+  }
+  json body{{"run_id", run->id},
+            {"status", RunStatusName(run->status)},
+            {"score", run->score},
+            {"reason", run->reason.empty() ? json(nullptr) : json(run->reason)}};
+  if (run->status == RunStatus::Verified) {
+    auto place = leaderboards.Me(caller, run->board, Period::All, 0);
+    if (!place.Ok()) return ErrorReply::Send(response, place.Failure());
+    body["best"] = place.Value().score ? json(*place.Value().score) : json(run->score);
+    body["rank"] = place.Value().rank ? json(*place.Value().rank) : json(0);
+    body["improved"] = run->improved;
+  }
+  response.status = 200;
+  response.set_content(body.dump(), "application/json");
+}
+
+void RunsApi::Replay(const httplib::Request& request, httplib::Response& response) {
+  const std::string id(IdAfter(request.path, "/v1/replays/"));
+  if (!RunIdShape(id)) return ErrorReply::Send(response, 404, "not_found", "no such replay");
+  // Only a verified run's replay is public: one still undecided or refused is its player's alone.
+  auto run = store.Find(id);
+  if (!run) return StoreTrouble(response, run.Failure());
+  if (!run.Value() || run.Value()->status != RunStatus::Verified) {
+    return ErrorReply::Send(response, 404, "not_found", "no such replay");
+  }
+  auto bytes = store.Replay(id);
+  if (!bytes) return StoreTrouble(response, bytes.Failure());
+  if (!bytes.Value()) return ErrorReply::Send(response, 404, "not_found", "no such replay");
+  response.status = 200;
+  // A replay never changes once verified.
+  response.set_header("Cache-Control", "public, max-age=31536000, immutable");
+  response.set_header("Content-Disposition", "attachment; filename=\"" + id + ".mtreplay\"");
+  response.set_content(std::move(*bytes.Value()), "application/octet-stream");
+}
+
+}  // namespace mtserver
