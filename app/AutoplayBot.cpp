@@ -54,7 +54,8 @@ void AutoplayBot::Update() {
     idleFrames_ = 0;
     return;
   }
-  if (!manager_) {
+  if (!manager_ && managerSearched_ != app.lifecycle().hierarchyVersion()) {
+    managerSearched_ = app.lifecycle().hierarchyVersion();
     auto managers = mt::GameObject::FindObjectsOfType<GameManager>();
     manager_ = managers.empty() ? nullptr : managers.front();
   }
@@ -67,13 +68,19 @@ void AutoplayBot::Update() {
 
 void AutoplayBot::PlayTitle() {
   // The start area is on once the buttons are open; its check must have ended.
-  auto starts = mt::GameObject::FindObjectsOfType<GameStartButton>();
-  if (starts.empty() || starts.front()->versionState == VersionState::Wating) {
+  const std::uint64_t hierarchy = mt::Application::Current().lifecycle().hierarchyVersion();
+  if (startSearched_ != hierarchy) {
+    startSearched_ = hierarchy;
+    auto starts = mt::GameObject::FindObjectsOfType<GameStartButton>();
+    startFound_ = starts.empty() ? nullptr : starts.front();
+  }
+  GameStartButton* start = startFound_.get();
+  if (!start || start->versionState == VersionState::Wating) {
     idleFrames_ = 0;
     return;
   }
-  if (start_.get() != starts.front()) {  // a new visit to the title
-    start_ = starts.front();
+  if (start_.get() != start) {  // a new visit to the title
+    start_ = start;
     touchesHere_ = 0;
   }
   if (++idleFrames_ < (touchesHere_ > 0 ? kRetouchFrames : kStartDelayFrames)) return;

@@ -55,6 +55,10 @@ class AutoplayBot : public mt::Component {
   int drops_ = 0;
   int titleTouches_ = 0;
   mt::WeakRef<GameStartButton> start_;  // the title's start control this visit
+  // The last searches and the hierarchy they saw: found again only once it changed.
+  std::uint64_t managerSearched_ = 0;
+  mt::WeakRef<GameStartButton> startFound_;
+  std::uint64_t startSearched_ = 0;
   int touchesHere_ = 0;
   int idleFrames_ = 0;
   int endPanelFrames_ = 0;

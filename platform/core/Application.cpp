@@ -29,7 +29,7 @@ Application::~Application() {
   lifecycle_.ProcessDestroys();
   routines_.Clear();
   scenes_.reset();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  while (!services_.empty()) services_.pop_back();
   if (current == this) current = previous_;
 }
 
@@ -44,9 +44,26 @@ const std::string& Application::version() { return Current().config_.version; }
 
 RuntimePlatform Application::platform() { return Current().config_.platform; }
 
-void Application::AddService(std::type_index type, std::unique_ptr<Subsystem> service) {
-  if (services_.find(type) == services_.end()) serviceOrder_.push_back(type);
-  services_[type] = std::move(service);
+Subsystem* Application::FindService(const std::type_info& type) const {
+  for (const Service& entry : services_) {
+    if (entry.type == &type) return entry.service.get();
+  }
+  for (const Service& entry : services_) {
+    if (*entry.type == type) return entry.service.get();
+  }
+  return nullptr;
+}
+
+void Application::AddService(const std::type_info& type, std::unique_ptr<Subsystem> service) {
+  for (Service& entry : services_) {
+    if (*entry.type == type) {
+      // A replacement keeps its place in the order; the old one goes once it is out.
+      std::unique_ptr<Subsystem> old = std::move(entry.service);
+      entry.service = std::move(service);
+      return;
+    }
+  }
+  services_.push_back({&type, std::move(service)});
 }
 
 void Application::RunFrame() { RunFrame(config_.frameTime); }
@@ -54,8 +71,8 @@ void Application::RunFrame() { RunFrame(config_.frameTime); }
 template <class Hook>
 void Application::ForEachService(Hook hook) {
   // Index loop: a hook may install a service, which joins from the next call on.
-  std::size_t count = serviceOrder_.size();
-  for (std::size_t i = 0; i < count; ++i) hook(*services_.at(serviceOrder_[i]));
+  std::size_t count = services_.size();
+  for (std::size_t i = 0; i < count; ++i) hook(*services_[i].service);
 }
 
 void Application::RunFrame(double realSeconds) {

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "core/ApplicationConfig.h"
@@ -80,15 +79,23 @@ class Application {
   /// meanwhile joins from the next call on.
   template <class Hook>
   void ForEachService(Hook hook);
-  void AddService(std::type_index type, std::unique_ptr<Subsystem> service);
+  void AddService(const std::type_info& type, std::unique_ptr<Subsystem> service);
+  /// The service installed for that type, or null: by the address of its type
+  /// information first (one compare each), then by its name (another copy of it).
+  Subsystem* FindService(const std::type_info& type) const;
+
+  /// A service and the type it was installed as.
+  struct Service {
+    const std::type_info* type;
+    std::unique_ptr<Subsystem> service;
+  };
 
   ApplicationConfig config_;
   Application* previous_ = nullptr;
   Lifecycle lifecycle_;
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;
-  std::vector<std::type_index> serviceOrder_;
-  std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
+  std::vector<Service> services_;  // in the order they were made
   std::unique_ptr<SceneManager> scenes_;
   double fixedAccumulator_ = 0;
   double fixedTime_ = 0;
@@ -103,14 +110,13 @@ T& Application::Get() {
 
 template <class T>
 T* Application::Find() const {
-  auto it = services_.find(std::type_index(typeid(T)));
-  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  return static_cast<T*>(FindService(typeid(T)));
 }
 
 template <class T>
 T& Application::Install(std::unique_ptr<T> service) {
   T& installed = *service;
-  AddService(std::type_index(typeid(T)), std::move(service));
+  AddService(typeid(T), std::move(service));
   return installed;
 }
 

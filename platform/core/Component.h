@@ -37,6 +37,18 @@ class Component : public Tracked {
   /// True when the component is enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const { return enabledState_; }
 
+  /// The every-frame steps a class can leave out (see below); a component found to leave
+  /// one out is not called for it again.
+  enum IdleStep : unsigned char {
+    kIdleFixedUpdate = 1,
+    kIdleUpdate = 2,
+    kIdleLateUpdate = 4,
+    kIdleCollisionStay = 8,
+    kIdleTriggerStay = 16,
+  };
+  /// True once the component was seen to do nothing in that step.
+  bool IsIdleIn(IdleStep step) const { return (idle_ & step) != 0; }
+
   /// Starts a routine owned by this component; it runs at once until its first wait.
   /// An inactive object cannot start routines: that is logged and nothing runs.
   RoutineHandle StartRoutine(Routine routine);
@@ -47,23 +59,26 @@ class Component : public Tracked {
   /// Calls `call` after `seconds` of game time (a routine: stopped with the object).
   RoutineHandle Invoke(std::function<void()> call, double seconds);
 
+  // The steps that come every frame or physics step (FixedUpdate, Update, LateUpdate and
+  // the stays) note, when the class leaves them as they are here, that there is nothing to
+  // call: the engine then passes the component by. An override need not call these.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+  virtual void Update() { idle_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   /// A new contact of this object's collider with another body began.
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   /// A contact of this object's collider with another body goes on (once per physics step
   /// after the one it began in; the point and normal are those of when it began).
-  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) { idle_ |= kIdleCollisionStay; }
   /// This object's collider started overlapping a trigger area.
   virtual void OnTriggerEnter2D(Collider2D&) {}
   /// This object's collider overlaps a trigger area (once per physics step).
-  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) { idle_ |= kIdleTriggerStay; }
   /// This object's collider stopped overlapping a trigger area.
   virtual void OnTriggerExit2D(Collider2D&) {}
 
@@ -78,7 +93,9 @@ class Component : public Tracked {
   bool startQueued_ = false;
   bool enabledState_ = false;  // OnEnable delivered and not yet taken back
   bool destroyQueued_ = false;
-  int updateSlot_ = -1;
+  unsigned char idle_ = 0;  // IdleStep bits
+  bool updating_ = false;   // started and enabled: takes part in the frame's steps
+  int stepSlots_[3] = {-1, -1, -1};  // places in the lifecycle's step lists
 };
 
 }  // namespace mt

@@ -16,8 +16,12 @@ GameObject::GameObject(Scene& scene, std::string objectName, bool active)
 GameObject::~GameObject() {
   // Children go before components so that nothing below refers to a dead component.
   children_.clear();
+  componentLookup_.clear();
   components_.clear();
+  componentLookup_.clear();
 }
+
+void GameObject::HierarchyChanged() { Application::Current().lifecycle().HierarchyChanged(); }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -40,7 +44,9 @@ void GameObject::RefreshActive() {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.gameObject_ = this;
+  ComponentsChanged();
   components_.push_back(std::move(component));
+  HierarchyChanged();
   if (activeInHierarchy_) Application::Current().lifecycle().Sync(attached);
 }
 
@@ -49,6 +55,7 @@ GameObject* GameObject::CreateChild(std::string childName, bool active) {
   GameObject* result = child.get();
   child->parent_ = this;
   children_.push_back(std::move(child));
+  HierarchyChanged();
   result->RefreshActive();
   return result;
 }
@@ -66,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Vec3 worldScale = transform_->lossyScale();
 
   // Take the object out of its current place and put it in the new one.
+  HierarchyChanged();
   std::unique_ptr<GameObject> self = TakeFromPlace();
   parent_ = newParent;
   if (newParent) {
@@ -136,6 +144,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
   std::unique_ptr<GameObject> moved = root->scene_->DetachRoot(root);
   if (!moved) return;
   root->MoveToScene(persistent);
+  HierarchyChanged();
   persistent.AdoptRoot(std::move(moved));
   root->RefreshActive();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,10 @@ class GameObject : public Tracked {
   void AttachComponent(std::unique_ptr<Component> component);
   void RefreshActive();
   void MoveToScene(Scene& scene);
+  /// Forgets the component lookups (the components changed).
+  void ComponentsChanged() { componentLookup_.clear(); }
+  /// Marks the hierarchy changed in the application's lifecycle.
+  static void HierarchyChanged();
   /// Takes the object out of its parent's children (or its scene's roots) and hands over
   /// its ownership; null when it is in neither.
   std::unique_ptr<GameObject> TakeFromPlace();
@@ -105,6 +110,8 @@ class GameObject : public Tracked {
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
+  // GetComponent's answers by type (null included) while the components stay the same.
+  mutable std::vector<std::pair<const std::type_info*, void*>> componentLookup_;
   bool activeSelf_;
   bool activeInHierarchy_ = false;
   bool destroyQueued_ = false;
@@ -119,6 +126,7 @@ T& GameObject::UseTransform() {
   replacement->localScale = transform_->localScale;
   T& result = *replacement;
   transform_ = std::move(replacement);
+  HierarchyChanged();
   return result;
 }
 
@@ -132,10 +140,19 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+  const std::type_info* type = &typeid(T);
+  for (const auto& [known, found] : componentLookup_) {
+    if (known == type) return static_cast<T*>(found);
   }
-  return nullptr;
+  T* first = nullptr;
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get())) {
+      first = match;
+      break;
+    }
+  }
+  componentLookup_.emplace_back(type, first);
+  return first;
 }
 
 template <class T>

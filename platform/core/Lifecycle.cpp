@@ -18,6 +18,7 @@ std::vector<WeakRef<GameObject>> ChildSnapshot(const GameObject& object) {
 }  // namespace
 
 void Lifecycle::Activate(GameObject& object) {
+  HierarchyChanged();
   object.activeInHierarchy_ = true;
   // Index loops: callbacks may add components or children, which wake by themselves.
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -31,6 +32,7 @@ void Lifecycle::Activate(GameObject& object) {
 }
 
 void Lifecycle::Deactivate(GameObject& object) {
+  HierarchyChanged();
   object.activeInHierarchy_ = false;
   auto children = ChildSnapshot(object);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -52,6 +54,7 @@ void Lifecycle::Sync(Component& component) {
   }
   bool wanted = object.activeInHierarchy_ && component.enabled_ && !component.destroyQueued_;
   if (wanted == component.enabledState_) return;
+  HierarchyChanged();
   component.enabledState_ = wanted;
   if (wanted) {
     component.OnEnable();
@@ -86,34 +89,66 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunStep(void (Component::*step)()) {
+  // A component whose class leaves the step as the base has it does nothing there: once
+  // seen, it leaves the step's list.
+  std::size_t index = 1;
+  unsigned char idle = Component::kIdleUpdate;
+  if (step == &Component::FixedUpdate) {
+    index = 0;
+    idle = Component::kIdleFixedUpdate;
+  } else if (step == &Component::LateUpdate) {
+    index = 2;
+    idle = Component::kIdleLateUpdate;
+  }
+  StepList& list = steps_[index];
   ++stepping_;
   // Components added during the pass wait for the next one; removed ones leave a hole.
-  std::size_t count = updating_.size();
+  const std::size_t count = list.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = updating_[i];
-    if (component && component->enabledState_) (component->*step)();
+    Component* component = list.entries[i];
+    if (!component || !component->enabledState_) continue;
+    if (!(component->idle_ & idle)) (component->*step)();
+    // Still in the list (not removed by its own step) and found idle: it leaves.
+    if (list.entries[i] == component && (component->idle_ & idle)) Leave(list, component->stepSlots_[index]);
   }
   --stepping_;
 }
 
+void Lifecycle::Leave(StepList& list, int& slot) {
+  if (slot < 0) return;
+  list.entries[static_cast<std::size_t>(slot)] = nullptr;
+  slot = -1;
+  ++list.holes;
+}
+
 void Lifecycle::AddUpdating(Component& component) {
-  if (component.updateSlot_ >= 0) return;
-  component.updateSlot_ = static_cast<int>(updating_.size());
-  updating_.push_back(&component);
+  if (component.updating_) return;
+  component.updating_ = true;
+  ++updatingCount_;
+  const unsigned char idle[3] = {Component::kIdleFixedUpdate, Component::kIdleUpdate, Component::kIdleLateUpdate};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (component.idle_ & idle[k]) continue;
+    component.stepSlots_[k] = static_cast<int>(steps_[k].entries.size());
+    steps_[k].entries.push_back(&component);
+  }
 }
 
 void Lifecycle::RemoveUpdating(Component& component) {
-  if (component.updateSlot_ < 0) return;
-  updating_[static_cast<std::size_t>(component.updateSlot_)] = nullptr;
-  component.updateSlot_ = -1;
-  ++holes_;
+  if (!component.updating_) return;
+  component.updating_ = false;
+  --updatingCount_;
+  for (std::size_t k = 0; k < 3; ++k) Leave(steps_[k], component.stepSlots_[k]);
 }
 
 void Lifecycle::Compact() {
-  if (holes_ == 0 || stepping_ > 0) return;
-  std::erase(updating_, nullptr);
-  for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = static_cast<int>(i);
-  holes_ = 0;
+  if (stepping_ > 0) return;
+  for (std::size_t k = 0; k < 3; ++k) {
+    StepList& list = steps_[k];
+    if (list.holes == 0) continue;
+    std::erase(list.entries, nullptr);
+    for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i]->stepSlots_[k] = static_cast<int>(i);
+    list.holes = 0;
+  }
 }
 
 void Lifecycle::QueueDestroy(GameObject& object) {
@@ -158,9 +193,15 @@ void Lifecycle::DestroyComponentNow(Component& component) {
   Sync(component);  // OnDisable when it was enabled
   Forget(component);
   if (component.awakeCalled_) component.OnDestroy();
-  auto& list = component.gameObject_->components_;
+  GameObject& object = *component.gameObject_;
+  auto& list = object.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    object.ComponentsChanged();
+    ++deletions_;
+    list.erase(it);
+  }
+  HierarchyChanged();
 }
 
 void Lifecycle::NotifyDestroy(GameObject& object) {
@@ -178,6 +219,8 @@ void Lifecycle::DestroyNow(GameObject& object) {
   NotifyDestroy(object);
 
   // Detach and delete the whole tree.
+  HierarchyChanged();
+  ++deletions_;
   object.TakeFromPlace().reset();
 }
 

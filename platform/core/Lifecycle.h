@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Tracked.h"
@@ -36,7 +37,18 @@ class Lifecycle {
   void DestroyNow(GameObject& object);
 
   /// Components receiving Update.
-  std::size_t UpdatingCount() const { return updating_.size() - holes_; }
+  std::size_t UpdatingCount() const { return updatingCount_; }
+
+  /// Goes up whenever what is active, or where it stands, may have changed: an object made,
+  /// moved to another parent or scene, activated, deactivated or destroyed, a component
+  /// added, switched on or off, or removed, a transform replaced. Lists built from the
+  /// hierarchy (canvases, graphics, cameras, layouts) are current while it stays the same.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  /// Marks the hierarchy changed: every list built from it is stale.
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  /// Goes up each time an object or a component is deleted (DestroyNow, or the end of the
+  /// frame's deferred destruction): a pointer taken while it stays the same is still good.
+  std::uint64_t deletions() const { return deletions_; }
 
  private:
   void AddUpdating(Component& component);
@@ -46,12 +58,22 @@ class Lifecycle {
   void DestroyComponentNow(Component& component);
   void Compact();
 
-  std::vector<Component*> updating_;
+  /// The components that take part in one step (FixedUpdate, Update or LateUpdate), in the
+  /// order they started; one found to do nothing in the step leaves its list.
+  struct StepList {
+    std::vector<Component*> entries;  // null: a hole, filled in by Compact
+    std::size_t holes = 0;
+  };
+  void Leave(StepList& list, int& slot);
+
+  StepList steps_[3];  // FixedUpdate, Update, LateUpdate
+  std::size_t updatingCount_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<WeakRef<GameObject>> objectsToDestroy_;
   std::vector<WeakRef<Component>> componentsToDestroy_;
-  std::size_t holes_ = 0;
   int stepping_ = 0;
+  std::uint64_t hierarchyVersion_ = 1;
+  std::uint64_t deletions_ = 0;
 };
 
 }  // namespace mt

@@ -16,6 +16,7 @@ GameObject* Scene::CreateObject(std::string objectName, bool active) {
   std::unique_ptr<GameObject> object(new GameObject(*this, std::move(objectName), active));
   GameObject* result = object.get();
   roots_.push_back(std::move(object));
+  GameObject::HierarchyChanged();
   result->RefreshActive();
   return result;
 }

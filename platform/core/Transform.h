@@ -51,9 +51,16 @@ class Transform {
   Transform* GetChild(int index) const;
   /// The direct child with that name (active or not), or null.
   Transform* Find(std::string_view name) const;
+  /// True for a RectTransform (a UI element's transform).
+  bool isRectTransform() const { return isRect_; }
+
+ protected:
+  /// For RectTransform: marks this transform as one.
+  Transform(GameObject& owner, bool isRect) : owner_(&owner), isRect_(isRect) {}
 
  private:
   GameObject* owner_;
+  bool isRect_ = false;
 };
 
 }  // namespace mt

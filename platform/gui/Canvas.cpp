@@ -1,7 +1,6 @@
 #include "gui/Canvas.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -18,12 +17,16 @@ void Canvas::Awake() {
   Application::Current().Get<EventSystem>();  // the UI needs its pointer dispatcher
 }
 
-void Canvas::OnEnable() { Refresh(); }
+void Canvas::OnEnable() {
+  laidOutVersion_ = 0;
+  Refresh();
+}
 
 void Canvas::Refresh() {
   if (!isRootCanvas()) return;
   RectTransform& rt = gameObject().UseTransform<RectTransform>();
-  const Input& input = Application::Current().Get<Input>();
+  Application& app = Application::Current();
+  const Input& input = app.Get<Input>();
   float width = static_cast<float>(input.screenWidth());
   float height = static_cast<float>(input.screenHeight());
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
@@ -33,7 +36,17 @@ void Canvas::Refresh() {
   rt.localPosition = Vec3{width / 2, height / 2, 0};
   rt.localRotation = 0;
   rt.localScale = Vec3{scaleFactor_, scaleFactor_, scaleFactor_};
-  rt.SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, rt.anchoredPosition(), Vec2{width, height} / scaleFactor_);
+  const Vec2 size = Vec2{width, height} / scaleFactor_;
+  // Every change below the root lays its own part out at once (RectTransform's setters);
+  // what is left is a new screen or scale, a change of the root's own layout, and the
+  // hierarchy (an element made, moved or given a RectTransform).
+  const std::uint64_t version = app.lifecycle().hierarchyVersion();
+  const bool current = laidOutVersion_ == version && laidOutSize_ == size && rt.sizeDelta() == size &&
+                       rt.anchorMin() == Vec2{0, 0} && rt.anchorMax() == Vec2{0, 0} && rt.pivot() == Vec2{0.5f, 0.5f};
+  if (current) return;
+  rt.SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, rt.anchoredPosition(), size);
+  laidOutVersion_ = app.lifecycle().hierarchyVersion();
+  laidOutSize_ = size;
 }
 
 Vec2 Canvas::size() const { return rectTransform().rect().size(); }
@@ -41,33 +54,40 @@ Vec2 Canvas::size() const { return rectTransform().rect().size(); }
 RectTransform& Canvas::rectTransform() const { return gameObject().UseTransform<RectTransform>(); }
 
 bool Canvas::isRootCanvas() const {
-  for (GameObject* up = gameObject().parent(); up; up = up->parent()) {
-    if (up->GetComponent<Canvas>()) return false;
+  const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
+  if (rootCheckedVersion_ == version) return isRoot_;
+  isRoot_ = true;
+  for (GameObject* up = gameObject().parent(); up && isRoot_; up = up->parent()) {
+    if (up->GetComponent<Canvas>()) isRoot_ = false;
   }
-  return true;
+  rootCheckedVersion_ = version;
+  return isRoot_;
 }
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-  std::vector<Graphic*> found;
-  std::function<void(GameObject&)> walk = [&](GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    if (Graphic* graphic = object.GetComponent<Graphic>(); graphic && graphic->isActiveAndEnabled()) {
-      found.push_back(graphic);
-    }
-    for (std::size_t i = 0; i < object.children().size(); ++i) walk(*object.children()[i]);
-  };
-  walk(gameObject());
-  return found;
+namespace {
+
+void CollectGraphics(GameObject& object, std::vector<Graphic*>& found) {
+  if (!object.activeInHierarchy()) return;
+  if (Graphic* graphic = object.GetComponent<Graphic>(); graphic && graphic->isActiveAndEnabled()) {
+    found.push_back(graphic);
+  }
+  for (std::size_t i = 0; i < object.children().size(); ++i) CollectGraphics(*object.children()[i], found);
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
-  std::vector<Canvas*> roots;
-  for (Canvas* canvas : GameObject::FindObjectsOfType<Canvas>()) {
-    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas);
+}  // namespace
+
+const std::vector<Graphic*>& Canvas::GraphicsInDrawOrder() const {
+  const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
+  if (graphicsVersion_ != version) {
+    graphics_.clear();
+    CollectGraphics(gameObject(), graphics_);
+    graphicsVersion_ = version;
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  return graphics_;
+}
+
+const std::vector<Canvas*>& Canvas::RootCanvasesInDrawOrder() {
+  return Application::Current().Get<EventSystem>().RootCanvases();
 }
 
 }  // namespace mt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Component.h"
@@ -26,7 +27,8 @@ class Canvas : public Component {
   /// Fits the canvas to the screen at once.
   void OnEnable() override;
 
-  /// Refits the root rectangle to the current screen and lays out everything below it.
+  /// Refits the root rectangle to the current screen and lays out everything below it
+  /// when something changed: the screen, the scale, the hierarchy or the root's layout.
   void Refresh();
   /// The canvas size in canvas units (screen pixels / scale factor).
   Vec2 size() const;
@@ -37,13 +39,22 @@ class Canvas : public Component {
   /// True when no ancestor holds a canvas.
   bool isRootCanvas() const;
 
-  /// The active graphics below this canvas in draw order (first drawn first).
-  std::vector<Graphic*> GraphicsInDrawOrder() const;
-  /// The active root canvases in draw order (first drawn first).
-  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  /// The active graphics below this canvas in draw order (first drawn first). Kept
+  /// while the hierarchy stays the same; valid until it next changes.
+  const std::vector<Graphic*>& GraphicsInDrawOrder() const;
+  /// The active root canvases in draw order (first drawn first). Kept while the
+  /// hierarchy and the canvases' sorting orders stay the same; valid until they change.
+  static const std::vector<Canvas*>& RootCanvasesInDrawOrder();
 
  private:
   float scaleFactor_ = 1;
+  // What the root was last laid out for (a version of 0: never).
+  std::uint64_t laidOutVersion_ = 0;
+  Vec2 laidOutSize_;
+  mutable std::uint64_t rootCheckedVersion_ = 0;
+  mutable bool isRoot_ = true;
+  mutable std::uint64_t graphicsVersion_ = 0;
+  mutable std::vector<Graphic*> graphics_;
 };
 
 }  // namespace mt

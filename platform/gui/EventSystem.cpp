@@ -1,5 +1,7 @@
 #include "gui/EventSystem.h"
 
+#include <algorithm>
+
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "gui/Canvas.h"
@@ -9,18 +11,37 @@
 
 namespace mt {
 
-EventSystem::EventSystem() { Application::Current().Get<Input>(); }
+EventSystem::EventSystem() : input_(&Application::Current().Get<Input>()) {}
+
+const std::vector<Canvas*>& EventSystem::RootCanvases() const {
+  const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
+  bool current = version == rootsVersion_;
+  for (std::size_t i = 0; current && i < roots_.size(); ++i) current = roots_[i]->sortingOrder == rootOrders_[i];
+  if (current) return roots_;
+  roots_.clear();
+  for (Canvas* canvas : GameObject::FindObjectsOfType<Canvas>()) {
+    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots_.push_back(canvas);
+  }
+  std::stable_sort(roots_.begin(), roots_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  rootOrders_.clear();
+  for (const Canvas* canvas : roots_) rootOrders_.push_back(canvas->sortingOrder);
+  rootsVersion_ = version;
+  return roots_;
+}
 
 void EventSystem::RefreshCanvases() {
-  for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) canvas->Refresh();
+  // A copy: a canvas's refresh may change what the list holds.
+  refreshing_ = RootCanvases();
+  for (Canvas* canvas : refreshing_) canvas->Refresh();
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<RaycastResult> hits;
-  std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+  const std::vector<Canvas*> canvases = RootCanvases();
   // Walk the draw order backwards: the last drawn is the topmost.
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+    const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
       Graphic* graphic = graphics[static_cast<std::size_t>(i)];
       if (!graphic->raycastTarget) continue;
@@ -34,7 +55,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-  return !RaycastAll(Application::Current().Get<Input>().pointerPosition()).empty();
+  return !RaycastAll(input_->pointerPosition()).empty();
 }
 
 GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type) {
@@ -64,7 +85,7 @@ void EventSystem::Send(GameObject* target, PointerEventType type) {
 
 void EventSystem::BeginFrame() {
   RefreshCanvases();
-  const Input& input = Application::Current().Get<Input>();
+  const Input& input = *input_;
   Vec2 position = input.pointerPosition();
   data_.delta = position - lastPosition_;
   data_.position = position;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Subsystem.h"
@@ -11,7 +12,9 @@
 
 namespace mt {
 
+class Canvas;
 class GameObject;
+class Input;
 
 /// The UI's pointer dispatcher and raycaster. At the start of every frame (after the
 /// input is read) it fits the canvases to the screen, then turns the pointer into
@@ -33,8 +36,11 @@ class EventSystem : public Subsystem {
   std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
   /// True when some UI element is under the current pointer position.
   bool IsPointerOverGameObject() const;
-  /// Fits every root canvas to the screen and lays out its rectangles.
+  /// Fits every root canvas to the screen and lays out its rectangles (those that changed).
   void RefreshCanvases();
+  /// The active root canvases in draw order: sortingOrder, then hierarchy order. Found
+  /// again only when the hierarchy or a canvas's sortingOrder changed.
+  const std::vector<Canvas*>& RootCanvases() const;
   /// The object that took the current press, or null.
   GameObject* pressedObject() const { return pressTarget_.get(); }
 
@@ -42,6 +48,12 @@ class EventSystem : public Subsystem {
   static GameObject* FindHandler(GameObject* hit, PointerEventType type);
   void Send(GameObject* target, PointerEventType type);
 
+  // The root canvases as last found, with the hierarchy version and sorting orders then.
+  mutable std::vector<Canvas*> roots_;
+  mutable std::vector<int> rootOrders_;
+  mutable std::uint64_t rootsVersion_ = 0;
+  std::vector<Canvas*> refreshing_;
+  Input* input_ = nullptr;
   PointerEventData data_;
   WeakRef<GameObject> pressTarget_;
   WeakRef<GameObject> clickTarget_;

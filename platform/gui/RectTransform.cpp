@@ -14,7 +14,7 @@ float SafeDivide(float a, float b) { return b == 0 ? 0.0f : a / b; }
 
 }  // namespace
 
-RectTransform::RectTransform(GameObject& owner) : Transform(owner) {}
+RectTransform::RectTransform(GameObject& owner) : Transform(owner, true) {}
 
 void RectTransform::SetAnchorMin(Vec2 value) {
   anchorMin_ = value;
@@ -84,22 +84,30 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Changed();
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = parent();
+  return p && p->isRectTransform() ? static_cast<RectTransform*>(p) : nullptr;
+}
 
 Vec2 RectTransform::ParentSize() const {
   const RectTransform* p = parentRect();
   return p ? p->rect().size() : Vec2{};
 }
 
-Rect RectTransform::rect() const {
-  Vec2 size = Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+Rect RectTransform::rect() const { return RectIn(ParentSize()); }
+
+Rect RectTransform::RectIn(Vec2 parentSize) const {
+  Vec2 size = Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 Vec3 RectTransform::LayoutLocalPosition() const {
   const RectTransform* p = parentRect();
   if (!p) return localPosition;  // a root (a canvas) is placed by its owner
-  Rect area = p->rect();
+  return PlacedIn(p->rect());
+}
+
+Vec3 RectTransform::PlacedIn(const Rect& area) const {
   Vec2 anchorPoint = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
   Vec2 pivotAt = area.min() + Mul(area.size(), anchorPoint) + anchoredPosition_;
   return {pivotAt.x, pivotAt.y, localPosition.z};
@@ -139,18 +147,34 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::RefreshLayout() {
-  Vec3 laid = LayoutLocalPosition();
+  const RectTransform* p = parentRect();
+  if (p) {
+    LayOut(p->rect());
+  } else {
+    LayOutChildren(RectIn({}));  // a root (a canvas) is placed by its owner
+  }
+}
+
+void RectTransform::LayOut(const Rect& parentArea) {
+  Vec3 laid = PlacedIn(parentArea);
   localPosition.x = laid.x;
   localPosition.y = laid.y;
+  LayOutChildren(RectIn(parentArea.size()));
+}
+
+void RectTransform::LayOutChildren(const Rect& area) {
+  // One pass down the tree: each rectangle is worked out once, from its parent's.
   for (const auto& child : gameObject().children()) {
-    if (auto* childRect = dynamic_cast<RectTransform*>(&child->transform())) childRect->RefreshLayout();
+    Transform& t = child->transform();
+    if (t.isRectTransform()) static_cast<RectTransform&>(t).LayOut(area);
   }
 }
 
 void RectTransform::Changed() { RefreshLayout(); }
 
 RectTransform* RectTransform::Of(GameObject* object) {
-  return object ? dynamic_cast<RectTransform*>(&object->transform()) : nullptr;
+  if (!object || !object->transform().isRectTransform()) return nullptr;
+  return static_cast<RectTransform*>(&object->transform());
 }
 
 }  // namespace mt

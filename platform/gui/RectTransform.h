@@ -78,6 +78,13 @@ class RectTransform : public Transform {
  private:
   Vec2 ParentSize() const;
   Vec3 LayoutLocalPosition() const;
+  /// The rectangle for a parent of that size.
+  Rect RectIn(Vec2 parentSize) const;
+  /// The laid-out local position in a parent rectangle.
+  Vec3 PlacedIn(const Rect& area) const;
+  /// Lays this rectangle out in its parent's and everything below it.
+  void LayOut(const Rect& parentArea);
+  void LayOutChildren(const Rect& area);
   void Changed();
 
   Vec2 anchorMin_{0.5f, 0.5f};

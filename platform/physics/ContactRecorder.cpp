@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "physics/Collider2D.h"
 #include "physics/Collision2D.h"
@@ -26,6 +27,23 @@ void Send(Collider2D& receiver, bool evenIfInactive, Call call) {
   }
 }
 
+// Send for a stay, every physics step for every pair, so without the cost of a WeakRef:
+// objects and components are deleted only between the frame's phases, never by a physics
+// callback, and should one be deleted meanwhile all the same (a callback tearing things
+// down at once), the rest of the object is not told. The components that do nothing in
+// the step are passed by.
+template <class Call>
+void SendStay(Collider2D& receiver, Component::IdleStep step, Call call) {
+  const Lifecycle& lifecycle = Application::Current().lifecycle();
+  const std::uint64_t deletions = lifecycle.deletions();
+  const GameObject& object = receiver.gameObject();
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Component* component = object.components()[i].get();
+    if (component->isActiveAndEnabled() && !component->IsIdleIn(step)) call(*component);
+    if (lifecycle.deletions() != deletions) return;
+  }
+}
+
 }  // namespace
 
 void ContactRecorder::BeginContact(b2Contact* contact) { world_->OnBegin(contact); }
@@ -49,7 +67,7 @@ void PhysicsWorldImpl::OnBegin(b2Contact* contact) {
   event.b = b;
   if (pair.sensor) {
     event.kind = PhysicsEvent::Kind::TriggerEnter;
-    triggerPairs.push_back(PairKey(*a, *b));
+    triggerPairs.push_back({PairKey(*a, *b), &pair});
   } else {
     // Where and how hard they meet, taken before the solver resolves the impact.
     b2WorldManifold manifold;
@@ -66,7 +84,7 @@ void PhysicsWorldImpl::OnBegin(b2Contact* contact) {
     event.relativeVelocity = swapped ? -FromB2(relative) : FromB2(relative);
     pair.point = event.point;
     pair.normal = event.normal;
-    collisionPairs.push_back(PairKey(*a, *b));
+    collisionPairs.push_back({PairKey(*a, *b), &pair});
   }
   events.push_back(event);
 }
@@ -79,17 +97,19 @@ void PhysicsWorldImpl::OnEnd(b2Contact* contact) {
   std::uint64_t key = PairKey(*a, *b);
   auto it = pairs.find(key);
   if (it == pairs.end() || --it->second.touching > 0) return;
+  auto sameKey = [key](const PairEntry& entry) { return entry.key == key; };
   if (it->second.sensor) {
-    std::erase(triggerPairs, key);
+    std::erase_if(triggerPairs, sameKey);
     PhysicsEvent event;
     event.kind = PhysicsEvent::Kind::TriggerExit;
     event.a = a;
     event.b = b;
     events.push_back(event);
   } else {
-    std::erase(collisionPairs, key);
+    std::erase_if(collisionPairs, sameKey);
   }
   pairs.erase(it);
+  ++pairsErased;
 }
 
 void PhysicsWorldImpl::Flush() {
@@ -137,35 +157,69 @@ void PhysicsWorldImpl::Dispatch(const PhysicsEvent& event) {
   }
 }
 
+bool PhysicsWorldImpl::HearsStay(const Collider2D& receiver, bool collision) {
+  // Read afresh each time: a callback earlier in the pass may have added a listener.
+  const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
+  ColliderState& state = *receiver.state_;
+  if (state.listenersVersion != version) {
+    state.hearsCollisionStay = false;
+    state.hearsTriggerStay = false;
+    for (const auto& component : receiver.gameObject().components()) {
+      if (!component->isActiveAndEnabled()) continue;
+      state.hearsCollisionStay = state.hearsCollisionStay || !component->IsIdleIn(Component::kIdleCollisionStay);
+      state.hearsTriggerStay = state.hearsTriggerStay || !component->IsIdleIn(Component::kIdleTriggerStay);
+    }
+    state.listenersVersion = version;
+  }
+  return collision ? state.hearsCollisionStay : state.hearsTriggerStay;
+}
+
+PairRecord* PhysicsWorldImpl::StillPaired(const PairEntry& entry, std::uint64_t erasedBefore) {
+  // While no record has left the map, every entry's record is where it was.
+  if (pairsErased == erasedBefore) return entry.record;
+  auto it = pairs.find(entry.key);
+  return it == pairs.end() ? nullptr : &it->second;
+}
+
 void PhysicsWorldImpl::DispatchStays() {
-  // A copy: callbacks may end overlaps (and so edit the list) while we walk it.
-  std::vector<std::uint64_t> keys = triggerPairs;
-  for (std::uint64_t key : keys) {
-    auto it = pairs.find(key);
-    if (it == pairs.end() || it->second.enteredStep == steps) continue;
-    Collider2D* a = it->second.a;
-    Collider2D* b = it->second.b;
-    Send(*a, false, [&](Component& c) { c.OnTriggerStay2D(*b); });
-    // The first side may have ended the overlap; the second then hears the exit instead.
-    it = pairs.find(key);
-    if (it == pairs.end()) continue;
-    Send(*b, false, [&](Component& c) { c.OnTriggerStay2D(*a); });
+  // A copy: callbacks may end overlaps (and so edit the list) while we walk it. Only a
+  // side that was told anything can have ended its pair meanwhile.
+  constexpr auto kTrigger = Component::kIdleTriggerStay;
+  std::uint64_t erasedBefore = pairsErased;
+  stayPairs.assign(triggerPairs.begin(), triggerPairs.end());
+  for (const PairEntry& entry : stayPairs) {
+    PairRecord* pair = StillPaired(entry, erasedBefore);
+    if (!pair || pair->enteredStep == steps) continue;
+    Collider2D* a = pair->a;
+    Collider2D* b = pair->b;
+    if (HearsStay(*a, false)) {
+      SendStay(*a, kTrigger, [&](Component& c) { c.OnTriggerStay2D(*b); });
+      // The first side may have ended the overlap; the second then hears the exit instead.
+      if (!StillPaired(entry, erasedBefore)) continue;
+    }
+    if (HearsStay(*b, false)) SendStay(*b, kTrigger, [&](Component& c) { c.OnTriggerStay2D(*a); });
   }
 
   // Solid contacts that go on, each side told once per step, as for a new contact.
-  keys = collisionPairs;
-  for (std::uint64_t key : keys) {
-    auto it = pairs.find(key);
-    if (it == pairs.end() || it->second.enteredStep == steps) continue;
-    Collider2D* a = it->second.a;
-    Collider2D* b = it->second.b;
-    const Vec2 point = it->second.point, normal = it->second.normal;
-    Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
-    Send(*a, false, [&](Component& c) { c.OnCollisionStay2D(toA); });
-    // The first side may have ended the contact (a collider switched off); the second then hears nothing.
-    if (pairs.find(key) == pairs.end()) continue;
-    Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
-    Send(*b, false, [&](Component& c) { c.OnCollisionStay2D(toB); });
+  constexpr auto kCollision = Component::kIdleCollisionStay;
+  erasedBefore = pairsErased;
+  stayPairs.assign(collisionPairs.begin(), collisionPairs.end());
+  for (const PairEntry& entry : stayPairs) {
+    PairRecord* pair = StillPaired(entry, erasedBefore);
+    if (!pair || pair->enteredStep == steps) continue;
+    Collider2D* a = pair->a;
+    Collider2D* b = pair->b;
+    const Vec2 point = pair->point, normal = pair->normal;
+    if (HearsStay(*a, true)) {
+      Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
+      SendStay(*a, kCollision, [&](Component& c) { c.OnCollisionStay2D(toA); });
+      // The first side may have ended the contact (a collider switched off); the second then hears nothing.
+      if (!StillPaired(entry, erasedBefore)) continue;
+    }
+    if (HearsStay(*b, true)) {
+      Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
+      SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); });
+    }
   }
 }
 

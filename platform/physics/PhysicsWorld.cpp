@@ -42,27 +42,36 @@ void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
 Event<float>& PhysicsWorld::afterStep() { return impl_->afterStep; }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapArea(Vec2 min, Vec2 max) const {
+  std::vector<Collider2D*> found;
+  OverlapArea(min, max, found);
+  return found;
+}
+
+void PhysicsWorld::OverlapArea(Vec2 min, Vec2 max, std::vector<Collider2D*>& found) const {
   struct Query : b2QueryCallback {
     std::uint64_t stamp = 0;
-    std::vector<Collider2D*> found;
+    std::vector<Collider2D*>* found = nullptr;
     bool ReportFixture(b2Fixture* fixture) override {
       auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
       // A collider made of several fixtures is reported once.
       if (collider && collider->state_->queryStamp != stamp) {
         collider->state_->queryStamp = stamp;
-        found.push_back(collider);
+        found->push_back(collider);
       }
       return true;
     }
   };
+  found.clear();
   Query query;
   query.stamp = ++impl_->queryStamp;
+  query.found = &found;
   b2AABB box;
   box.lowerBound = ToB2({std::min(min.x, max.x), std::min(min.y, max.y)});
   box.upperBound = ToB2({std::max(min.x, max.x), std::max(min.y, max.y)});
   impl_->world.QueryAABB(&query, box);
-  return std::move(query.found);
 }
+
+std::uint64_t PhysicsWorld::motionVersion() const { return impl_->motionVersion; }
 
 int PhysicsWorld::simulatedBodyCount() const {
   int n = 0;

@@ -42,6 +42,12 @@ class PhysicsWorld : public Subsystem {
 
   /// Every collider in the world whose bounding box overlaps the box [min, max].
   std::vector<Collider2D*> OverlapArea(Vec2 min, Vec2 max) const;
+  /// The same into `found` (cleared first), which keeps its room from call to call.
+  void OverlapArea(Vec2 min, Vec2 max, std::vector<Collider2D*>& found) const;
+  /// Goes up with each step in which a body was awake or was moved by code, and whenever
+  /// a body or collider is added, removed, switched, retyped, resized or changed: while it
+  /// stays the same, nothing in the world has moved and a query gives the same answer.
+  std::uint64_t motionVersion() const;
   /// True while the two solid colliders touch (triggers never count).
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   /// Number of bodies taking part in the simulation.

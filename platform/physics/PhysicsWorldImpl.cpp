@@ -61,7 +61,8 @@ void Remember(ColliderState& state, const Collider2D& collider, ColliderGeometry
 }
 
 // Moves a body to where its object's transform stands, when code moved the object.
-void PushTransform(BodyLink& link) {
+// True when the object had been moved by code and its body was put where it now is.
+bool PushTransform(BodyLink& link) {
   const Transform& t = link.object->transform();
   Vec3 p = t.position();
   float degrees = t.rotation();
@@ -69,14 +70,15 @@ void PushTransform(BodyLink& link) {
   float bodyDegrees = link.body->GetAngle() * kRadToDeg;
   if (std::abs(p.x - bp.x) <= kMovedPosition && std::abs(p.y - bp.y) <= kMovedPosition &&
       std::abs(degrees - bodyDegrees) <= kMovedDegrees) {
-    return;
+    return false;
   }
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
     Log::Error("Physics: object '" + link.object->name + "' was moved to a non-finite place; the body stays");
-    return;
+    return false;
   }
   link.body->SetTransform(b2Vec2(p.x, p.y), degrees * kDegToRad);
   link.body->SetAwake(true);
+  return true;
 }
 
 }  // namespace
@@ -121,11 +123,18 @@ bool PhysicsWorldImpl::RefuseWhileLocked(const char* what) const {
   return true;
 }
 
-void PhysicsWorldImpl::AddBody(Rigidbody2D& rigidbody) { bodies.push_back(&rigidbody); }
+void PhysicsWorldImpl::AddBody(Rigidbody2D& rigidbody) {
+  Disturbed();
+  bodies.push_back(&rigidbody);
+}
 
-void PhysicsWorldImpl::RemoveBody(Rigidbody2D& rigidbody) { std::erase(bodies, &rigidbody); }
+void PhysicsWorldImpl::RemoveBody(Rigidbody2D& rigidbody) {
+  Disturbed();
+  std::erase(bodies, &rigidbody);
+}
 
 void PhysicsWorldImpl::AttachCollider(Collider2D& collider) {
+  Disturbed();
   ColliderState& state = *collider.state_;
   if (state.body || RefuseWhileLocked("adding a collider")) return;
   state.world = this;
@@ -153,6 +162,7 @@ void PhysicsWorldImpl::AttachCollider(Collider2D& collider) {
 }
 
 void PhysicsWorldImpl::DetachCollider(Collider2D& collider, bool flush) {
+  Disturbed();
   ColliderState& state = *collider.state_;
   if (!state.body || RefuseWhileLocked("removing a collider")) return;
   DestroyFixtures(collider);
@@ -166,6 +176,7 @@ void PhysicsWorldImpl::DetachCollider(Collider2D& collider, bool flush) {
 }
 
 void PhysicsWorldImpl::DropBody(BodyLink& link) {
+  Disturbed();
   if (!link.body || world.IsLocked()) return;
   for (std::size_t i = colliders.size(); i-- > 0;) {
     ColliderState& state = *colliders[i]->state_;
@@ -177,6 +188,7 @@ void PhysicsWorldImpl::DropBody(BodyLink& link) {
 }
 
 void PhysicsWorldImpl::ReattachColliders(GameObject& object) {
+  Disturbed();
   // The object gained or lost its body: its colliders move to the right one.
   std::vector<WeakRef<Collider2D>> moving;
   for (Collider2D* collider : object.GetComponents<Collider2D>()) {
@@ -253,6 +265,7 @@ void PhysicsWorldImpl::RefreshCollider(Collider2D& collider) {
       collider.isTrigger == state.isTrigger) {
     return;
   }
+  Disturbed();
   b2Body* body = state.body->body;
   bool inPlace = collider.isTrigger == state.isTrigger && state.fixtures.size() == 1 &&
                  (sameShape || (InPlace(state.geometry, geometry) && Finite(geometry)));
@@ -278,42 +291,51 @@ void PhysicsWorldImpl::RefreshCollider(Collider2D& collider) {
   body->SetAwake(true);
 }
 
-void PhysicsWorldImpl::SyncIn() {
+bool PhysicsWorldImpl::SyncIn() {
+  bool awake = false;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodyLink& link = *bodies[i]->link_;
-    if (link.body) PushTransform(link);
+    if (!link.body) continue;
+    if (PushTransform(link)) Disturbed();
+    awake = awake || (link.body->IsEnabled() && link.body->IsAwake() && link.body->GetType() != b2_staticBody);
   }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     Collider2D& collider = *colliders[i];
     ColliderState& state = *collider.state_;
-    if (state.ownBody && state.ownBody->body) PushTransform(*state.ownBody);
+    if (state.ownBody && state.ownBody->body && PushTransform(*state.ownBody)) Disturbed();
     if (state.body && state.body->body) RefreshCollider(collider);
   }
+  return awake;
 }
 
-void PhysicsWorldImpl::SyncOut() {
+bool PhysicsWorldImpl::SyncOut() {
+  bool awake = false;
   for (Rigidbody2D* rigidbody : bodies) {
     BodyLink& link = *rigidbody->link_;
     b2Body* body = link.body;
     if (!body || !body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody) continue;
+    awake = true;
     Transform& t = link.object->transform();
     Vec3 current = t.position();
     b2Vec2 p = body->GetPosition();
     t.SetPosition(Vec3(p.x, p.y, current.z));
     t.SetRotation(body->GetAngle() * kRadToDeg);
   }
+  return awake;
 }
 
 void PhysicsWorldImpl::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   // 1. Objects moved by code, and colliders resized or changed, reach Box2D.
-  SyncIn();
+  const bool awakeBefore = SyncIn();
   Flush();
   // 2. Box2D steps; contacts are only recorded meanwhile.
   ++steps;  // counted first, so contacts begun in this step carry its number
   world.Step(dt, velocityIterations, positionIterations);
-  // 3. Objects follow their bodies.
-  SyncOut();
+  // 3. Objects follow their bodies. A step in which no body was awake moved nothing (a
+  // body woken meanwhile is still awake after it: it cannot fall asleep in one step).
+  const bool awakeAfter = SyncOut();
+  if (awakeBefore || awakeAfter) Disturbed();
   // 4. Listeners (the water) see the new places.
   afterStep.Invoke(dt);
   // 5. Callbacks: enters and exits in the order they happened, then stays.

@@ -41,6 +41,11 @@ struct ColliderState {
   float density = 0;
   bool isTrigger = false;
   std::uint64_t queryStamp = 0;
+  // Whether a component of the object hears stays, as of a hierarchy version (a stale
+  // "yes" only costs a look; a "no" cannot go stale: a new listener changes the version).
+  std::uint64_t listenersVersion = 0;
+  bool hearsCollisionStay = false;
+  bool hearsTriggerStay = false;
 };
 
 /// Two colliders that touch (or overlap, for triggers); `a` has the lower serial.
@@ -52,6 +57,13 @@ struct PairRecord {
   std::int64_t enteredStep = -1;
   Vec2 point;   // where they first touched
   Vec2 normal;  // from a towards b, when they first touched
+};
+
+/// A pair in the world's lists of ongoing pairs: its key and its record in the map of
+/// pairs (whose place holds while it stays in the map).
+struct PairEntry {
+  std::uint64_t key = 0;
+  PairRecord* record = nullptr;
 };
 
 /// A callback waiting to be dispatched after the step.
@@ -86,9 +98,17 @@ struct PhysicsWorldImpl {
 
   // The fixed step.
   void Step(float dt);
-  void SyncIn();
-  void SyncOut();
+  /// Pushes moved objects and changed colliders into Box2D; true when a body was awake.
+  bool SyncIn();
+  /// Moves the objects of awake bodies; true when a body was awake.
+  bool SyncOut();
   void DispatchStays();
+  /// The entry's record if the pair is still in the map (erasedBefore: pairsErased when
+  /// the entry was copied), else null.
+  PairRecord* StillPaired(const PairEntry& entry, std::uint64_t erasedBefore);
+  /// True when a component of the receiver's object may hear a collision (or trigger) stay:
+  /// one active and enabled, not seen to leave that step as the base has it.
+  static bool HearsStay(const Collider2D& receiver, bool collision);
   /// True while the two solid colliders touch.
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   /// Dispatches the queued callbacks (re-entrant: a callback may queue more).
@@ -99,6 +119,8 @@ struct PhysicsWorldImpl {
   /// is made afresh, so that a scene played again steps exactly as it did the first time
   /// (Box2D's pair order follows its free lists, which remember the bodies gone).
   void RenewIfEmpty();
+  /// Something in the world may have moved or changed (see PhysicsWorld::motionVersion).
+  void Disturbed() { ++motionVersion; }
 
   b2World world{b2Vec2(0.0f, -9.81f)};
   ContactRecorder recorder{*this};
@@ -106,12 +128,15 @@ struct PhysicsWorldImpl {
   int velocityIterations = 10;
   int positionIterations = 4;
   std::int64_t steps = 0;
+  std::uint64_t motionVersion = 1;
   std::uint64_t queryStamp = 0;
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
   std::unordered_map<std::uint64_t, PairRecord> pairs;
-  std::vector<std::uint64_t> triggerPairs;  // keys of overlapping trigger pairs, oldest first
-  std::vector<std::uint64_t> collisionPairs;  // keys of touching solid pairs, oldest first
+  std::vector<PairEntry> triggerPairs;    // overlapping trigger pairs, oldest first
+  std::vector<PairEntry> collisionPairs;  // touching solid pairs, oldest first
+  std::vector<PairEntry> stayPairs;       // DispatchStays' copy of a list, its room kept
+  std::uint64_t pairsErased = 0;          // records taken out of `pairs` so far
   std::vector<PhysicsEvent> events;
   std::size_t eventCursor = 0;
   int flushing = 0;

@@ -96,6 +96,7 @@ void Rigidbody2D::RefreshEnabled() {
   if (!body) return;
   bool wanted = simulated_ && isActiveAndEnabled();
   if (body->IsEnabled() == wanted || link_->world->RefuseWhileLocked("switching a body")) return;
+  link_->world->Disturbed();
   if (wanted) {
     // It starts from wherever code put the object meanwhile.
     const Transform& t = transform();
@@ -112,6 +113,7 @@ void Rigidbody2D::RefreshEnabled() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == bodyType_) return;
   bodyType_ = type;
+  if (link_->world) link_->world->Disturbed();
   if (link_->body && !link_->world->RefuseWhileLocked("changing a body type")) {
     link_->body->SetType(ToB2(type));
     link_->world->Flush();
@@ -121,6 +123,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 void Rigidbody2D::SetSimulated(bool simulated) {
   if (simulated == simulated_) return;
   simulated_ = simulated;
+  if (link_->world) link_->world->Disturbed();
   RefreshEnabled();
 }
 

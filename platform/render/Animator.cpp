@@ -28,11 +28,12 @@ int Animator::AddState(AnimatorState state) {
   std::stable_sort(state.scaleKeys.begin(), state.scaleKeys.end(),
                    [](const AnimatorScaleKey& a, const AnimatorScaleKey& b) { return a.time < b.time; });
   states_.push_back(std::move(state));
+  changed_ = true;
   return static_cast<int>(states_.size()) - 1;
 }
 
 void Animator::AddParameter(const std::string& name, AnimatorParameterType type, float initial) {
-  parameters_.try_emplace(name, Parameter{type, initial});
+  if (parameters_.try_emplace(name, Parameter{type, initial}).second) changed_ = true;
 }
 
 bool Animator::HasParameter(std::string_view name) const { return parameters_.find(name) != parameters_.end(); }
@@ -59,6 +60,7 @@ const Animator::Parameter* Animator::Find(const std::string& name, AnimatorParam
 void Animator::SetInteger(const std::string& name, int value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Int, "SetInteger")) {
     p->value = static_cast<float>(value);
+    changed_ = true;
     Evaluate();
   }
 }
@@ -71,6 +73,7 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::SetFloat(const std::string& name, float value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Float, "SetFloat")) {
     p->value = value;
+    changed_ = true;
     Evaluate();
   }
 }
@@ -83,6 +86,7 @@ float Animator::GetFloat(const std::string& name) const {
 void Animator::SetBool(const std::string& name, bool value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Bool, "SetBool")) {
     p->value = value ? 1.0f : 0.0f;
+    changed_ = true;
     Evaluate();
   }
 }
@@ -95,12 +99,16 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
   if (Parameter* p = Find(name, AnimatorParameterType::Trigger, "SetTrigger")) {
     p->value = 1;
+    changed_ = true;
     Evaluate();
   }
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-  if (Parameter* p = Find(name, AnimatorParameterType::Trigger, "ResetTrigger")) p->value = 0;
+  if (Parameter* p = Find(name, AnimatorParameterType::Trigger, "ResetTrigger")) {
+    p->value = 0;
+    changed_ = true;
+  }
 }
 
 const AnimatorState* Animator::currentState() const { return current_ < 0 ? nullptr : &states_[current_]; }
@@ -129,6 +137,7 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
 bool Animator::Evaluate() {
   // A switched-off animator, or one inside a state's enter callback, only stores values.
   if (!enabled() || entering_) return false;
+  changed_ = false;  // what follows depends only on the states, the values and the current state
   for (int i = 0; i < static_cast<int>(states_.size()); ++i) {
     const auto& conditions = states_[i].conditions;
     if (!std::all_of(conditions.begin(), conditions.end(), [this](const auto& c) { return Holds(c); })) continue;
@@ -141,6 +150,7 @@ bool Animator::Evaluate() {
 
 void Animator::Enter(int index) {
   current_ = index;
+  changed_ = true;
   stateTime_ = 0;
   AnimatorState& state = states_[index];
   for (const auto& condition : state.conditions) {
@@ -159,7 +169,8 @@ void Animator::Enter(int index) {
 }
 
 void Animator::Update() {
-  if (Evaluate()) return;
+  // Nothing changed since the last look: it would find what it found then.
+  if (changed_ && Evaluate()) return;
   if (current_ < 0) return;
   stateTime_ += Time::deltaTime();
   if (animating_) AnimateScale();
@@ -185,6 +196,7 @@ void Animator::AnimateScale() {
 
 void Animator::OnDisable() {
   current_ = -1;
+  changed_ = true;
   stateTime_ = 0;
   animating_ = false;
 }

@@ -75,6 +75,8 @@ class Animator : public Component {
   Vec3 entryScale_ = Vec3::One();
   bool animating_ = false;
   bool entering_ = false;
+  // A state, a value or the current state changed since the states were last checked.
+  bool changed_ = true;
 };
 
 }  // namespace mt

@@ -5,18 +5,11 @@
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "input/Input.h"
+#include "render/CameraDirectory.h"
 
 namespace mt {
 
-Camera* Camera::main() {
-  Camera* first = nullptr;
-  for (Camera* camera : GameObject::FindObjectsOfType<Camera>()) {
-    if (!camera->isActiveAndEnabled()) continue;
-    if (camera->gameObject().tag == "MainCamera") return camera;
-    if (!first) first = camera;
-  }
-  return first;
-}
+Camera* Camera::main() { return Application::Current().Get<CameraDirectory>().Main(); }
 
 Vec2 Camera::screenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;

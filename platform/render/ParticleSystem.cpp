@@ -79,6 +79,11 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0)) return;
+  // Nothing alive and nothing to emit: the frame changes nothing.
+  if (particles_.empty() && !emitting_) {
+    playing_ = false;
+    return;
+  }
 
   // Age, retire and move the live particles.
   const bool local = settings.simulationSpace == ParticleSystemSpace::Local;

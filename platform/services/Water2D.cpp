@@ -75,15 +75,6 @@ Submerged PolygonBelow(const std::array<Vec2, 4>& corners, float level) {
   return s;
 }
 
-// A collider seen in the water this step.
-struct Candidate {
-  Collider2D* collider = nullptr;
-  Rigidbody2D* body = nullptr;
-  Submerged submerged;
-  Vec2 center;
-  float halfWidth = 0;
-};
-
 // Where column `column` of `n` stands across the water's rectangle.
 float ColumnXIn(const Rect& area, int column, int n) {
   if (n < 2) return area.center().x;
@@ -91,6 +82,15 @@ float ColumnXIn(const Rect& area, int column, int n) {
 }
 
 }  // namespace
+
+// A collider seen in the water this step.
+struct Water2D::Candidate {
+  Collider2D* collider = nullptr;
+  Rigidbody2D* body = nullptr;
+  Submerged submerged;
+  Vec2 center;
+  float halfWidth = 0;
+};
 
 Water2D::Water2D() = default;
 
@@ -114,6 +114,7 @@ void Water2D::OnDisable() {
   world_ = nullptr;
   stepHandle_ = {};
   inside_.clear();
+  trackedMotion_ = 0;  // the next step looks afresh
 }
 
 Rect Water2D::area() const {
@@ -183,13 +184,53 @@ void Water2D::FitSurface() {
 
 void Water2D::StepWater(float dt) {
   FitSurface();
-  Rect a = area();
-  float level = a.yMax();
-  Vec2 lift = world_->gravity() * -density;
+  const Rect a = area();
+
+  // 1-3. The bodies, unless nothing can have changed since the last look: no body awake or
+  // moved, nothing added, switched or removed, the water where it was. Then the same
+  // colliders are in it, none came or went, and none is awake to be lifted.
+  const std::uint64_t motion = world_->motionVersion();
+  const std::uint64_t hierarchy = Application::Current().lifecycle().hierarchyVersion();
+  const Vec2 gravity = world_->gravity();
+  const bool still = motion == trackedMotion_ && hierarchy == trackedHierarchy_ && a == trackedArea_ &&
+                     gravity == trackedGravity_;
+  entered_.clear();
+  left_.clear();
+  if (!still) {
+    TrackBodies(a);
+    trackedMotion_ = world_->motionVersion();
+    trackedHierarchy_ = Application::Current().lifecycle().hierarchyVersion();
+    trackedArea_ = a;
+    trackedGravity_ = gravity;
+  }
+
+  // 4. The surface.
+  surface_.Step(dt, tension, dampening, spread, spreadPasses);
+
+  // 5. Tell the listeners (they may switch anything off, this water included).
+  if (entered_.empty() && left_.empty()) return;
+  const std::vector<WeakRef<Collider2D>> entered = std::move(entered_);
+  const std::vector<WeakRef<Collider2D>> left = std::move(left_);
+  WeakRef<Water2D> self(this);
+  auto& event = contactEvent();
+  for (auto& ref : entered) {
+    if (!self) return;
+    if (Collider2D* collider = ref.get()) event.Invoke(*this, *collider, true);
+  }
+  for (auto& ref : left) {
+    if (!self) return;
+    if (Collider2D* collider = ref.get()) event.Invoke(*this, *collider, false);
+  }
+}
+
+void Water2D::TrackBodies(const Rect& a) {
+  const float level = a.yMax();
+  const Vec2 lift = world_->gravity() * -density;
 
   // 1. Which colliders are in the water now (simulated dynamic bodies only).
-  std::vector<Candidate> now;
-  for (Collider2D* collider : world_->OverlapArea(a.min(), a.max())) {
+  now_.clear();
+  world_->OverlapArea(a.min(), a.max(), overlaps_);
+  for (Collider2D* collider : overlaps_) {
     Rigidbody2D* body = collider->attachedRigidbody();
     if (collider->isTrigger || !body || body->bodyType() != RigidbodyType2D::Dynamic || !body->simulated() ||
         !body->isActiveAndEnabled()) {
@@ -213,54 +254,36 @@ void Water2D::StepWater(float dt) {
     } else {
       continue;
     }
-    if (bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax()) now.push_back(c);
+    if (bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax()) now_.push_back(c);
   }
-  std::sort(now.begin(), now.end(),
+  std::sort(now_.begin(), now_.end(),
             [](const Candidate& l, const Candidate& r) { return l.collider->serial() < r.collider->serial(); });
 
   // 2. Compare with the last step: who came in, who went out.
-  std::vector<WeakRef<Collider2D>> entered;
-  std::vector<WeakRef<Collider2D>> left;
-  std::vector<Inside> next;
-  next.reserve(now.size());
+  next_.clear();
   std::size_t j = 0;
-  for (const Candidate& c : now) {
+  for (const Candidate& c : now_) {
     std::uint64_t serial = c.collider->serial();
-    while (j < inside_.size() && inside_[j].serial < serial) left.push_back(inside_[j++].collider);
+    while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(inside_[j++].collider);
     bool known = j < inside_.size() && inside_[j].serial == serial && inside_[j].collider.Is(c.collider);
     if (j < inside_.size() && inside_[j].serial == serial) ++j;
     if (!known) {
-      entered.emplace_back(c.collider);
+      entered_.emplace_back(c.collider);
       Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
     }
-    next.push_back({serial, WeakRef<Collider2D>(c.collider)});
+    next_.push_back({serial, WeakRef<Collider2D>(c.collider)});
   }
-  while (j < inside_.size()) left.push_back(inside_[j++].collider);
-  inside_ = std::move(next);
+  while (j < inside_.size()) left_.push_back(inside_[j++].collider);
+  inside_.swap(next_);
 
   // 3. Buoyancy and drag for the next step (sleeping bodies rest and are left alone).
-  for (const Candidate& c : now) {
+  for (const Candidate& c : now_) {
     if (c.submerged.area <= 0 || !c.body->IsAwake()) continue;
     float fraction = c.submerged.totalArea > 0 ? std::min(1.0f, c.submerged.area / c.submerged.totalArea) : 0.0f;
     Vec2 buoyancy = lift * (c.submerged.area * c.body->gravityScale());
     c.body->AddForceAtPosition(buoyancy, c.submerged.centroid);
     c.body->AddForce(c.body->velocity() * (-linearDrag * fraction * c.body->mass()));
     c.body->AddTorque(-angularDrag * fraction * c.body->inertia() * c.body->angularVelocity() * (kPi / 180.0f));
-  }
-
-  // 4. The surface.
-  surface_.Step(dt, tension, dampening, spread, spreadPasses);
-
-  // 5. Tell the listeners (they may switch anything off, this water included).
-  WeakRef<Water2D> self(this);
-  auto& event = contactEvent();
-  for (auto& ref : entered) {
-    if (!self) return;
-    if (Collider2D* collider = ref.get()) event.Invoke(*this, *collider, true);
-  }
-  for (auto& ref : left) {
-    if (!self) return;
-    if (Collider2D* collider = ref.get()) event.Invoke(*this, *collider, false);
   }
 }
 

@@ -87,12 +87,27 @@ class Water2D : public Component {
     std::uint64_t serial = 0;
     WeakRef<Collider2D> collider;
   };
+  struct Candidate;
 
   void StepWater(float dt);
+  /// Finds who is in the water, splashes for those who came in, lifts and slows the awake.
+  void TrackBodies(const Rect& area);
   void FitSurface();
 
   Water2DSurface surface_;
   std::vector<Inside> inside_;  // sorted by collider serial
+  // Room kept from step to step, so a step allocates nothing.
+  std::vector<Collider2D*> overlaps_;
+  std::vector<Candidate> now_;
+  std::vector<Inside> next_;
+  std::vector<WeakRef<Collider2D>> entered_;
+  std::vector<WeakRef<Collider2D>> left_;
+  // What the last look at the bodies saw: while the world and the hierarchy hold still and
+  // the water stays where it is, the next look would see the same and is left out.
+  std::uint64_t trackedMotion_ = 0;
+  std::uint64_t trackedHierarchy_ = 0;
+  Rect trackedArea_;
+  Vec2 trackedGravity_;
   PhysicsWorld* world_ = nullptr;
   ListenerHandle stepHandle_;
   float fittedWidth_ = -1;

@@ -1,5 +1,9 @@
 #include "gui/Canvas.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiFixture.h"
 
 namespace mt {
@@ -59,6 +63,120 @@ TEST_F(CanvasTest, AStretchedPanelMapsCanvasUnitsToScreenPixels) {
   auto corners = RectOf(safe).GetWorldCorners();
   EXPECT_NEAR(corners[1].y, 1100, 1e-2f);
   EXPECT_NEAR(corners[2].x, 540, 1e-2f);
+}
+
+
+std::vector<std::string> Names(const std::vector<Graphic*>& graphics) {
+  std::vector<std::string> names;
+  for (const Graphic* graphic : graphics) names.push_back(graphic->gameObject().name);
+  return names;
+}
+
+std::vector<std::string> Names(const std::vector<Canvas*>& canvases) {
+  std::vector<std::string> names;
+  for (const Canvas* canvas : canvases) names.push_back(canvas->gameObject().name);
+  return names;
+}
+
+// The lists are kept from frame to frame; each change of the hierarchy must show in them at
+// once, without waiting for a frame (destruction, being deferred, shows after the frame).
+TEST_F(CanvasTest, TheDrawListsFollowEveryChangeOfTheHierarchy) {
+  GameObject* a = MakeCanvas("A", 0);
+  GameObject* b = MakeCanvas("B", 1);
+  GameObject* a1 = MakeElement(a, "a1", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  GameObject* a2 = MakeElement(a, "a2", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  GameObject* b1 = MakeElement(b, "b1", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  GameObject* a3 = nullptr;
+  Canvas* canvasA = a->GetComponent<Canvas>();
+  Canvas* canvasB = b->GetComponent<Canvas>();
+  app.RunFrame();
+
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::string> roots, inA, inB;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, {"A", "B"}, {"a1", "a2"}, {"b1"}},
+      {"an element added", [&] { a3 = MakeElement(a, "a3", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}); },
+       {"A", "B"}, {"a1", "a2", "a3"}, {"b1"}},
+      {"an element moved to the other canvas", [&] { a2->SetParent(b, false); }, {"A", "B"}, {"a1", "a3"},
+       {"b1", "a2"}},
+      {"an element switched off", [&] { a1->SetActive(false); }, {"A", "B"}, {"a3"}, {"b1", "a2"}},
+      {"an element switched on again", [&] { a1->SetActive(true); }, {"A", "B"}, {"a1", "a3"}, {"b1", "a2"}},
+      {"a graphic disabled", [&] { b1->GetComponent<Image>()->SetEnabled(false); }, {"A", "B"}, {"a1", "a3"},
+       {"a2"}},
+      {"an element destroyed",
+       [&] {
+         GameObject::Destroy(a3);
+         app.RunFrame();
+       },
+       {"A", "B"}, {"a1"}, {"a2"}},
+      {"a canvas raised above the other", [&] { canvasA->sortingOrder = 2; }, {"B", "A"}, {"a1"}, {"a2"}},
+      {"a canvas switched off", [&] { b->SetActive(false); }, {"A"}, {"a1"}, {}},
+      {"a canvas put inside the other", [&] {
+         b->SetActive(true);
+         b->SetParent(a, false);
+       },
+       {"A"}, {"a1", "a2"}, {"a2"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    EXPECT_EQ(Names(Canvas::RootCanvasesInDrawOrder()), step.roots);
+    EXPECT_EQ(Names(canvasA->GraphicsInDrawOrder()), step.inA);
+    EXPECT_EQ(Names(canvasB->GraphicsInDrawOrder()), step.inB);
+    app.RunFrame();  // and the same after a frame
+    EXPECT_EQ(Names(Canvas::RootCanvasesInDrawOrder()), step.roots);
+    EXPECT_EQ(Names(canvasA->GraphicsInDrawOrder()), step.inA);
+  }
+}
+
+// Canvases are laid out again only when something changed: every kind of change must
+// still reach the rectangles by the next frame.
+TEST_F(CanvasTest, LayoutFollowsTheScreenTheScaleTheHierarchyAndTheRoot) {
+  GameObject* canvas = MakeCanvas("Canvas");
+  auto* scaler = canvas->GetComponent<CanvasScaler>();
+  GameObject* panel = MakeElement(canvas, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  GameObject* half = MakeElement(canvas, "Half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {});
+  GameObject* box = MakeElement(panel, "Box", {1, 1}, {1, 1}, {1, 1}, {}, {100, 100});
+  GameObject* fresh = nullptr;
+  app.RunFrame();
+
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    std::function<GameObject*()> element;
+    Vec2 topRight;  // screen pixels
+    float width;    // screen pixels
+  };
+  const Step steps[] = {
+      {"as made", [] {}, [&] { return box; }, {1080, 1920}, 100},
+      {"the screen changes size", [&] { script.SetScreenSize(540, 1200); }, [&] { return box; }, {540, 1200}, 50},
+      {"the scaler matches the height", [&] { scaler->matchWidthOrHeight = 1; }, [&] { return box; },
+       {540, 1200}, 62.5f},
+      {"the element moves to a narrower parent", [&] { box->SetParent(half, false); }, [&] { return box; },
+       {270, 1200}, 62.5f},
+      {"an element made without a layout call",
+       [&] {
+         fresh = panel->CreateChild("Fresh");
+         fresh->UseTransform<RectTransform>();
+       },
+       [&] { return fresh; }, {270 + 31.25f, 600 + 31.25f}, 62.5f},
+      {"the root's own layout changed", [&] { RectOf(canvas).SetSizeDelta({10, 10}); }, [&] { return box; },
+       {270, 1200}, 62.5f},
+      {"a parent's size changed", [&] { RectOf(half).SetAnchorMax({0.25f, 1}); }, [&] { return box; },
+       {135, 1200}, 62.5f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    app.RunFrame();
+    auto corners = RectOf(step.element()).GetWorldCorners();
+    EXPECT_NEAR(corners[2].x, step.topRight.x, 1e-2f);
+    EXPECT_NEAR(corners[2].y, step.topRight.y, 1e-2f);
+    EXPECT_NEAR(corners[2].x - corners[0].x, step.width, 1e-2f);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsTestScene.h"
@@ -130,6 +133,56 @@ TEST(Water2DEvent, EachApplicationStartsWithoutListeners) {
   }
   Application second;
   EXPECT_EQ(Water2D::contactEvent().ListenerCount(), 0u);
+}
+
+// A pile asleep in the water is not looked at again until something changes: every kind of
+// change must still be heard, in the step it happens.
+TEST_F(Water2DTest, ASleepingPileStaysInTheWaterAndEveryChangeIsStillHeard) {
+  GameObject* left = MakeCircle(scene, "Left", {-1.5f, -3}, 0.4f);
+  GameObject* middle = MakeCircle(scene, "Middle", {0, -3}, 0.4f);
+  GameObject* right = MakeCircle(scene, "Right", {1.5f, -3}, 0.4f);
+  app.RunSeconds(8);
+  ASSERT_EQ(app.Get<PhysicsWorld>().awakeBodyCount(), 0);
+  ASSERT_EQ(heard.size(), 3u);
+  heard.clear();
+  auto colliderOf = [](GameObject* object) { return object->GetComponent<CircleCollider2D>(); };
+  const Vec3 home = water->transform().position();
+
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::pair<GameObject*, bool>> expected;  // who is heard, entering or leaving
+    std::vector<GameObject*> inside;
+  };
+  const Step steps[] = {
+      {"nothing, for a while", [] {}, {}, {left, middle, right}},
+      {"a piece switched off", [&] { left->SetActive(false); }, {{left, false}}, {middle, right}},
+      {"the water moved away", [&] { water->transform().SetPosition({20, home.y, 0}); },
+       {{middle, false}, {right, false}}, {}},
+      {"the water back", [&] { water->transform().SetPosition(home); }, {{middle, true}, {right, true}},
+       {middle, right}},
+      {"a sleeping piece lifted out by code", [&] { right->transform().SetPosition({1.5f, 6, 0}); },
+       {{right, false}}, {middle}},
+      {"a piece switched back on (the lifted one has fallen back in)", [&] { left->SetActive(true); },
+       {{left, true}}, {left, middle, right}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    app.RunFrames(3);  // at least one physics step
+    ASSERT_EQ(heard.size(), step.expected.size());
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      EXPECT_EQ(heard[i].collider, colliderOf(step.expected[i].first));
+      EXPECT_EQ(heard[i].entered, step.expected[i].second);
+    }
+    EXPECT_EQ(water->ContainedCount(), static_cast<int>(step.inside.size()));
+    for (GameObject* piece : step.inside) EXPECT_TRUE(water->Contains(*colliderOf(piece)));
+    heard.clear();
+    app.RunSeconds(3);  // nothing more is heard meanwhile but the lifted piece falling back in
+    std::erase_if(heard, [&](const Heard& h) { return h.collider == colliderOf(right) && h.entered; });
+    EXPECT_TRUE(heard.empty());
+    heard.clear();
+  }
 }
 
 TEST_F(Water2DTest, SplashRipplesTheSurfaceAndItCalmsDown) {
