@@ -40,10 +40,10 @@ class LeaderboardRunTest : public ::testing::Test {
     return "http://127.0.0.1:" + std::to_string(port);
   }
   // Runs the game with `args` in the sandbox (its own home), its log in `name`.log and its
-  // trace in `name`.jsonl; returns the exit code. A run that hangs is ended after 280 s.
-  int Play(const std::string& name, const std::string& args) const {
+  // trace in `name`.jsonl; returns the exit code. A run that hangs is ended after `limit` seconds.
+  int Play(const std::string& name, const std::string& args, int limit = 280) const {
     std::string command = "cd '" + sandbox.Path() + "' && HOME='" + (sandbox / "home") + "' XDG_DATA_HOME='" +
-                          (sandbox / "xdg") + "' timeout -k 5 280 " + MERGETIDE_BINARY + " --headless --autoplay " +
+                          (sandbox / "xdg") + "' timeout -k 5 " + std::to_string(limit) + " " + MERGETIDE_BINARY + " --headless --autoplay " +
                           args + " --trace " + name + ".jsonl --data-dir data-" + name + " > " + name +
                           ".log 2>&1";
     int status = std::system(command.c_str());
@@ -129,19 +129,21 @@ TEST_F(LeaderboardRunTest, TwoPlayersSignInSubmitEveryGameOverAndTheLowerBestRan
 }
 
 TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfterRetryAfter) {
-  // Ninety seconds between two submits: the bot's next game over comes within them (about 30 s
-  // of wall time later under AddressSanitizer, 75 s on a machine loaded with other tests), and
-  // the retry then waits out the rest.
+  // Ninety seconds between two submits: the bot's next game over comes well within them (the
+  // server plays the first game again, then the second game is played: about 15 s of wall time
+  // under AddressSanitizer, a minute on a machine loaded with other tests). The retry waits out
+  // the rest in real time and is due 90 s of game time after the refusal, so the run lasts
+  // 1200 s of game time and is given longer than the others.
   const std::string url = StartServer({"--submit-interval", "90"});
   ASSERT_FALSE(url.empty()) << server->Log();
-  ASSERT_EQ(Play("p", "--seed " + std::to_string(kTwoGamesSeed) + " --seconds 900 --server " + url), 0)
+  ASSERT_EQ(Play("p", "--seed " + std::to_string(kTwoGamesSeed) + " --seconds 1200 --server " + url, 560), 0)
       << Text("p.log");
   std::vector<json> submits = Events("p", "score_submitted");
   size_t refused = 0;
   while (refused < submits.size() && submits[refused]["ok"] == true) ++refused;
   ASSERT_LT(refused, submits.size()) << "no submit was refused";
   EXPECT_EQ(submits[refused]["rank"], 0);
-  EXPECT_NE(Text("p.log").find("was not taken"), std::string::npos) << "the refusal is logged";
+  EXPECT_NE(Text("p.log").find("was not ranked"), std::string::npos) << "the refusal is logged";
   // The same score goes exactly once more, after Retry-After on the server's clock too: taken.
   std::vector<json> retries;
   for (size_t i = refused + 1; i < submits.size(); ++i) {
