@@ -1,9 +1,6 @@
 // Drawing the play scene "Main" offscreen: the software target, pixman's rendering of the
 // same picture as the reference, and the screenshot process split into its parts.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "PixmanRenderTarget.h"
+#include "StartupProbe.h"
 #include "app/Game.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -26,8 +24,6 @@
 #include "render/SpriteRenderer.h"
 #include "scenes/MainScene.h"
 #include "scenes/PieceLooks.h"
-
-extern char** environ;
 
 namespace {
 
@@ -195,25 +191,10 @@ void BM_ScreenshotWholeProcess1080x2400(benchmark::State& state) {
   } else {
     args.insert(args.end(), {"--seconds", "3"});
   }
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const benchmark_support::StartupProbe probe(args.front(), {args.begin() + 1, args.end()});
   for (auto _ : state) {
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      state.SkipWithError("could not start the game");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game did not exit cleanly");
+    if (!probe.Run().ok) {
+      state.SkipWithError("the game did not start or did not exit cleanly");
       break;
     }
   }

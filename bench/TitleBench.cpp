@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "StartupProbe.h"
 #include "app/Game.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -23,8 +22,6 @@
 #include "input/ScriptedInput.h"
 #include "shell/GameStartButton.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,24 +32,10 @@ void BM_TitleFirstFrameWholeProcess(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / ("mergetide-bench-" + std::to_string(::getpid()));
   std::vector<std::string> args = {MERGETIDE_BINARY, "--headless", "--frames", "1", "--data-dir", data.string(),
                                    "--server", "http://127.0.0.1:9"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const benchmark_support::StartupProbe probe(args.front(), {args.begin() + 1, args.end()});
   for (auto _ : state) {
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("could not start the game");
-      break;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game did not exit cleanly");
+    if (!probe.Run().ok) {
+      state.SkipWithError("the game did not start or did not exit cleanly");
       break;
     }
   }
