@@ -1,12 +1,9 @@
 #include "app/replay/ReplayRun.h"
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include "app/ExitCode.h"
@@ -14,6 +11,7 @@
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayWindow.h"
+#include "app/replay/ThrowawayFolder.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/Scene.h"
@@ -22,29 +20,6 @@
 #include "scenes/MainScene.h"
 
 namespace mergetide {
-namespace {
-
-namespace fs = std::filesystem;
-
-// A data dir of its own for the playback, gone when the run ends.
-class ThrowawayFolder {
- public:
-  ThrowawayFolder() {
-    std::string pattern = (fs::temp_directory_path() / "mergetide-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ThrowawayFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-}  // namespace
-
 int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
   std::string error;
   Replay replay;
@@ -64,7 +39,8 @@ int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
 }
 
 int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun) {
-  ThrowawayFolder data;
+  // A data dir of its own for the playback, gone when the run ends.
+  ThrowawayFolder data("mergetide-replay");
   if (data.path().empty()) {
     std::fprintf(stderr, "mergetide: can't make a folder for the playback's stores\n");
     return kExitUnusable;
