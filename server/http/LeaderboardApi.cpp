@@ -2,11 +2,11 @@
 
 #include <httplib.h>
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "server/config/VersionFile.h"
 #include "server/http/ErrorReply.h"
+#include "server/http/WholeNumber.h"
 #include "server/runs/ReplayIds.h"
 #include "server/runs/RunsApi.h"
 #include "server/runs/VerifyPool.h"
@@ -47,15 +47,6 @@ std::optional<std::string> StringField(const json& body, const char* key, httpli
     return std::nullopt;
   }
   return found->get<std::string>();
-}
-
-// A whole number in text: digits only, no sign, no leading zero (except "0"), up to `most`.
-std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t most) {
-  if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most) return std::nullopt;
-  return value;
 }
 
 // A query parameter that may appear once; `present` tells whether it was there.

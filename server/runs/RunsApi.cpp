@@ -2,11 +2,11 @@
 
 #include <httplib.h>
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "server/auth/SecureRandom.h"
 #include "server/http/ErrorReply.h"
+#include "server/http/WholeNumber.h"
 
 namespace mtserver {
 namespace {
@@ -36,15 +36,6 @@ std::string NewRunId() {
 std::string_view IdAfter(std::string_view path, std::string_view prefix) {
   if (!path.starts_with(prefix)) return {};
   return path.substr(prefix.size());
-}
-
-// A whole number in text from 0 to `most`: digits only, no leading zero.
-std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t most) {
-  if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > most) return std::nullopt;
-  return value;
 }
 
 void BadRequest(httplib::Response& response, std::string_view message) {
