@@ -20,7 +20,23 @@ StoreError StoreErrorOf(int sqliteCode) {
   }
 }
 
+namespace {
+
+// SQLite's memory statistics take one process-wide lock around every allocation, which every
+// reader and the writer then queue for; the server reads none of them. Set once, before the
+// library starts (a later call is refused and changes nothing).
+void SkipMemoryStatistics() {
+  static const bool once = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, StoreFailure& failure) {
+  SkipMemoryStatistics();
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

@@ -90,9 +90,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreFai
   }
   // Checkpoints are the checkpointer's, not a side job of the writer's commits.
   connection->Run("PRAGMA wal_autocheckpoint=0");
-  // A group of submits touches pages all over the file: keep them in memory until the commit,
-  // and the savepoints' journals too.
-  connection->Run("PRAGMA cache_size=-65536");
+  // A small page cache for the writer: SQLite walks every slot of it at each commit, which
+  // with 64 MiB took half the writer's time, while a page it has to read again comes from the
+  // kernel's cache in a microsecond. The savepoints' journals stay in memory.
+  connection->Run("PRAGMA cache_size=-2048");
   connection->Run("PRAGMA temp_store=MEMORY");
   auto checkpointConnection = SqliteConnection::Open(path, failure);
   if (!checkpointConnection) return nullptr;
