@@ -25,8 +25,8 @@ void DebugButton(mt::GameObject* parent, const std::string& label, mt::Vec2 at, 
 
 }  // namespace
 
-void MainDebugPanel::AddTo(mt::GameObject& canvas, GameManager& manager) {
-  mt::RectTransform& panel = UiBuilder::Rect(&canvas, "DebugUI", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 520});
+void MainDebugPanel::AddTo(mt::GameObject& parent, GameManager& manager) {
+  mt::RectTransform& panel = UiBuilder::Rect(&parent, "DebugUI", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 520});
   UiBuilder::AddImage(panel, mt::Color{0.05f, 0.05f, 0.12f, 0.7f});
   mt::GameObject* p = &panel.gameObject();
   auto* debug = p->AddComponent<DebugUI>();
@@ -34,14 +34,14 @@ void MainDebugPanel::AddTo(mt::GameObject& canvas, GameManager& manager) {
   debug->gameManager = &manager;
 
   // The square both panels toggle, over the middle of the field.
-  mt::RectTransform& square = UiBuilder::Rect(&canvas, "DebugSqure", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+  mt::RectTransform& square = UiBuilder::Rect(&parent, "DebugSqure", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                               {0, 200}, {160, 160}, false);
   UiBuilder::AddImage(square, mt::Color{1, 0, 1, 0.6f}, false);
   debug->squreObj = &square.gameObject();
   debug2->DebugSquare = &square.gameObject();
 
   // The advert area, as high as SetAdHeight makes it.
-  mt::RectTransform& adBack = UiBuilder::Rect(&canvas, "AD_Background", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});
+  mt::RectTransform& adBack = UiBuilder::Rect(&parent, "AD_Background", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});
   UiBuilder::AddImage(adBack, mt::Color{0.2f, 0.2f, 0.2f, 0.8f}, false);
   mt::RectTransform& ad = UiBuilder::Rect(&adBack.gameObject(), "AD_obj", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {960, 0});
   UiBuilder::AddImage(ad, mt::Color{0.9f, 0.9f, 0.9f, 0.9f}, false);

@@ -333,8 +333,9 @@ void MainScene::Build(mt::Scene& scene) {
   endGroup->ErrorText = &error.gameObject();
   manager->endGroup = &end.gameObject();
 
-  // The developer panel with --debug, under the pause panel and the leaderboard view.
-  if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*canvas, *manager);
+  // The developer panel with --debug: over the start and end panels, under the pause panel
+  // and the leaderboard view, which come after it in the same safe area.
+  if (mt::Application::Current().config().debugPanels) MainDebugPanel::AddTo(*safeArea, *manager);
 
   // Pause, the leaderboard view and the advert area.
   MainPausePanel::Made pause = MainPausePanel::AddTo(*safeArea, *topBar.pauseButton, topBar.extent, *manager);

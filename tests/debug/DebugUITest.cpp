@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/Scene.h"
+#include "core/SceneManager.h"
 #include "debug/DebugUI2.h"
+#include "gui/Button.h"
+#include "gui/Canvas.h"
+#include "gui/EventSystem.h"
+#include "gui/Graphic.h"
 #include "gui/InputField.h"
 #include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "play/OnlineSession.h"
+#include "services/LeaderboardService.h"
+#include "ui/LeaderboardView.h"
 
 namespace mergetide::testing {
 namespace {
@@ -17,6 +28,25 @@ class DebugUITest : public PlaySession {
   void Configure(mt::ApplicationConfig& config) override { config.debugPanels = true; }
   DebugUI& Panel() { return *mt::GameObject::FindObjectsOfType<DebugUI>().front(); }
   const std::string& Message() { return Panel().debugText->text(); }
+
+  static bool Under(const mt::GameObject* object, const mt::GameObject* root) {
+    for (; object; object = object->parent()) {
+      if (object == root) return true;
+    }
+    return false;
+  }
+  /// The middle of an object's rectangle in screen pixels.
+  static mt::Vec2 Middle(mt::GameObject& object) {
+    auto corners = mt::RectTransform::Of(&object)->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  }
+  /// Presses and lets go at a point, a frame each.
+  void TapAt(mt::Vec2 point) {
+    input->SetPointer(point, true);
+    Frames(1);
+    input->SetPointer(point, false);
+    Frames(1);
+  }
 };
 
 TEST_F(DebugUITest, OfflineTheFirstFrameSaysLoginFailedInRed) {
@@ -90,6 +120,51 @@ TEST_F(DebugUITest, SetAdHeightMakesBothAdvertRectanglesThatHigh) {
   panel2.inputField->SetText("tall");
   panel2.SetAdHeight();
   EXPECT_EQ(panel2.AD_objRT->sizeDelta().y, 150);
+}
+
+TEST_F(DebugUITest, TheLeaderboardViewIsDrawnOverThePanelAndTakesItsTaps) {
+  LeaderboardView& view = *mt::GameObject::FindObjectsOfType<LeaderboardView>().front();
+  mt::GameObject* square = Panel().squreObj;
+  mt::GameObject& squareButton = *mt::GameObject::Find("SqureBtn");
+  Seconds(3);  // the intro cover is open and the first message gone
+  mt::LeaderboardService::Current().ShowLeaderboardsUI();
+  Frames(2);
+  ASSERT_TRUE(view.isOpen());
+
+  // Drawn last of everything in the scene: the overlay's graphics close the draw order of its canvases.
+  std::vector<const mt::GameObject*> drawn;
+  for (mt::Canvas* canvas : mt::Canvas::RootCanvasesInDrawOrder()) {
+    if (&canvas->gameObject().scene() != app->scenes().activeScene()) continue;  // the cover, the toasts
+    for (mt::Graphic* graphic : canvas->GraphicsInDrawOrder()) drawn.push_back(&graphic->gameObject());
+  }
+  std::size_t first = 0;
+  while (first < drawn.size() && !Under(drawn[first], view.panel)) ++first;
+  ASSERT_LT(first, drawn.size()) << "the open view draws nothing";
+  for (std::size_t i = first; i < drawn.size(); ++i) {
+    EXPECT_TRUE(Under(drawn[i], view.panel)) << drawn[i]->name << " is drawn over the leaderboard view";
+  }
+
+  // Every control of the panel lies under the overlay, which is hit first there.
+  int buttons = 0;
+  for (mt::Button* button : mt::GameObject::FindObjectsOfType<mt::Button>()) {
+    if (!Under(&button->gameObject(), &Panel().gameObject())) continue;
+    ++buttons;
+    const auto hits = app->Get<mt::EventSystem>().RaycastAll(Middle(button->gameObject()));
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(Under(hits.front().gameObject, view.panel)) << button->gameObject().name << " is hit first, not the view";
+  }
+  EXPECT_GE(buttons, 9);
+
+  // A tap on the square's button goes to the view, not to the panel under it.
+  ASSERT_FALSE(square->activeSelf());
+  TapAt(Middle(squareButton));
+  EXPECT_FALSE(square->activeSelf());
+  EXPECT_EQ(Message(), "");
+  view.Close();
+  Frames(1);
+  TapAt(Middle(squareButton));
+  EXPECT_TRUE(square->activeSelf()) << "with the view closed the same tap reaches the panel";
+  EXPECT_EQ(Message(), "Squre : True");
 }
 
 /// The same panel with the game service on a fake server.
