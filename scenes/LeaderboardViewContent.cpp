@@ -1,5 +1,6 @@
 #include "scenes/LeaderboardViewContent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GameObject.h"
@@ -22,6 +23,14 @@ const Vec2 kMiddle{0.5f, 0.5f};
 const Color kInk{0.18f, 0.22f, 0.32f, 1};
 const Color kBlue{0.27f, 0.62f, 0.9f, 1};
 constexpr float kRowWidth = 860;
+
+// Lets a button's words shrink to stay on one line when a language's are too long for it:
+// below the least size two lines would fit the label's height, so the fitting never takes them.
+void OnOneLine(mt::Text& label) {
+  const float height = label.rectTransform() ? label.rectTransform()->rect().height : 0;
+  constexpr float kTwoLinesPerSize = 2.8f;  // two lines of the game's font, in sizes
+  label.SetBestFit(true, std::max(1, static_cast<int>(height / kTwoLinesPerSize) + 1));
+}
 
 mt::RectTransform& At(mt::GameObject* parent, const std::string& name, Vec2 position, Vec2 size) {
   return UiBuilder::Rect(parent, name, kMiddle, kMiddle, kMiddle, position, size);
@@ -51,6 +60,7 @@ LeaderboardRow Row(mt::GameObject* parent, const std::string& name, float y, flo
   row.watchText = watch.gameObject().children().back()->GetComponent<mt::Text>();
   // A small button: its words may come nearer its ends than a big one's.
   if (mt::RectTransform* words = row.watchText->rectTransform()) words->SetSizeDelta({-20, -8});
+  OnOneLine(*row.watchText);
   row.watchButton->onClick.AddListener([view, top, index] { view->Watch(top, index); });
   watch.gameObject().SetActive(false);
   row.root->SetActive(false);
@@ -81,13 +91,14 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
 
   view->titleText = UiBuilder::AddText(At(w, "Title", {0, 710}, {900, 100}), "", 60, kInk);
 
-  // Tabs: all time, this week, today.
+  // Tabs: all time, this week, today (wide enough for "Cette semaine" at full size).
   const char* tabNames[] = {"TabAllTime", "TabWeek", "TabToday"};
   for (int i = 0; i < 3; ++i) {
-    mt::RectTransform& tab = At(w, tabNames[i], {-295.0f + 295.0f * i, 600}, {280, 90});
+    mt::RectTransform& tab = At(w, tabNames[i], {-300.0f + 300.0f * i, 600}, {290, 90});
     mt::Button* button = UiBuilder::AddButton(tab, Color::White(), "", 34);
     view->tabImages[i] = tab.gameObject().GetComponent<mt::Image>();
     view->tabTexts[i] = tab.gameObject().children().back()->GetComponent<mt::Text>();
+    OnOneLine(*view->tabTexts[i]);
     button->onClick.AddListener([view, i] { view->SelectTab(i); });
   }
 
@@ -99,10 +110,10 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   }
   mt::RectTransform& status = At(w, "LeaderboardMessage", {0, 230}, {880, 120});
   view->messageText = UiBuilder::AddText(status, "", 40, kInk);
-  mt::Button* previous = SmallButton(w, "PreviousPage", {-330, -125}, {150, 76}, "<", 40);
+  mt::Button* previous = SmallButton(w, "PreviousPage", {-330, -125}, {150, 80}, "<", 40);
   previous->onClick.AddListener([view] { view->PreviousPage(); });
   view->previousPageButton = previous;
-  mt::Button* next = SmallButton(w, "NextPage", {330, -125}, {150, 76}, ">", 40);
+  mt::Button* next = SmallButton(w, "NextPage", {330, -125}, {150, 80}, ">", 40);
   next->onClick.AddListener([view] { view->NextPage(); });
   view->nextPageButton = next;
   view->pageText = UiBuilder::AddText(At(w, "PageText", {0, -125}, {400, 76}), "", 34, kInk);
@@ -116,13 +127,15 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   }
   view->myStatusText = UiBuilder::AddText(At(w, "MyStatusText", {0, -395}, {880, 120}), "", 34, kInk);
 
-  // Rename: a label, the entry and its button.
+  // Rename: a label, the entry and its button. The button is wide enough for its longest
+  // word (Russian) on one line; still longer words shrink rather than break.
+  constexpr float kRenameButtonWidth = 340;
   mt::RectTransform& rename = At(w, "RenameGroup", {0, -600}, {880, 90});
   view->renameGroup = &rename.gameObject();
   view->nameLabel = UiBuilder::AddText(
       UiBuilder::Rect(view->renameGroup, "NameLabel", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 80}), "", 34, kInk);
-  mt::RectTransform& entry =
-      UiBuilder::Rect(view->renameGroup, "NameField", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {150, 0}, {440, 80});
+  mt::RectTransform& entry = UiBuilder::Rect(view->renameGroup, "NameField", {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                                             {150, 0}, {880 - 150 - 20 - kRenameButtonWidth, 80});
   UiBuilder::AddImage(entry, Color{0.92f, 0.94f, 0.97f, 1});
   auto* field = entry.gameObject().AddComponent<mt::InputField>();
   field->characterLimit = 32;
@@ -131,17 +144,19 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   field->textComponent->SetAlignment(mt::TextAnchor::MiddleLeft);
   field->onEndEdit.AddListener([view](const std::string&) { view->Rename(); });
   view->nameField = field;
-  mt::RectTransform& renameButton =
-      UiBuilder::Rect(view->renameGroup, "RenameButton", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {270, 80});
+  mt::RectTransform& renameButton = UiBuilder::Rect(view->renameGroup, "RenameButton", {1, 0.5f}, {1, 0.5f},
+                                                   {1, 0.5f}, {0, 0}, {kRenameButtonWidth, 80});
   UiBuilder::AddButton(renameButton, Color{0.36f, 0.72f, 0.45f, 1}, "", 32)->onClick.AddListener([view] {
     view->Rename();
   });
   view->renameButtonText = renameButton.gameObject().children().back()->GetComponent<mt::Text>();
+  OnOneLine(*view->renameButtonText);
   view->renameStatusText = UiBuilder::AddText(At(w, "RenameStatus", {0, -665}, {880, 44}), "", 28, Color{0.75f, 0.2f, 0.2f, 1});
 
   SmallButton(w, "LeaderboardCloseBtn", {0, -735}, {420, 90}, "", 40, &view->closeText)->onClick.AddListener([view] {
     view->Close();
   });
+  OnOneLine(*view->closeText);
   return *view;
 }
 

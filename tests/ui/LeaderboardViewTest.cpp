@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/GameObject.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/InputField.h"
+#include "gui/RectTransform.h"
 #include "gui/Text.h"
 #include "play/OnlineSession.h"
 #include "services/LocalizedTextStore.h"
 #include "localization/LanguageCode.h"
+#include "input/Input.h"
 #include "play/GameManager.h"
+#include "render/SceneRenderer.h"
+#include "render/SoftwareRenderTarget.h"
+#include "render/Sprite.h"
 #include "shell/RecordingLeaderboard.h"
 #include "shell/ReplayWatcher.h"
 
@@ -240,6 +246,55 @@ TEST_F(LeaderboardViewTest, AWatchButtonHandsTheDownloadedReplayOverOrSaysInAToa
   ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
   view.Watch(true, 1);
   EXPECT_FALSE(view.isDownloading());
+}
+
+// The words of every button of the view (tabs, pages, watch, rename, close) and the name
+// caption, drawn in each of the eight languages on a small, a middling and a large screen:
+// each stays on one line inside its box.
+TEST_F(LeaderboardViewTest, EveryButtonsWordsStandOnOneLineInEveryLanguage) {
+  mt::SceneRenderer renderer;
+  if (renderer.text().fontPath().find("NotoSansCJK") == std::string::npos) GTEST_SKIP() << "Noto Sans CJK is not installed";
+  ASSERT_TRUE(RunUntil([&] { return service->IsLoggedIn(); }));
+  LeaderboardView& view = View();
+  Seconds(2);  // the intro cover is open
+  const std::pair<int, int> screens[] = {{540, 1200}, {600, 1300}, {1080, 2400}};
+  for (auto [width, height] : screens) {
+    input->SetScreenSize(width, height);
+    input->SetSafeArea({0, 0, static_cast<float>(width), static_cast<float>(height)});
+    mt::SoftwareRenderTarget target(width, height);
+    for (const char* code : {"ES", "KR", "DE", "JP", "US", "RU", "FR", "CN"}) {
+      SCOPED_TRACE(std::string(code) + " on " + std::to_string(width) + "x" + std::to_string(height));
+      app->Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*LanguageFromCode(code)));
+      view.Close();
+      view.Open();
+      ASSERT_TRUE(RunUntil([&] { return Loaded(); }));
+      ASSERT_TRUE(view.renameGroup->activeInHierarchy());
+      renderer.Render(target);
+
+      int checked = 0;
+      for (const mt::DrawnText& drawn : renderer.drawnTexts()) {
+        const mt::Text& label = *drawn.label;
+        const mt::GameObject* holder = label.gameObject().parent();
+        const bool onButton = holder && holder->GetComponent<mt::Button>();
+        if (!onButton && &label != view.nameLabel) continue;
+        const mt::Rect box = label.rectTransform()->rect();
+        const mt::Vec2 extent = renderer.LabelExtent(label);
+        const std::string name = label.gameObject().name + " \"" + label.text() + "\"";
+        ASSERT_GT(extent.x, 0) << name << " is not drawn";
+        ++checked;
+        EXPECT_TRUE(extent.x <= box.width + 1 && extent.y <= box.height + 1)
+            << name << ": " << extent.x << " x " << extent.y << " of words in a " << box.width << " x " << box.height;
+        // One line: no taller than the words set unwrapped at the label's own size.
+        const float scale = drawn.box.height / box.height;
+        auto line = renderer.text().Render(label.text(), static_cast<int>(std::lround(label.fontSize() * scale)), 0,
+                                           label.alignment());
+        ASSERT_TRUE(line);
+        EXPECT_LE(extent.y, line->height / scale * 1.05f)
+            << name << " breaks onto more lines (" << line->width / scale << " wide unbroken, in " << box.width << ")";
+      }
+      EXPECT_GE(checked, 10) << "three tabs, two page buttons, watch buttons, rename, close and the name caption";
+    }
+  }
 }
 
 class OfflineLeaderboardViewTest : public PlaySession {};
