@@ -71,6 +71,8 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::LeaderboardWatchText: return "LeaderboardWatchText";
     case TextKey::ReplayUnavailableText: return "ReplayUnavailableText";
     case TextKey::ReplayOtherVersionText: return "ReplayOtherVersionText";
+    // top bar
+    case TextKey::NextDongleText: return "NextDongleText";
   }
   return "Unknown";
 }

@@ -73,6 +73,8 @@ enum class TextKey {
   LeaderboardWatchText = 58,     ///< a board row's button that plays its game
   ReplayUnavailableText = 59,    ///< toast: a replay could not be downloaded or is damaged
   ReplayOtherVersionText = 60,   ///< toast: a replay of another version of the game
+  // top bar
+  NextDongleText = 61,  ///< the caption over the next piece's preview
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

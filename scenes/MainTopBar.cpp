@@ -59,7 +59,7 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   UiBuilder::AddImage(nextBg, kPanel, false)->SetSprite(UiArt::Panel(264, 264, 44));
   RectTransform& nextText = UiBuilder::Rect(&next.gameObject(), "NextText", top, top, middle, {0, -0.15f * kSide},
                                             {200, 80});
-  Label(nextText, "NEXT", 52);
+  Label(nextText, GameTexts::Get(TextKey::NextDongleText), 52);
   RectTransform& previewRect = UiBuilder::Rect(&next.gameObject(), "PreviewNextDongle", {0.5f, 0.42f},
                                                {0.5f, 0.42f}, middle, {0, 0}, {80, 80});
   auto* preview = previewRect.gameObject().AddComponent<PreviewNextDongle>();
