@@ -59,7 +59,11 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   UiBuilder::AddImage(nextBg, kPanel, false)->SetSprite(UiArt::Panel(264, 264, 44));
   RectTransform& nextText = UiBuilder::Rect(&next.gameObject(), "NextText", top, top, middle, {0, -0.15f * kSide},
                                             {200, 80});
-  Label(nextText, GameTexts::Get(TextKey::NextDongleText), 52);
+  // The words may stand out past the caption's rectangle (which TopUIGroup scales to 35 % of
+  // the group's width) to nearly the panel's sides, so a long word keeps a readable size.
+  RectTransform& nextWords = UiBuilder::Rect(&nextText.gameObject(), "NextTextWords", {0, 0}, {1, 1}, middle,
+                                             {0, 0}, {200, 0});
+  Label(nextWords, GameTexts::Get(TextKey::NextDongleText), 52);
   RectTransform& previewRect = UiBuilder::Rect(&next.gameObject(), "PreviewNextDongle", {0.5f, 0.42f},
                                                {0.5f, 0.42f}, middle, {0, 0}, {80, 80});
   auto* preview = previewRect.gameObject().AddComponent<PreviewNextDongle>();

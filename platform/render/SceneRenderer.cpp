@@ -20,6 +20,7 @@
 #include "render/RenderTarget.h"
 #include "render/SortingLayers.h"
 #include "render/SpriteRenderer.h"
+#include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
 
 namespace mt {
@@ -33,6 +34,7 @@ struct SceneRenderer::TextCache {
     int boxHeight = 0;
     int minSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    int face = 0;  // the font face it was drawn with
     std::shared_ptr<Sprite> picture;
     Rect ink;     // the inked pixels of the picture (rows from the top)
     Vec2 extent;  // the inked width and the picture's height, in the label rectangle's units
@@ -276,6 +278,11 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
   const ScreenPlacement placement = ScreenPlacement::Of(
       {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())}, target.size());
   drawnTexts_.clear();
+  // The words are drawn with the face of the language the game shows them in.
+  if (LocalizedTextStore* texts = Application::Current().Find<LocalizedTextStore>()) {
+    text_.SetLanguage(texts->GetCurrentLanguage());
+  }
+  const int face = text_.faceIndex();
 
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
     for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
@@ -294,7 +301,7 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
       const Rect local = rect->rect();
       if (!(rasterScale > 0)) continue;
 
-      // The picture: kept while the string, size, wrapping and alignment stay.
+      // The picture: kept while the string, size, wrapping, alignment and face stay.
       const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize() * rasterScale)));
       const int wrapWidth = std::max(0, static_cast<int>(std::lround(local.width * rasterScale)));
       const int boxHeight = std::max(0, static_cast<int>(std::lround(local.height * rasterScale)));
@@ -303,13 +310,14 @@ void SceneRenderer::RenderCanvases(RenderTarget& target) {
       TextCache::Entry& entry = texts_->entries[label];
       if (!entry.picture || entry.text != label->text() || entry.pixelSize != pixelSize ||
           entry.wrapWidth != wrapWidth || entry.alignment != label->alignment() || entry.minSize != minSize ||
-          (minSize > 0 && entry.boxHeight != boxHeight)) {
+          (minSize > 0 && entry.boxHeight != boxHeight) || entry.face != face) {
         entry.text = label->text();
         entry.pixelSize = pixelSize;
         entry.wrapWidth = wrapWidth;
         entry.boxHeight = boxHeight;
         entry.minSize = minSize;
         entry.alignment = label->alignment();
+        entry.face = face;
         entry.picture = text_.Render(entry.text, pixelSize, wrapWidth, entry.alignment);
         // Best fit: the largest size from the least one up whose picture fits the box (wrapped
         // lines included), found by halving; the least size when none fits.

@@ -31,11 +31,12 @@ struct DrawnText {
 /// Draws the loaded scenes into a render target: the world through Camera::main() (sprites
 /// by sorting layer, then order; the water and the particles on their own layers), then
 /// every root canvas on top in screen pixels. The game's screen is scaled to the target's
-/// height and centred across it: a wider target shows more of the world on either side. Only active objects and enabled components are
-/// drawn. Text pictures are kept per label and made again only when its string, size,
-/// wrapping width or alignment changes. A frame's calls are gathered first and then played
-/// into the target, leaving out those that opaque pictures drawn later hide whole (the scene
-/// under the closed transition cover).
+/// height and centred across it: a wider target shows more of the world on either side. Only
+/// active objects and enabled components are drawn. Words are drawn with the font face of the
+/// current language (LocalizedTextStore's). Text pictures are kept per label and made again
+/// only when its string, size, wrapping width, alignment or face changes. A frame's calls are
+/// gathered first and then played into the target, leaving out those that opaque pictures
+/// drawn later hide whole (the scene under the closed transition cover).
 class SceneRenderer {
  public:
   SceneRenderer();

@@ -77,6 +77,12 @@ bool DecodeUtf8(const std::string& text, std::vector<Uint32>& out) {
   return true;
 }
 
+// The family name of each Noto Sans CJK face ends in its region's tag.
+const char* NotoFaceTag(int index) {
+  static const char* const tags[] = {" JP", " KR", " SC", " TC"};
+  return index >= 0 && index < 4 ? tags[index] : "";
+}
+
 }  // namespace
 
 // The opened font: one face, set to the pixel size asked for (opening the font again for
@@ -85,6 +91,10 @@ struct TextRasterizer::Fonts {
   bool searched = false;
   bool ttfReady = false;
   std::string path;
+  bool isNotoCollection = false;  // the Noto Sans CJK collection: one face per region
+  int wantedFace = 0;             // the Noto face index the language asks for
+  int openFace = -1;              // the face index of `font`
+  std::size_t opened = 0;
   TTF_Font* font = nullptr;
   int size = 0;
 
@@ -105,27 +115,67 @@ struct TextRasterizer::Fonts {
       std::string warning;
       path = FindFont(warning);
       if (!warning.empty()) Log::Warning(warning);
+      const std::string name = fs::path(path).filename().string();
+      isNotoCollection = name.rfind("NotoSansCJK", 0) == 0 && EndsWith(name, ".ttc");
     }
     return ttfReady && !path.empty();
   }
 
+  // The face index to open: the language's in the Noto collection, else the only one.
+  int FaceToOpen() const { return isNotoCollection ? wantedFace : 0; }
+
   TTF_Font* At(int pixelSize) {
     if (!Ready()) return nullptr;
+    if (font && openFace != FaceToOpen()) TTF_CloseFont(font), font = nullptr;
     if (font && size == pixelSize) return font;
     if (font && TTF_SetFontSize(font, pixelSize) == 0) {
       size = pixelSize;
       return font;
     }
     if (font) TTF_CloseFont(font), font = nullptr;
-    font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
+    const int face = FaceToOpen();
+    font = Open(face, pixelSize);
     if (!font) {
       Log::Error("text: cannot open font " + path + ": " + TTF_GetError());
       path.clear();
       return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    openFace = face;
     size = pixelSize;
     return font;
+  }
+
+  // Opens one face of the font; in the Noto collection, the face whose family carries the
+  // region's tag, should the collection order its faces otherwise, else its first face.
+  TTF_Font* Open(int face, int pixelSize) {
+    TTF_Font* opened = OpenIndex(face, pixelSize);
+    if (!isNotoCollection || face == 0) return opened;
+    const char* tag = NotoFaceTag(face);
+    if (opened && FamilyEndsWith(opened, tag)) return opened;
+    const long faces = opened ? TTF_FontFaces(opened) : 0;
+    if (opened) TTF_CloseFont(opened);
+    for (long other = 0; other < faces; ++other) {
+      if (other == face) continue;
+      if (TTF_Font* candidate = OpenIndex(static_cast<int>(other), pixelSize)) {
+        if (FamilyEndsWith(candidate, tag)) return candidate;
+        TTF_CloseFont(candidate);
+      }
+    }
+    Log::Warning(std::string("text: ") + path + " has no face named with" + tag + "; its first face is used");
+    return OpenIndex(0, pixelSize);
+  }
+
+  TTF_Font* OpenIndex(int face, int pixelSize) {
+    TTF_Font* made = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
+    if (!made) return nullptr;
+    ++opened;
+    TTF_SetFontHinting(made, TTF_HINTING_LIGHT);
+    return made;
+  }
+
+  static bool FamilyEndsWith(TTF_Font* face, const char* tag) {
+    const char* family = TTF_FontFaceFamilyName(face);
+    return family && EndsWith(family, tag);
   }
 };
 
@@ -137,6 +187,31 @@ const std::string& TextRasterizer::fontPath() {
   fonts_->Ready();
   return fonts_->path;
 }
+
+void TextRasterizer::SetLanguage(SystemLanguage language) { fonts_->wantedFace = NotoFaceIndex(language); }
+
+int TextRasterizer::NotoFaceIndex(SystemLanguage language) {
+  switch (language) {
+    case SystemLanguage::Korean: return 1;
+    case SystemLanguage::Chinese:
+    case SystemLanguage::ChineseSimplified: return 2;
+    case SystemLanguage::ChineseTraditional: return 3;
+    default: return 0;
+  }
+}
+
+int TextRasterizer::faceIndex() {
+  fonts_->Ready();
+  return fonts_->FaceToOpen();
+}
+
+std::string TextRasterizer::faceName() {
+  TTF_Font* font = fonts_->At(fonts_->size > 0 ? fonts_->size : 16);
+  const char* family = font ? TTF_FontFaceFamilyName(font) : nullptr;
+  return family ? family : "";
+}
+
+std::size_t TextRasterizer::facesOpened() const { return fonts_->opened; }
 
 bool TextRasterizer::Covers(const std::string& utf8) {
   TTF_Font* font = fonts_->At(16);

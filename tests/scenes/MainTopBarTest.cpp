@@ -34,7 +34,7 @@ TEST_P(MainTopBarWords, EveryCaptionIsInTheSceneLanguage) {
     const char* object;
     TextKey key;
   } captions[] = {
-      {"NextText", TextKey::NextDongleText},
+      {"NextTextWords", TextKey::NextDongleText},
       {"MyScoreTitleText", TextKey::MyScoreText},
       {"WorldRankTitleText", TextKey::WorldRankText},
       {"LeaderBoardText", TextKey::LeaderBoardText},
@@ -47,7 +47,9 @@ TEST_P(MainTopBarWords, EveryCaptionIsInTheSceneLanguage) {
     EXPECT_EQ(Caption(caption.object), words);
   }
   // The next piece's caption has words of its own in every language but English.
-  if (GetParam() != Language::English) EXPECT_NE(Caption("NextText"), "NEXT");
+  if (GetParam() != Language::English) {
+    EXPECT_NE(Caption("NextTextWords"), "NEXT");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainTopBarWords, ::testing::ValuesIn(kLanguages),

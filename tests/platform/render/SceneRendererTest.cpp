@@ -18,6 +18,7 @@
 #include "render/SoftwareRenderTarget.h"
 #include "render/SortingLayers.h"
 #include "render/SpriteRenderer.h"
+#include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
 
 namespace mt {
@@ -279,6 +280,30 @@ TEST_F(CanvasDrawingTest, AnUnchangedTextIsNotRenderedAgain) {
   object->SetActive(false);
   renderer.Render(target);
   EXPECT_EQ(renderer.textsCached(), 0u);
+}
+
+TEST_F(CanvasDrawingTest, AChangeOfLanguageRedrawsTheSameWordsInItsFace) {
+  if (renderer.text().fontPath().find("NotoSansCJK-Regular.ttc") == std::string::npos) {
+    GTEST_SKIP() << "the Noto Sans CJK collection is not installed";
+  }
+  LocalizedTextStore& texts = app.Get<LocalizedTextStore>();
+  texts.LoadTableText(R"({"languages": ["English"], "texts": {}})");
+  GameObject* object = Element("label", {0, 100}, {100, 60});
+  auto* label = object->AddComponent<Text>();
+  label->SetText("关闭");  // a name, the same in every language
+  label->SetFontSize(20);
+  renderer.Render(target);
+  EXPECT_EQ(renderer.text().faceName(), "Noto Sans CJK JP");
+  EXPECT_EQ(renderer.text().renderCount(), 1u);
+
+  texts.SetCurrentLanguage(SystemLanguage::Chinese);
+  renderer.Render(target);
+  renderer.Render(target);
+  EXPECT_EQ(renderer.text().faceName(), "Noto Sans CJK SC");
+  EXPECT_EQ(renderer.text().renderCount(), 2u) << "drawn again once, in the new face";
+  texts.SetCurrentLanguage(SystemLanguage::ChineseSimplified);
+  renderer.Render(target);
+  EXPECT_EQ(renderer.text().renderCount(), 2u) << "the same face: the picture is kept";
 }
 
 TEST(TextRasterizerTest, EveryScriptOfTheGameHasGlyphsAndLeavesInk) {
