@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk
+  libx11-dev   # the window asks the X server whether it renders directly (SDL2 needs it too)
   libpng-dev   # screenshots are written with libpng
   libopenal-dev
   libcurl4-openssl-dev libcpp-httplib-dev
