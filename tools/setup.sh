@@ -16,6 +16,7 @@ packages=(
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server
   xvfb xauth
+  strace   # the window test that checks the window start forks nothing
   # replays: zlib for the frames
   zlib1g-dev
   # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14

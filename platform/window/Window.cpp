@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "input/PortraitScreen.h"
 #include "window/CpuGl.h"
+#include "window/DesktopBus.h"
 #include "window/SdlRenderTarget.h"
 #include "window/SurfaceRenderTarget.h"
 #include "window/WindowInput.h"
@@ -184,6 +185,8 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
+
+void Window::PrepareProcess() { DesktopBus::NeverStartOne(); }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   SDL_SetMainReady();
