@@ -98,9 +98,6 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
                  error.c_str());
     return kExitUnusable;
   }
-  // The sound device opened meanwhile and takes the silent system's place (services keep
-  // their order in the frame) before the first frame's sources are made.
-  app.Install(device.get());
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
   mt::ScriptedInput* scripted = nullptr;
@@ -133,6 +130,11 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     app.RunFrame(frameSeconds);
     covered += frameSeconds;
     ++frames;
+    // The sound device takes over once it has opened, never holding up a frame (the first
+    // one least of all): the sources playing silently go on from where they are.
+    if (device.valid() && device.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      app.Get<mt::AudioSystem>().TakeBackendOf(*device.get());
+    }
     if ((line.frames && frames >= *line.frames) || (line.seconds && covered >= *line.seconds)) break;
 
     const int fps = mt::Time::targetFrameRate();
@@ -187,8 +189,8 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   // screenshot paints none (it draws nothing).
   if (!line.headless || screenshot) Game::PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
-  // A window's sound device opens on a worker while the window opens; until it is there (and
-  // in a headless run) the sound is silent.
+  // A window's sound device opens on a worker while the window opens and the first frame is
+  // made; until it is there (and in a headless run) the sound is silent.
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(true)));
   std::future<std::unique_ptr<mt::AudioSystem>> device;
   if (!line.headless) {

@@ -48,6 +48,14 @@ void AudioSystem::FinishPreparing() {
   if (preparation_) preparation_->Finish();
 }
 
+void AudioSystem::TakeBackendOf(AudioSystem& opened) {
+  if (&opened == this) return;
+  for (AudioSource* source : sources_) source->LeaveBackend();
+  std::swap(backend_, opened.backend_);
+  std::swap(kind_, opened.kind_);
+  for (AudioSource* source : sources_) source->Resound();
+}
+
 void AudioSystem::Draw() {
   const double dt = Time::unscaledDeltaTime();
   for (AudioSource* source : sources_) source->Advance(dt);

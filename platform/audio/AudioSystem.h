@@ -51,6 +51,10 @@ class AudioSystem : public Subsystem {
   void Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, bool urgent = false);
   /// Waits until every clip handed to Prepare is made (tests).
   void FinishPreparing();
+  /// Takes over the backend of `opened` (a system whose device opened elsewhere, after this
+  /// one's sources were made), which is left with this one's old backend: playing and
+  /// paused sources go on from where they are on the new one.
+  void TakeBackendOf(AudioSystem& opened);
 
   /// Advances every playing source by the frame's unscaled time.
   void Draw() override;
