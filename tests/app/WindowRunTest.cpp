@@ -171,5 +171,31 @@ TEST(WindowRunTest, AWindowStartForksNothing) {
   fs::remove_all(dir);
 }
 
+// Xvfb renders no GL directly (its only GL is Mesa's rasterizer on the CPU), so the window
+// draws with the game's own software renderer and never loads a GL library: the dynamic
+// loader's log of the run names none.
+TEST(WindowRunTest, UnderXvfbTheWindowLoadsNoGl) {
+  if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+  std::string pattern = (fs::temp_directory_path() / "mergetide-nogl-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  // The loader's log of the game alone (Xvfb itself loads Mesa's GL).
+  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
+                        "env LD_DEBUG=files LD_DEBUG_OUTPUT='" + (dir / "loads").string() + "' " +
+                        std::string(MERGETIDE_BINARY) + " --frames 30 --data-dir data --server http://127.0.0.1:9 > run.log 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string loads;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("loads", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    loads.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_NE(loads.find("libSDL2"), std::string::npos) << "the loader's log was written";
+  for (const char* gl : {"libGL.so", "libGLX", "libEGL", "_dri.so"}) EXPECT_EQ(loads.find(gl), std::string::npos) << gl;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace mergetide
