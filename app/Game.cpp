@@ -191,7 +191,7 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   InstallOnlineLeaderboard(config.serverUrl);
   // A window's sound device opens on a worker while the window opens and the first frame is
   // made; until it is there (and in a headless run) the sound is silent.
-  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(true)));
+  app.Install(std::make_unique<mt::AudioSystem>());
   std::future<std::unique_ptr<mt::AudioSystem>> device;
   if (!line.headless) {
     device = std::async(std::launch::async, [] { return std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(false)); });
