@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,7 +80,8 @@ void RunHeadless(mt::Application& app, const CommandLine& line) {
 
 // The window loop: real time drives the frames, paced to Time::targetFrameRate() (or to the
 // display when presenting does not wait for it). With --autoplay the bot keeps the pointer.
-int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render) {
+int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render,
+                std::future<std::unique_ptr<mt::AudioSystem>>& device) {
   mt::WindowOptions options;
   options.width = line.width;
   options.height = line.height;
@@ -96,9 +98,6 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
                  error.c_str());
     return kExitUnusable;
   }
-  // Painting starts once the window is open: opening it may fork (the desktop bus is started
-  // for it), and no thread of ours should be busy while a library forks.
-  Game::PaintLooksAhead();
   mt::Input& input = app.Get<mt::Input>();
   mt::ListenerHandle focus = window->focusLost().AddListener([&input] { input.NotifyFocusLost(); });
   mt::ScriptedInput* scripted = nullptr;
@@ -131,6 +130,11 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     app.RunFrame(frameSeconds);
     covered += frameSeconds;
     ++frames;
+    // The sound device takes over once it has opened, never holding up a frame (the first
+    // one least of all): the sources playing silently go on from where they are.
+    if (device.valid() && device.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      app.Get<mt::AudioSystem>().TakeBackendOf(*device.get());
+    }
     if ((line.frames && frames >= *line.frames) || (line.seconds && covered >= *line.seconds)) break;
 
     const int fps = mt::Time::targetFrameRate();
@@ -180,11 +184,18 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
   config.debugPanels = line.debug;
   mt::Application app(config);
-  // A headless screenshot's looks are painted on workers from now on (a window's once it is
-  // open); a headless run without one paints none (it draws nothing).
-  if (line.headless && screenshot) Game::PaintLooksAhead();
+  // Where a picture is drawn, the looks are painted on workers from now on, while a window
+  // opens (opening it never forks: see Window::PrepareProcess); a headless run without a
+  // screenshot paints none (it draws nothing).
+  if (!line.headless || screenshot) Game::PaintLooksAhead();
   InstallOnlineLeaderboard(config.serverUrl);
-  app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
+  // A window's sound device opens on a worker while the window opens and the first frame is
+  // made; until it is there (and in a headless run) the sound is silent.
+  app.Install(std::make_unique<mt::AudioSystem>());
+  std::future<std::unique_ptr<mt::AudioSystem>> device;
+  if (!line.headless) {
+    device = std::async(std::launch::async, [] { return std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(false)); });
+  }
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   Game::RegisterScenes();
   if (!app.scenes().IsRegistered(firstScene)) {
@@ -217,7 +228,7 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   if (line.headless) {
     RunHeadless(app, line);
   } else {
-    code = RunWindowed(app, line, *render);
+    code = RunWindowed(app, line, *render, device);
   }
 
   if (code == 0 && screenshot && !render->screenshotWritten()) {
@@ -254,6 +265,9 @@ std::optional<std::string> Game::FindAssets(std::string& error) {
 }
 
 int Game::Run(const CommandLine& line, const std::string& dataDir) {
+  // First, before any thread starts: a window run's window opens while workers paint and the
+  // sound device opens.
+  if (!line.headless) mt::Window::PrepareProcess();
   std::string error;
   const bool screenshot = !line.screenshotPath.empty();
   if (screenshot && !mt::PngWriter::CheckPath(line.screenshotPath, error)) {

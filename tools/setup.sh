@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk
+  libx11-dev   # the window asks the X server whether it renders directly (SDL2 needs it too)
   libpng-dev   # screenshots are written with libpng
   libopenal-dev
   libcurl4-openssl-dev libcpp-httplib-dev
@@ -15,6 +16,7 @@ packages=(
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server
   xvfb xauth
+  strace   # the window test that checks the window start forks nothing
   # replays: zlib for the frames
   zlib1g-dev
   # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14

@@ -52,6 +52,8 @@ int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::st
   config.version = MERGETIDE_VERSION;
   int code = 0;
   mt::Application app(config);
+  // A window's looks are painted on workers from now on, while the window opens, as in a game.
+  if (!line.headless) Game::PaintLooksAhead();
   app.Install(std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(line.headless)));
   Game::RegisterScenes();
   app.scenes().sceneLoaded.AddListener(

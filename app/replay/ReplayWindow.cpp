@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "app/Game.h"
 #include "app/replay/ReplayOverlay.h"
 #include "app/replay/ReplayPlayback.h"
 #include "core/Application.h"
@@ -35,8 +34,6 @@ int ReplayWindow::Run(mt::Application& app, ReplayPlayback& playback, const Repl
     std::fprintf(stderr, "mergetide: %s; run with --headless to check a replay without a window\n", error.c_str());
     return 1;
   }
-  // The looks are painted on workers from now on (once the window is open, as in a game).
-  Game::PaintLooksAhead();
   mt::RenderSystem& render = app.Get<mt::RenderSystem>();
   ReplayOverlay overlay(window->target(), playback);
 

@@ -133,6 +133,20 @@ void AudioSource::Detach() {
   position_ = 0;
 }
 
+void AudioSource::LeaveBackend() {
+  if (system_ && voice_) system_->backend().DestroyVoice(voice_);
+  voice_ = 0;
+}
+
+void AudioSource::Resound() {
+  if (!system_ || !playing_ || !clip_) return;
+  if (!clip_->ready()) system_->Prepare({clip_}, true);
+  voice_ = system_->backend().CreateVoice();
+  system_->backend().SetParameters(voice_, volume_, pitch_, loop_);
+  system_->backend().Play(voice_, clip_, loop_, position_);
+  if (paused_) system_->backend().Pause(voice_);
+}
+
 void AudioSource::PushParameters() {
   if (system_ && voice_) system_->backend().SetParameters(voice_, volume_, pitch_, loop_);
 }

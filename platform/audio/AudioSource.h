@@ -68,6 +68,10 @@ class AudioSource : public Component {
   AudioSystem* EnsureSystem();
   /// Forgets the system (it is going away); the sound stops.
   void Detach();
+  /// Gives up its voice on the system's backend (the system is moving to another one).
+  void LeaveBackend();
+  /// Takes a voice on the system's new backend and, when playing or paused, goes on there from where it is.
+  void Resound();
   void PushParameters();
 
   std::shared_ptr<AudioClip> clip_;

@@ -1,6 +1,7 @@
 #include "audio/AudioSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "audio/AudioSource.h"
 #include "audio/AudioClip.h"
@@ -33,7 +34,17 @@ AudioBackendKind AudioSystem::ChooseFor(bool headless) {
 }
 
 void AudioSystem::Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, bool urgent) {
-  if (!backend_->audible()) return;
+  if (!backend_->audible()) {
+    // Each clip once (a silent run asks again at every play).
+    for (const std::shared_ptr<AudioClip>& clip : clips) {
+      if (!clip || clip->ready()) continue;
+      const bool known = std::any_of(wanted_.begin(), wanted_.end(), [&clip](const std::weak_ptr<AudioClip>& w) {
+        return !w.owner_before(clip) && !clip.owner_before(w);
+      });
+      if (!known) wanted_.push_back(clip);
+    }
+    return;
+  }
   if (!preparation_) preparation_ = std::make_unique<BackgroundWork>(BackgroundWork::WorkersBesideTheGame(2));
   // Urgent clips go to the front in their own order.
   for (auto it = clips.rbegin(); urgent && it != clips.rend(); ++it) {
@@ -46,6 +57,20 @@ void AudioSystem::Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, 
 
 void AudioSystem::FinishPreparing() {
   if (preparation_) preparation_->Finish();
+}
+
+void AudioSystem::TakeBackendOf(AudioSystem& opened) {
+  if (&opened == this) return;
+  for (AudioSource* source : sources_) source->LeaveBackend();
+  std::swap(backend_, opened.backend_);
+  std::swap(kind_, opened.kind_);
+  for (AudioSource* source : sources_) source->Resound();
+  if (!backend_->audible()) return;
+  std::vector<std::shared_ptr<AudioClip>> wanted;
+  for (const std::weak_ptr<AudioClip>& clip : std::exchange(wanted_, {})) {
+    if (auto alive = clip.lock()) wanted.push_back(std::move(alive));
+  }
+  Prepare(wanted);
 }
 
 void AudioSystem::Draw() {

@@ -46,11 +46,17 @@ class AudioSystem : public Subsystem {
   std::size_t sourceCount() const { return sources_.size(); }
 
   /// Makes the samples of lazy clips ahead of their first play, on worker threads, the first
-  /// given first; the game thread never waits for it. Nothing is made for a silent backend.
+  /// given first; the game thread never waits for it. Nothing is made for a silent backend
+  /// (what it was asked for is made once a device takes over: see TakeBackendOf).
   /// `urgent` puts them before the rest (a clip asked to play).
   void Prepare(const std::vector<std::shared_ptr<AudioClip>>& clips, bool urgent = false);
   /// Waits until every clip handed to Prepare is made (tests).
   void FinishPreparing();
+  /// Takes over the backend of `opened` (a system whose device opened elsewhere, after this
+  /// one's sources were made), which is left with this one's old backend: playing and
+  /// paused sources go on from where they are on the new one, and the clips asked for while
+  /// silent are made ahead, the playing ones' first.
+  void TakeBackendOf(AudioSystem& opened);
 
   /// Advances every playing source by the frame's unscaled time.
   void Draw() override;
@@ -64,6 +70,7 @@ class AudioSystem : public Subsystem {
   AudioBackendKind kind_ = AudioBackendKind::Null;
   std::vector<AudioSource*> sources_;
   std::unique_ptr<BackgroundWork> preparation_;  // made on the first Prepare for a device
+  std::vector<std::weak_ptr<AudioClip>> wanted_;  // asked for while silent, in order
 };
 
 }  // namespace mt

@@ -12,6 +12,8 @@
 
 #include "core/Log.h"
 #include "input/PortraitScreen.h"
+#include "window/CpuGl.h"
+#include "window/DesktopBus.h"
 #include "window/SdlRenderTarget.h"
 #include "window/SurfaceRenderTarget.h"
 #include "window/WindowInput.h"
@@ -52,24 +54,6 @@ void KeepGlDriverLoaded() {
     // RTLD_NOLOAD: only the copy already there, now marked never to be unloaded.
     if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
   }
-}
-
-// True when the renderer's GL is a rasterizer on the CPU (Mesa's llvmpipe or softpipe, as in
-// a virtual display): then the engine's own software drawing, which redraws only what changed
-// and sends it through the window's surface, costs far less than GL drawing every frame.
-bool DrawsOnTheCpu(SDL_Renderer* renderer, const std::string& name) {
-  if (name == "software") return true;
-  if (name.rfind("opengl", 0) != 0) return false;
-  SDL_Window* window = SDL_RenderGetWindow(renderer);
-  if (!window || !SDL_GL_GetCurrentContext()) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const auto* text = reinterpret_cast<const char*>(getString(kGlRenderer));
-  const std::string gl = text ? text : "";
-  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
-         gl.find("Software Rasterizer") != std::string::npos || gl.find("swrast") != std::string::npos;
 }
 
 }  // namespace
@@ -144,6 +128,43 @@ struct Window::Impl {
     if (!held && at != buttons.end()) buttons.erase(at);
   }
 
+  // The GPU with vsync if there is one, else SDL's own software renderer.
+  bool MakeRenderer(std::string& error) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+      return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    rendererName = info.name ? info.name : "unknown";
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+  }
+
+  // The engine's software drawing into the window's surface, which is the display's own
+  // memory (shared with the X server where it can be), not a GL texture. False when the
+  // window has no surface.
+  bool DrawIntoSurface() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto surface = std::make_unique<SurfaceRenderTarget>(window);
+    if (!surface->usable()) return false;
+    surfaceTarget = std::move(surface);
+    rendererName = "software, changed areas only (the GL here draws on the CPU)";
+    vsync = false;
+    return true;
+  }
+
+  // The screen's first layout, and a line in the log about the window.
+  void ShowReady() {
+    RefreshScreen();
+    Log::Info("window: " + std::to_string(state.displayWidth) + "x" + std::to_string(state.displayHeight) +
+              " pixels (game screen " + std::to_string(state.screenWidth) + "x" + std::to_string(state.screenHeight) +
+              "), renderer " + rendererName + (vsync ? ", vsync" : ""));
+  }
+
   void RefreshScreen() {
     Vec2 pixels = PixelSize();
     screenArea = PortraitScreen::Within(pixels, options.widestAspect);
@@ -164,6 +185,8 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
+
+void Window::PrepareProcess() { DesktopBus::NeverStartOne(); }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   SDL_SetMainReady();
@@ -190,46 +213,23 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
-  // The GPU with vsync if there is one, else SDL's own software renderer.
-  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  impl->renderer = SDL_CreateRenderer(impl->window, -1, rendererFlags);
-  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl->renderer) {
-    error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
-    return nullptr;
+  // Where GL is known to draw on the CPU, no renderer is made at all (making one loads and
+  // starts the whole GL driver, the longest part of opening the window in a virtual display).
+  if (CpuGl::KnownBeforehand(impl->window) && impl->DrawIntoSurface()) {
+    impl->ShowReady();
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
   }
+  // Otherwise a renderer, and its GL asked whether it draws on the CPU.
+  if (!impl->MakeRenderer(error)) return nullptr;
   KeepGlDriverLoaded();
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(impl->renderer, &info);
-  impl->rendererName = info.name ? info.name : "unknown";
-  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  if (DrawsOnTheCpu(impl->renderer, impl->rendererName)) {
-    // The window's surface and a renderer cannot both draw into one window; the surface is
-    // the display's own memory (shared with the X server where it can be), not a GL texture.
+  if (CpuGl::DrawsWith(impl->renderer, impl->rendererName)) {
+    // The window's surface and a renderer cannot both draw into one window.
     SDL_DestroyRenderer(impl->renderer);
     impl->renderer = nullptr;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    auto surface = std::make_unique<SurfaceRenderTarget>(impl->window);
-    if (surface->usable()) {
-      impl->surfaceTarget = std::move(surface);
-      impl->rendererName = "software, changed areas only (the GL here draws on the CPU)";
-      impl->vsync = false;
-    } else {
-      surface.reset();
-      impl->renderer = SDL_CreateRenderer(impl->window, -1, rendererFlags);
-      if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-      if (!impl->renderer) {
-        error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
-        return nullptr;
-      }
-    }
+    if (!impl->DrawIntoSurface() && !impl->MakeRenderer(error)) return nullptr;
   }
   if (impl->renderer) impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
-  impl->RefreshScreen();
-  Log::Info("window: " + std::to_string(impl->state.displayWidth) + "x" + std::to_string(impl->state.displayHeight) +
-            " pixels (game screen " + std::to_string(impl->state.screenWidth) + "x" +
-            std::to_string(impl->state.screenHeight) + "), renderer " + impl->rendererName +
-            (impl->vsync ? ", vsync" : ""));
+  impl->ShowReady();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

@@ -19,6 +19,10 @@ class RenderTarget;
 /// finger drive the one pointer; Escape and the Android back key are "Cancel".
 class Window {
  public:
+  /// Readies a process that will open a window; call it first, before the process starts
+  /// threads. Opening the window then never forks (where no desktop bus runs, none is
+  /// started for it), so other threads may work while it opens.
+  static void PrepareProcess();
   /// Opens a window; null (with `error` saying why) when no display can be opened.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
   Window(const Window&) = delete;

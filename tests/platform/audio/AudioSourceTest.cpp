@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,15 @@ class RecordingBackend : public AudioBackend {
     std::vector<std::string> log;
     float gain = -1;
     float pitch = -1;
+    std::map<std::string, double> offsetOf;  // each clip's last play, from where in it (seconds)
   };
   explicit RecordingBackend(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
   const char* name() const override { return "recording"; }
   AudioVoiceId CreateVoice() override { return ++last_; }
   void DestroyVoice(AudioVoiceId) override { calls_->log.push_back("destroy"); }
-  void Play(AudioVoiceId, const std::shared_ptr<AudioClip>& clip, bool, double) override {
+  void Play(AudioVoiceId, const std::shared_ptr<AudioClip>& clip, bool, double offsetSeconds) override {
     calls_->log.push_back("play " + clip->name());
+    calls_->offsetOf[clip->name()] = offsetSeconds;
   }
   void Stop(AudioVoiceId) override { calls_->log.push_back("stop"); }
   void Pause(AudioVoiceId) override { calls_->log.push_back("pause"); }
@@ -201,6 +205,50 @@ TEST_F(AudioSourceTest, ReplacedAudioSystemLeavesNoDanglingSource) {
   app.RunFrames(31);
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(app.Get<AudioSystem>().sourceCount(), 1u);
+}
+
+// A sound device that opened late takes over: the old backend gives up every voice, the new
+// one picks up the playing source where it is and the paused one held, and nothing else.
+TEST_F(AudioSourceTest, ADeviceTakingOverGoesOnWhereEachSourceIs) {
+  auto before = std::make_shared<RecordingBackend::Calls>();
+  auto after = std::make_shared<RecordingBackend::Calls>();
+  app.Install(std::make_unique<AudioSystem>(std::make_unique<RecordingBackend>(before)));
+  auto* held = object->AddComponent<AudioSource>();
+  held->SetClip(AudioSynth::ToClip("held", AudioSynth::Render({.seconds = 0.5f})));
+  auto* silent = object->AddComponent<AudioSource>();
+  silent->SetClip(AudioSynth::ToClip("unplayed", AudioSynth::Render({.seconds = 0.5f})));
+  source->SetLoop(true);
+  source->SetVolume(0.3f);
+  source->Play();
+  held->Play();
+  app.RunFrames(12);
+  held->Pause();
+  app.RunFrames(3);
+  const double position = source->time(), heldAt = held->time();
+  ASSERT_GT(position, 0.2);
+
+  AudioSystem opened(std::make_unique<RecordingBackend>(after));
+  app.Get<AudioSystem>().TakeBackendOf(opened);
+  EXPECT_EQ(before->log, (std::vector<std::string>{"play half", "play held", "pause", "destroy", "destroy"}));
+  // The sources in the system's order; the held one is paused right after it starts.
+  std::vector<std::string> started = after->log;
+  std::erase(started, "pause");
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, (std::vector<std::string>{"play half", "play held"}));
+  auto heldPlay = std::find(after->log.begin(), after->log.end(), "play held");
+  ASSERT_NE(heldPlay, after->log.end());
+  ASSERT_NE(heldPlay + 1, after->log.end());
+  EXPECT_EQ(*(heldPlay + 1), "pause");
+  EXPECT_DOUBLE_EQ(after->offsetOf["half"], position);
+  EXPECT_DOUBLE_EQ(after->offsetOf["held"], heldAt);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(held->isPaused());
+  EXPECT_EQ(std::string(app.Get<AudioSystem>().backendName()), "recording");
+  // The sources stay with their system, now on the new backend.
+  held->UnPause();
+  app.RunFrames(60);
+  EXPECT_EQ(after->log.back(), "stop") << "the held clip ran out on the new backend";
+  EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

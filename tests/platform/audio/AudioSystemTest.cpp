@@ -161,5 +161,34 @@ TEST(AudioSystem, AClipPlayedBeforeItIsMadeStartsOnTheDeviceOnceReadyWithoutHold
   EXPECT_TRUE(source->isPlaying());
 }
 
+// A window's sound device opens after the first frame: what the silent system was asked to
+// make ahead (each clip once, however often asked) is made once the device takes over, and
+// nothing before.
+TEST(AudioSystem, ClipsAskedForWhileSilentAreMadeOnceADeviceTakesOver) {
+  UseSilentOpenAlDriver();
+  Application app;
+  auto& audio = app.Install(std::make_unique<AudioSystem>());
+  std::atomic<int> made{0};
+  std::promise<void> open;
+  open.set_value();
+  const std::shared_future<void> gate = open.get_future().share();
+  auto first = GatedClip(0.2f, made, gate);
+  auto second = GatedClip(0.2f, made, gate);
+  audio.Prepare({first, second});
+  audio.Prepare({first}, true);
+  app.RunFrames(2);
+  EXPECT_EQ(made, 0) << "nothing is made for the silent backend";
+
+  AudioSystem opened(AudioBackendKind::OpenAL);
+  if (opened.backendKind() != AudioBackendKind::OpenAL) GTEST_SKIP() << "no OpenAL device on this machine";
+  audio.TakeBackendOf(opened);
+  EXPECT_EQ(audio.backendKind(), AudioBackendKind::OpenAL);
+  EXPECT_EQ(opened.backendKind(), AudioBackendKind::Null);
+  audio.FinishPreparing();
+  EXPECT_EQ(made, 2) << "each clip made once";
+  EXPECT_TRUE(first->ready());
+  EXPECT_TRUE(second->ready());
+}
+
 }  // namespace
 }  // namespace mt
