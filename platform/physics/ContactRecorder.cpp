@@ -31,17 +31,34 @@ void Send(Collider2D& receiver, bool evenIfInactive, Call call) {
 // objects and components are deleted only between the frame's phases, never by a physics
 // callback, and should one be deleted meanwhile all the same (a callback tearing things
 // down at once), the rest of the object is not told. The components that do nothing in
-// the step are passed by.
+// the step are passed by. With `tally` (the receiver's state, for a collision stay) its
+// count of listeners is brought up to date on the way (one found to do nothing drops out).
 template <class Call>
-void SendStay(Collider2D& receiver, Component::IdleStep step, Call call) {
+void SendStay(Collider2D& receiver, Component::IdleStep step, Call call, ColliderState* tally = nullptr) {
   const Lifecycle& lifecycle = Application::Current().lifecycle();
   const std::uint64_t deletions = lifecycle.deletions();
   const GameObject& object = receiver.gameObject();
+  int listeners = 0;
+  Component* last = nullptr;
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     Component* component = object.components()[i].get();
-    if (component->isActiveAndEnabled() && !component->IsIdleIn(step)) call(*component);
+    if (component->isActiveAndEnabled() && !component->IsIdleIn(step)) {
+      call(*component);
+      if (!component->IsIdleIn(step)) {
+        ++listeners;
+        last = component;
+      }
+    }
     if (lifecycle.deletions() != deletions) return;
   }
+  if (tally) {
+    tally->collisionStayListeners = listeners;
+    tally->collisionStayListener = last;
+  }
+}
+
+bool SameSide(const SettledSide& x, const SettledSide& y) {
+  return x.body == y.body && x.listener == y.listener && x.state == y.state;
 }
 
 }  // namespace
@@ -162,16 +179,40 @@ bool PhysicsWorldImpl::HearsStay(const Collider2D& receiver, bool collision) {
   const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
   ColliderState& state = *receiver.state_;
   if (state.listenersVersion != version) {
-    state.hearsCollisionStay = false;
+    state.collisionStayListeners = 0;
+    state.collisionStayListener = nullptr;
     state.hearsTriggerStay = false;
     for (const auto& component : receiver.gameObject().components()) {
       if (!component->isActiveAndEnabled()) continue;
-      state.hearsCollisionStay = state.hearsCollisionStay || !component->IsIdleIn(Component::kIdleCollisionStay);
+      if (!component->IsIdleIn(Component::kIdleCollisionStay)) {
+        ++state.collisionStayListeners;
+        state.collisionStayListener = component.get();
+      }
       state.hearsTriggerStay = state.hearsTriggerStay || !component->IsIdleIn(Component::kIdleTriggerStay);
     }
     state.listenersVersion = version;
   }
-  return collision ? state.hearsCollisionStay : state.hearsTriggerStay;
+  return collision ? state.collisionStayListeners > 0 : state.hearsTriggerStay;
+}
+
+SettledSide PhysicsWorldImpl::StaySideOf(const Collider2D& receiver) {
+  SettledSide side;
+  side.body = receiver.state_->body;
+  if (!HearsStay(receiver, true)) return side;
+  const ColliderState& state = *receiver.state_;
+  side.listener = state.collisionStayListener;
+  side.state = state.collisionStayListeners == 1 ? side.listener->CollisionStayState() : Component::kStayUnsettled;
+  return side;
+}
+
+bool PhysicsWorldImpl::StaysSettled(const PairRecord& pair, std::uint64_t hierarchy) {
+  // The sides' bodies and listeners stand while the pair and the hierarchy's version last.
+  if (pair.settledStep < 0 || pair.settledHierarchy != hierarchy) return false;
+  for (const SettledSide* side : {&pair.settledA, &pair.settledB}) {
+    if (side->body->lastActiveStep > pair.settledStep || side->body->body->IsAwake()) return false;
+    if (side->listener && side->listener->CollisionStayState() != side->state) return false;
+  }
+  return true;
 }
 
 PairRecord* PhysicsWorldImpl::StillPaired(const PairEntry& entry, std::uint64_t erasedBefore) {
@@ -201,24 +242,44 @@ void PhysicsWorldImpl::DispatchStays() {
   }
 
   // Solid contacts that go on, each side told once per step, as for a new contact.
+  // A pair at rest is left out: both bodies have lain still since its stays were last
+  // heard, those stays changed neither side's CollisionStayState, and both states and the
+  // hierarchy are what they were then; by the promise of CollisionStayState, telling it
+  // again would change nothing.
   constexpr auto kCollision = Component::kIdleCollisionStay;
+  constexpr auto kUnsettled = Component::kStayUnsettled;
+  const Lifecycle& lifecycle = Application::Current().lifecycle();
   erasedBefore = pairsErased;
   stayPairs.assign(collisionPairs.begin(), collisionPairs.end());
   for (const PairEntry& entry : stayPairs) {
     PairRecord* pair = StillPaired(entry, erasedBefore);
     if (!pair || pair->enteredStep == steps) continue;
+    const std::uint64_t hierarchy = lifecycle.hierarchyVersion();
+    if (StaysSettled(*pair, hierarchy)) continue;
+    pair->settledStep = -1;
     Collider2D* a = pair->a;
     Collider2D* b = pair->b;
+    const SettledSide sideA = StaySideOf(*a), sideB = StaySideOf(*b);
     const Vec2 point = pair->point, normal = pair->normal;
     if (HearsStay(*a, true)) {
       Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
-      SendStay(*a, kCollision, [&](Component& c) { c.OnCollisionStay2D(toA); });
+      SendStay(*a, kCollision, [&](Component& c) { c.OnCollisionStay2D(toA); }, a->state_.get());
       // The first side may have ended the contact (a collider switched off); the second then hears nothing.
       if (!StillPaired(entry, erasedBefore)) continue;
     }
     if (HearsStay(*b, true)) {
       Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
-      SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); });
+      SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); }, b->state_.get());
+    }
+    // Still touching, and told without changing anything: settled until something changes.
+    pair = StillPaired(entry, erasedBefore);
+    if (pair && sideA.state != kUnsettled && sideB.state != kUnsettled && lifecycle.hierarchyVersion() == hierarchy &&
+        sideA.body && sideA.body->body && sideB.body && sideB.body->body && SameSide(StaySideOf(*a), sideA) &&
+        SameSide(StaySideOf(*b), sideB)) {
+      pair->settledStep = steps;
+      pair->settledHierarchy = hierarchy;
+      pair->settledA = sideA;
+      pair->settledB = sideB;
     }
   }
 }

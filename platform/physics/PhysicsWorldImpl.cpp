@@ -266,6 +266,7 @@ void PhysicsWorldImpl::RefreshCollider(Collider2D& collider) {
     return;
   }
   Disturbed();
+  Stirred(*state.body);
   b2Body* body = state.body->body;
   bool inPlace = collider.isTrigger == state.isTrigger && state.fixtures.size() == 1 &&
                  (sameShape || (InPlace(state.geometry, geometry) && Finite(geometry)));
@@ -297,12 +298,16 @@ bool PhysicsWorldImpl::SyncIn() {
     BodyLink& link = *bodies[i]->link_;
     if (!link.body) continue;
     if (PushTransform(link)) Disturbed();
+    if (link.body->IsAwake()) Stirred(link);  // it may move in this step
     awake = awake || (link.body->IsEnabled() && link.body->IsAwake() && link.body->GetType() != b2_staticBody);
   }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     Collider2D& collider = *colliders[i];
     ColliderState& state = *collider.state_;
-    if (state.ownBody && state.ownBody->body && PushTransform(*state.ownBody)) Disturbed();
+    if (state.ownBody && state.ownBody->body && PushTransform(*state.ownBody)) {
+      Disturbed();
+      Stirred(*state.ownBody);
+    }
     if (state.body && state.body->body) RefreshCollider(collider);
   }
   return awake;
@@ -315,6 +320,7 @@ bool PhysicsWorldImpl::SyncOut() {
     b2Body* body = link.body;
     if (!body || !body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody) continue;
     awake = true;
+    link.lastActiveStep = steps;
     Transform& t = link.object->transform();
     Vec3 current = t.position();
     b2Vec2 p = body->GetPosition();
