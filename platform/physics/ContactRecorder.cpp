@@ -31,29 +31,16 @@ void Send(Collider2D& receiver, bool evenIfInactive, Call call) {
 // objects and components are deleted only between the frame's phases, never by a physics
 // callback, and should one be deleted meanwhile all the same (a callback tearing things
 // down at once), the rest of the object is not told. The components that do nothing in
-// the step are passed by. With `tally` (the receiver's state, for a collision stay) its
-// count of listeners is brought up to date on the way (one found to do nothing drops out).
+// the step are passed by.
 template <class Call>
-void SendStay(Collider2D& receiver, Component::IdleStep step, Call call, ColliderState* tally = nullptr) {
+void SendStay(Collider2D& receiver, Component::IdleStep step, Call call) {
   const Lifecycle& lifecycle = Application::Current().lifecycle();
   const std::uint64_t deletions = lifecycle.deletions();
   const GameObject& object = receiver.gameObject();
-  int listeners = 0;
-  Component* last = nullptr;
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     Component* component = object.components()[i].get();
-    if (component->isActiveAndEnabled() && !component->IsIdleIn(step)) {
-      call(*component);
-      if (!component->IsIdleIn(step)) {
-        ++listeners;
-        last = component;
-      }
-    }
+    if (component->isActiveAndEnabled() && !component->IsIdleIn(step)) call(*component);
     if (lifecycle.deletions() != deletions) return;
-  }
-  if (tally) {
-    tally->collisionStayListeners = listeners;
-    tally->collisionStayListener = last;
   }
 }
 
@@ -179,30 +166,38 @@ bool PhysicsWorldImpl::HearsStay(const Collider2D& receiver, bool collision) {
   const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
   ColliderState& state = *receiver.state_;
   if (state.listenersVersion != version) {
-    state.collisionStayListeners = 0;
-    state.collisionStayListener = nullptr;
+    state.hearsCollisionStay = false;
     state.hearsTriggerStay = false;
     for (const auto& component : receiver.gameObject().components()) {
       if (!component->isActiveAndEnabled()) continue;
-      if (!component->IsIdleIn(Component::kIdleCollisionStay)) {
-        ++state.collisionStayListeners;
-        state.collisionStayListener = component.get();
-      }
+      state.hearsCollisionStay = state.hearsCollisionStay || !component->IsIdleIn(Component::kIdleCollisionStay);
       state.hearsTriggerStay = state.hearsTriggerStay || !component->IsIdleIn(Component::kIdleTriggerStay);
     }
     state.listenersVersion = version;
   }
-  return collision ? state.collisionStayListeners > 0 : state.hearsTriggerStay;
+  return collision ? state.hearsCollisionStay : state.hearsTriggerStay;
 }
 
 SettledSide PhysicsWorldImpl::StaySideOf(const Collider2D& receiver) {
+  // Counted afresh (only for sleeping pairs told their stays): a component found to leave
+  // its stays as they are drops out without a change of the hierarchy.
   SettledSide side;
   side.body = receiver.state_->body;
-  if (!HearsStay(receiver, true)) return side;
-  const ColliderState& state = *receiver.state_;
-  side.listener = state.collisionStayListener;
-  side.state = state.collisionStayListeners == 1 ? side.listener->CollisionStayState() : Component::kStayUnsettled;
+  int listeners = 0;
+  for (const auto& component : receiver.gameObject().components()) {
+    if (component->isActiveAndEnabled() && !component->IsIdleIn(Component::kIdleCollisionStay)) {
+      ++listeners;
+      side.listener = component.get();
+    }
+  }
+  if (listeners > 1) side.state = Component::kStayUnsettled;
+  else if (side.listener) side.state = side.listener->CollisionStayState();
   return side;
+}
+
+bool PhysicsWorldImpl::Asleep(const Collider2D& collider) {
+  const BodyLink* link = collider.state_->body;
+  return link && link->body && !link->body->IsAwake();
 }
 
 bool PhysicsWorldImpl::StaysSettled(const PairRecord& pair, std::uint64_t hierarchy) {
@@ -259,23 +254,29 @@ void PhysicsWorldImpl::DispatchStays() {
     pair->settledStep = -1;
     Collider2D* a = pair->a;
     Collider2D* b = pair->b;
-    const SettledSide sideA = StaySideOf(*a), sideB = StaySideOf(*b);
+    // Only a pair whose bodies both sleep can settle (an awake body counts as stirred at
+    // the next step anyway), so only then are the sides looked at.
+    const bool asleep = Asleep(*a) && Asleep(*b);
+    SettledSide sideA, sideB;
+    if (asleep) {
+      sideA = StaySideOf(*a);
+      sideB = StaySideOf(*b);
+    }
     const Vec2 point = pair->point, normal = pair->normal;
     if (HearsStay(*a, true)) {
       Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
-      SendStay(*a, kCollision, [&](Component& c) { c.OnCollisionStay2D(toA); }, a->state_.get());
+      SendStay(*a, kCollision, [&](Component& c) { c.OnCollisionStay2D(toA); });
       // The first side may have ended the contact (a collider switched off); the second then hears nothing.
       if (!StillPaired(entry, erasedBefore)) continue;
     }
     if (HearsStay(*b, true)) {
       Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
-      SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); }, b->state_.get());
+      SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); });
     }
     // Still touching, and told without changing anything: settled until something changes.
     pair = StillPaired(entry, erasedBefore);
-    if (pair && sideA.state != kUnsettled && sideB.state != kUnsettled && lifecycle.hierarchyVersion() == hierarchy &&
-        sideA.body && sideA.body->body && sideB.body && sideB.body->body && SameSide(StaySideOf(*a), sideA) &&
-        SameSide(StaySideOf(*b), sideB)) {
+    if (asleep && pair && sideA.state != kUnsettled && sideB.state != kUnsettled &&
+        lifecycle.hierarchyVersion() == hierarchy && SameSide(StaySideOf(*a), sideA) && SameSide(StaySideOf(*b), sideB)) {
       pair->settledStep = steps;
       pair->settledHierarchy = hierarchy;
       pair->settledA = sideA;

@@ -1,7 +1,9 @@
 #include "physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -60,16 +62,31 @@ void Remember(ColliderState& state, const Collider2D& collider, ColliderGeometry
   state.isTrigger = collider.isTrigger;
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
 // Moves a body to where its object's transform stands, when code moved the object.
 // True when the object had been moved by code and its body was put where it now is.
 bool PushTransform(BodyLink& link) {
   const Transform& t = link.object->transform();
+  const b2Vec2& bp = link.body->GetPosition();
+  const float bodyAngle = link.body->GetAngle();
+  // A sleeping body and its object exactly as when last found in the same place: the
+  // answer is the same. (An awake one moves its object at each step: not worth a look.)
+  const bool asleep = !link.body->IsAwake();
+  if (asleep && link.placeSeen.Matches(t) && SameBits(bp.x, link.bodyPositionSeen.x) &&
+      SameBits(bp.y, link.bodyPositionSeen.y) && SameBits(bodyAngle, link.bodyAngleSeen)) {
+    return false;
+  }
   Vec3 p = t.position();
   float degrees = t.rotation();
-  const b2Vec2& bp = link.body->GetPosition();
-  float bodyDegrees = link.body->GetAngle() * kRadToDeg;
+  float bodyDegrees = bodyAngle * kRadToDeg;
   if (std::abs(p.x - bp.x) <= kMovedPosition && std::abs(p.y - bp.y) <= kMovedPosition &&
       std::abs(degrees - bodyDegrees) <= kMovedDegrees) {
+    if (asleep) {
+      link.placeSeen.Take(t);
+      link.bodyPositionSeen = bp;
+      link.bodyAngleSeen = bodyAngle;
+    }
     return false;
   }
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {

@@ -14,6 +14,7 @@
 #include "physics/ContactRecorder.h"
 #include "physics/ColliderGeometry.h"
 #include "physics/PhysicsMaterial2D.h"
+#include "physics/TransformSnapshot.h"
 
 namespace mt {
 
@@ -32,6 +33,11 @@ struct BodyLink {
   // The last step in which the body was awake or was moved or changed by code (a change
   // between steps counts for the step to come): stays at rest are left out after it.
   std::int64_t lastActiveStep = 0;
+  // The object and the body as last found in the same place while the body slept: while
+  // neither moved, the object was not moved by code (see PushTransform).
+  TransformSnapshot placeSeen;
+  b2Vec2 bodyPositionSeen{0, 0};
+  float bodyAngleSeen = 0;
 };
 
 /// A collider's presence in the world: its fixtures and what they were built from.
@@ -48,8 +54,7 @@ struct ColliderState {
   // Whether a component of the object hears stays, as of a hierarchy version (a stale
   // "yes" only costs a look; a "no" cannot go stale: a new listener changes the version).
   std::uint64_t listenersVersion = 0;
-  int collisionStayListeners = 0;            // components that may hear a collision stay
-  Component* collisionStayListener = nullptr;  // the last of them
+  bool hearsCollisionStay = false;
   bool hearsTriggerStay = false;
 };
 
@@ -132,6 +137,8 @@ struct PhysicsWorldImpl {
   /// one's CollisionStayState (0 without listeners); the state is Component::kStayUnsettled
   /// for several listeners or one heard every step.
   static SettledSide StaySideOf(const Collider2D& receiver);
+  /// True when the collider's body is in the world and sleeping (or static).
+  static bool Asleep(const Collider2D& collider);
   /// True when the pair's collision stays would change nothing (see DispatchStays).
   static bool StaysSettled(const PairRecord& pair, std::uint64_t hierarchy);
   /// True while the two solid colliders touch.
