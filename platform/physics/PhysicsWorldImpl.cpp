@@ -73,7 +73,7 @@ bool PushTransform(BodyLink& link) {
   // A sleeping body and its object exactly as when last found in the same place: the
   // answer is the same. (An awake one moves its object at each step: not worth a look.)
   const bool asleep = !link.body->IsAwake();
-  if (asleep && link.placeSeen.Matches(t) && SameBits(bp.x, link.bodyPositionSeen.x) &&
+  if (asleep && link.placeSeen.Matches(*link.object) && SameBits(bp.x, link.bodyPositionSeen.x) &&
       SameBits(bp.y, link.bodyPositionSeen.y) && SameBits(bodyAngle, link.bodyAngleSeen)) {
     return false;
   }
@@ -83,7 +83,7 @@ bool PushTransform(BodyLink& link) {
   if (std::abs(p.x - bp.x) <= kMovedPosition && std::abs(p.y - bp.y) <= kMovedPosition &&
       std::abs(degrees - bodyDegrees) <= kMovedDegrees) {
     if (asleep) {
-      link.placeSeen.Take(t);
+      link.placeSeen.Take(*link.object);
       link.bodyPositionSeen = bp;
       link.bodyAngleSeen = bodyAngle;
     }

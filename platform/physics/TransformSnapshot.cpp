@@ -3,36 +3,43 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/Transform.h"
+#include "core/GameObject.h"
 
 namespace mt {
 namespace {
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+// Zero when the two hold the same values, to the bit.
+std::uint32_t Differs(const Transform& t, Vec3 position, float rotation, Vec3 scale) {
+  return (Bits(t.localPosition.x) ^ Bits(position.x)) | (Bits(t.localPosition.y) ^ Bits(position.y)) |
+         (Bits(t.localPosition.z) ^ Bits(position.z)) | (Bits(t.localRotation) ^ Bits(rotation)) |
+         (Bits(t.localScale.x) ^ Bits(scale.x)) | (Bits(t.localScale.y) ^ Bits(scale.y)) |
+         (Bits(t.localScale.z) ^ Bits(scale.z));
+}
 
 }  // namespace
 
-bool TransformSnapshot::Matches(const Transform& transform) const {
-  const Transform* t = &transform;
-  for (int i = 0; i < depth_; ++i, t = t->parent()) {
+bool TransformSnapshot::Matches(const GameObject& object) const {
+  const GameObject* o = &object;
+  for (int i = 0; i < depth_; ++i, o = o->parent()) {
     const Link& link = links_[static_cast<std::size_t>(i)];
-    if (t != link.transform || !SameBits(t->localPosition, link.position) || !SameBits(t->localRotation, link.rotation) ||
-        !SameBits(t->localScale, link.scale)) {
+    if (o != link.object || &o->transform() != link.transform ||
+        Differs(*link.transform, link.position, link.rotation, link.scale) != 0) {
       return false;
     }
   }
   // The whole chain, up to the root: nothing above it was added.
-  return depth_ > 0 && t == nullptr;
+  return depth_ > 0 && o == nullptr;
 }
 
-void TransformSnapshot::Take(const Transform& transform) {
+void TransformSnapshot::Take(const GameObject& object) {
   depth_ = 0;
   int depth = 0;
-  for (const Transform* t = &transform; t; t = t->parent()) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
     if (depth == kDepth) return;  // too deep to hold: never matches
-    links_[static_cast<std::size_t>(depth++)] = {t, t->localPosition, t->localRotation, t->localScale};
+    const Transform& t = o->transform();
+    links_[static_cast<std::size_t>(depth++)] = {o, &t, t.localPosition, t.localRotation, t.localScale};
   }
   depth_ = depth;
 }

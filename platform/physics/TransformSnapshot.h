@@ -8,6 +8,7 @@
 
 namespace mt {
 
+class GameObject;
 class Transform;
 
 /// The local values an object's world place, rotation and scale are worked out from (its
@@ -16,15 +17,17 @@ class Transform;
 /// out again. A chain deeper than it holds is never taken (Matches stays false).
 class TransformSnapshot {
  public:
-  /// True when the transform and its parents are the ones taken and hold the same values.
-  bool Matches(const Transform& transform) const;
-  /// Takes the transform's chain as it stands now.
-  void Take(const Transform& transform);
+  /// True when the object and its parents, and their transforms, are the ones taken and
+  /// hold the same values.
+  bool Matches(const GameObject& object) const;
+  /// Takes the object's chain as it stands now.
+  void Take(const GameObject& object);
   /// Forgets what was taken: Matches is false until the next Take.
   void Clear() { depth_ = 0; }
 
  private:
   struct Link {
+    const GameObject* object = nullptr;
     const Transform* transform = nullptr;
     Vec3 position;
     float rotation = 0;
