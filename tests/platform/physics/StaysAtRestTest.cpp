@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](StaysAtRestTest& t) { t.left->transform().SetPosition({-0.4985f, 0, 0}); }},
         ChangeCase{"ColliderResized", [](StaysAtRestTest& t) { t.right->GetComponent<CircleCollider2D>()->radius = 0.501f; }},
         ChangeCase{"ComponentAdded", [](StaysAtRestTest& t) { t.left->AddComponent<test::PhysicsProbe>(); }},
+        ChangeCase{"ObjectMadeElsewhere", [](StaysAtRestTest& t) { t.scene.CreateObject("Elsewhere"); }},
         ChangeCase{"ComponentSwitchedOffAndOn",
                    [](StaysAtRestTest& t) {
                      t.rightProbe->SetEnabled(false);
@@ -137,6 +138,29 @@ TEST_F(StaysAtRestTest, ASettledPairEndsAsUsualWhenAColliderGoesOff) {
   app.RunSeconds(0.2);
   EXPECT_TRUE(Touching());
   EXPECT_GT(leftProbe->stays, heard) << "a new contact is told afresh";
+}
+
+TEST_F(StaysAtRestTest, ASettledPairWhoseObjectIsDestroyedEndsWithIt) {
+  app.RunSeconds(0.2);
+  GameObject::Destroy(right);
+  app.RunFrames(1);
+  const int heard = leftProbe->stays;
+  app.RunSeconds(0.2);
+  EXPECT_EQ(leftProbe->stays, heard);
+  EXPECT_EQ(app.Get<PhysicsWorld>().simulatedBodyCount(), 1);
+}
+
+TEST_F(StaysAtRestTest, ASettledPairWhoseListenerIsDestroyedGoesOnWithoutIt) {
+  app.RunSeconds(0.2);
+  GameObject::Destroy(rightProbe);
+  app.RunFrames(1);
+  const int heard = leftProbe->stays;
+  app.RunSeconds(0.2);
+  EXPECT_TRUE(Touching());
+  EXPECT_GT(leftProbe->stays, heard) << "told again once the listeners changed";
+  const int settled = leftProbe->stays;
+  app.RunSeconds(0.2);
+  EXPECT_EQ(leftProbe->stays, settled) << "and settled again";
 }
 
 }  // namespace
