@@ -204,7 +204,8 @@ bool PhysicsWorldImpl::StaysSettled(const PairRecord& pair, std::uint64_t hierar
   // The sides' bodies and listeners stand while the pair and the hierarchy's version last.
   if (pair.settledStep < 0 || pair.settledHierarchy != hierarchy) return false;
   for (const SettledSide* side : {&pair.settledA, &pair.settledB}) {
-    if (side->body->lastActiveStep > pair.settledStep || side->body->body->IsAwake()) return false;
+    const BodyLink& link = *side->body;
+    if (link.lastActiveStep > pair.settledStep || !link.body || link.body->IsAwake()) return false;
     if (side->listener && side->listener->CollisionStayState() != side->state) return false;
   }
   return true;

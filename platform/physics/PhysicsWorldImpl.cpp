@@ -314,7 +314,10 @@ bool PhysicsWorldImpl::SyncIn() {
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodyLink& link = *bodies[i]->link_;
     if (!link.body) continue;
-    if (PushTransform(link)) Disturbed();
+    if (PushTransform(link)) {
+      Disturbed();
+      Stirred(link);  // a static body moved by code does not wake
+    }
     if (link.body->IsAwake()) Stirred(link);  // it may move in this step
     awake = awake || (link.body->IsEnabled() && link.body->IsAwake() && link.body->GetType() != b2_staticBody);
   }

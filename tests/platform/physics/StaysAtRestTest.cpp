@@ -140,6 +140,20 @@ TEST_F(StaysAtRestTest, ASettledPairEndsAsUsualWhenAColliderGoesOff) {
   EXPECT_GT(leftProbe->stays, heard) << "a new contact is told afresh";
 }
 
+TEST_F(StaysAtRestTest, AStaticBodyMovedByCodeBringsTheStaysBack) {
+  // A static body never wakes, moved or not: the move alone must count.
+  right->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  app.RunSeconds(1);
+  ASSERT_TRUE(Touching());
+  const int heard = leftProbe->stays;
+  app.RunSeconds(0.2);
+  ASSERT_EQ(leftProbe->stays, heard) << "settled";
+  right->transform().SetPosition({0.4985f, 0, 0});
+  app.RunFrames(2);
+  EXPECT_GT(leftProbe->stays, heard);
+  EXPECT_NEAR(right->GetComponent<Rigidbody2D>()->position().x, 0.4985f, 1e-5f);
+}
+
 TEST_F(StaysAtRestTest, ASettledPairWhoseObjectIsDestroyedEndsWithIt) {
   app.RunSeconds(0.2);
   GameObject::Destroy(right);
