@@ -250,16 +250,19 @@ void PhysicsWorldImpl::DispatchStays() {
   for (const PairEntry& entry : stayPairs) {
     PairRecord* pair = StillPaired(entry, erasedBefore);
     if (!pair || pair->enteredStep == steps) continue;
-    const std::uint64_t hierarchy = lifecycle.hierarchyVersion();
-    if (StaysSettled(*pair, hierarchy)) continue;
-    pair->settledStep = -1;
+    if (pair->settledStep >= 0) {
+      if (StaysSettled(*pair, lifecycle.hierarchyVersion())) continue;
+      pair->settledStep = -1;
+    }
     Collider2D* a = pair->a;
     Collider2D* b = pair->b;
     // Only a pair whose bodies both sleep can settle (an awake body counts as stirred at
     // the next step anyway), so only then are the sides looked at.
     const bool asleep = Asleep(*a) && Asleep(*b);
+    std::uint64_t hierarchy = 0;
     SettledSide sideA, sideB;
     if (asleep) {
+      hierarchy = lifecycle.hierarchyVersion();
       sideA = StaySideOf(*a);
       sideB = StaySideOf(*b);
     }
@@ -275,9 +278,10 @@ void PhysicsWorldImpl::DispatchStays() {
       SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); });
     }
     // Still touching, and told without changing anything: settled until something changes.
+    if (!asleep || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;
     pair = StillPaired(entry, erasedBefore);
-    if (asleep && pair && sideA.state != kUnsettled && sideB.state != kUnsettled &&
-        lifecycle.hierarchyVersion() == hierarchy && SameSide(StaySideOf(*a), sideA) && SameSide(StaySideOf(*b), sideB)) {
+    if (pair && lifecycle.hierarchyVersion() == hierarchy && SameSide(StaySideOf(*a), sideA) &&
+        SameSide(StaySideOf(*b), sideB)) {
       pair->settledStep = steps;
       pair->settledHierarchy = hierarchy;
       pair->settledA = sideA;
