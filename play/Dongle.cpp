@@ -120,6 +120,11 @@ void Dongle::OnCollisionStay2D(const mt::Collision2D& collision) {
   TryMerge(collision);
 }
 
+std::uint64_t Dongle::CollisionStayState() const {
+  // The merge check acts only by merging, which sets isMerge on both pieces.
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(level)) << 1) | (isMerge ? 1u : 0u);
+}
+
 void Dongle::TryMerge(const mt::Collision2D& collision) {
   if (!collision.gameObject || collision.gameObject->tag != "Dongle") return;
   Dongle* other = collision.gameObject->GetComponent<Dongle>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Color.h"
 #include "core/Component.h"
 #include "core/Event.h"
@@ -75,6 +77,8 @@ class Dongle : public mt::Component {
   void Update() override;
   void OnCollisionEnter2D(const mt::Collision2D& collision) override;
   void OnCollisionStay2D(const mt::Collision2D& collision) override;
+  /// The level and the merging flag: all a touching piece's merge check reads of this one.
+  std::uint64_t CollisionStayState() const override;
   void OnTriggerStay2D(mt::Collider2D& area) override;
   void OnTriggerExit2D(mt::Collider2D& area) override;
 

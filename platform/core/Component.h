@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "core/Routine.h"
@@ -75,6 +76,17 @@ class Component : public Tracked {
   /// A contact of this object's collider with another body goes on (once per physics step
   /// after the one it began in; the point and normal are those of when it began).
   virtual void OnCollisionStay2D(const Collision2D&) { idle_ |= kIdleCollisionStay; }
+  /// What this component's collision stays depend on, summed up in one number, so that a
+  /// pair at rest need not be told the same thing every step; kStayUnsettled (the default):
+  /// its stays are heard every step. Returning a number promises that the component's stay
+  /// reads nothing but this number, the other side's number, the two objects' places, tags
+  /// and components, and that it only ever acts in a way that changes one of the numbers.
+  /// The stays of a pair are then left out while both bodies have lain still (asleep, not
+  /// moved, not changed) since it was last told, that telling left both numbers as they
+  /// were, and the numbers and the hierarchy are still what they were then.
+  virtual std::uint64_t CollisionStayState() const { return kStayUnsettled; }
+  /// The "heard every step" value of CollisionStayState.
+  static constexpr std::uint64_t kStayUnsettled = ~std::uint64_t{0};
   /// This object's collider started overlapping a trigger area.
   virtual void OnTriggerEnter2D(Collider2D&) {}
   /// This object's collider overlaps a trigger area (once per physics step).

@@ -44,6 +44,10 @@ void SendStay(Collider2D& receiver, Component::IdleStep step, Call call) {
   }
 }
 
+bool SameSide(const SettledSide& x, const SettledSide& y) {
+  return x.body == y.body && x.listener == y.listener && x.state == y.state;
+}
+
 }  // namespace
 
 void ContactRecorder::BeginContact(b2Contact* contact) { world_->OnBegin(contact); }
@@ -174,6 +178,39 @@ bool PhysicsWorldImpl::HearsStay(const Collider2D& receiver, bool collision) {
   return collision ? state.hearsCollisionStay : state.hearsTriggerStay;
 }
 
+SettledSide PhysicsWorldImpl::StaySideOf(const Collider2D& receiver) {
+  // Counted afresh (only for sleeping pairs told their stays): a component found to leave
+  // its stays as they are drops out without a change of the hierarchy.
+  SettledSide side;
+  side.body = receiver.state_->body;
+  int listeners = 0;
+  for (const auto& component : receiver.gameObject().components()) {
+    if (component->isActiveAndEnabled() && !component->IsIdleIn(Component::kIdleCollisionStay)) {
+      ++listeners;
+      side.listener = component.get();
+    }
+  }
+  if (listeners > 1) side.state = Component::kStayUnsettled;
+  else if (side.listener) side.state = side.listener->CollisionStayState();
+  return side;
+}
+
+bool PhysicsWorldImpl::Asleep(const Collider2D& collider) {
+  const BodyLink* link = collider.state_->body;
+  return link && link->body && !link->body->IsAwake();
+}
+
+bool PhysicsWorldImpl::StaysSettled(const PairRecord& pair, std::uint64_t hierarchy) {
+  // The sides' bodies and listeners stand while the pair and the hierarchy's version last.
+  if (pair.settledStep < 0 || pair.settledHierarchy != hierarchy) return false;
+  for (const SettledSide* side : {&pair.settledA, &pair.settledB}) {
+    const BodyLink& link = *side->body;
+    if (link.lastActiveStep > pair.settledStep || !link.body || link.body->IsAwake()) return false;
+    if (side->listener && side->listener->CollisionStayState() != side->state) return false;
+  }
+  return true;
+}
+
 PairRecord* PhysicsWorldImpl::StillPaired(const PairEntry& entry, std::uint64_t erasedBefore) {
   // While no record has left the map, every entry's record is where it was.
   if (pairsErased == erasedBefore) return entry.record;
@@ -201,14 +238,34 @@ void PhysicsWorldImpl::DispatchStays() {
   }
 
   // Solid contacts that go on, each side told once per step, as for a new contact.
+  // A pair at rest is left out: both bodies have lain still since its stays were last
+  // heard, those stays changed neither side's CollisionStayState, and both states and the
+  // hierarchy are what they were then; by the promise of CollisionStayState, telling it
+  // again would change nothing.
   constexpr auto kCollision = Component::kIdleCollisionStay;
+  constexpr auto kUnsettled = Component::kStayUnsettled;
+  const Lifecycle& lifecycle = Application::Current().lifecycle();
   erasedBefore = pairsErased;
   stayPairs.assign(collisionPairs.begin(), collisionPairs.end());
   for (const PairEntry& entry : stayPairs) {
     PairRecord* pair = StillPaired(entry, erasedBefore);
     if (!pair || pair->enteredStep == steps) continue;
+    if (pair->settledStep >= 0) {
+      if (StaysSettled(*pair, lifecycle.hierarchyVersion())) continue;
+      pair->settledStep = -1;
+    }
     Collider2D* a = pair->a;
     Collider2D* b = pair->b;
+    // Only a pair whose bodies both sleep can settle (an awake body counts as stirred at
+    // the next step anyway), so only then are the sides looked at.
+    const bool asleep = Asleep(*a) && Asleep(*b);
+    std::uint64_t hierarchy = 0;
+    SettledSide sideA, sideB;
+    if (asleep) {
+      hierarchy = lifecycle.hierarchyVersion();
+      sideA = StaySideOf(*a);
+      sideB = StaySideOf(*b);
+    }
     const Vec2 point = pair->point, normal = pair->normal;
     if (HearsStay(*a, true)) {
       Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
@@ -219,6 +276,16 @@ void PhysicsWorldImpl::DispatchStays() {
     if (HearsStay(*b, true)) {
       Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
       SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); });
+    }
+    // Still touching, and told without changing anything: settled until something changes.
+    if (!asleep || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;
+    pair = StillPaired(entry, erasedBefore);
+    if (pair && lifecycle.hierarchyVersion() == hierarchy && SameSide(StaySideOf(*a), sideA) &&
+        SameSide(StaySideOf(*b), sideB)) {
+      pair->settledStep = steps;
+      pair->settledHierarchy = hierarchy;
+      pair->settledA = sideA;
+      pair->settledB = sideB;
     }
   }
 }

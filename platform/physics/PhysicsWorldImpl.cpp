@@ -1,7 +1,9 @@
 #include "physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -60,16 +62,31 @@ void Remember(ColliderState& state, const Collider2D& collider, ColliderGeometry
   state.isTrigger = collider.isTrigger;
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
 // Moves a body to where its object's transform stands, when code moved the object.
 // True when the object had been moved by code and its body was put where it now is.
 bool PushTransform(BodyLink& link) {
   const Transform& t = link.object->transform();
+  const b2Vec2& bp = link.body->GetPosition();
+  const float bodyAngle = link.body->GetAngle();
+  // A sleeping body and its object exactly as when last found in the same place: the
+  // answer is the same. (An awake one moves its object at each step: not worth a look.)
+  const bool asleep = !link.body->IsAwake();
+  if (asleep && link.placeSeen.Matches(*link.object) && SameBits(bp.x, link.bodyPositionSeen.x) &&
+      SameBits(bp.y, link.bodyPositionSeen.y) && SameBits(bodyAngle, link.bodyAngleSeen)) {
+    return false;
+  }
   Vec3 p = t.position();
   float degrees = t.rotation();
-  const b2Vec2& bp = link.body->GetPosition();
-  float bodyDegrees = link.body->GetAngle() * kRadToDeg;
+  float bodyDegrees = bodyAngle * kRadToDeg;
   if (std::abs(p.x - bp.x) <= kMovedPosition && std::abs(p.y - bp.y) <= kMovedPosition &&
       std::abs(degrees - bodyDegrees) <= kMovedDegrees) {
+    if (asleep) {
+      link.placeSeen.Take(*link.object);
+      link.bodyPositionSeen = bp;
+      link.bodyAngleSeen = bodyAngle;
+    }
     return false;
   }
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
@@ -266,6 +283,7 @@ void PhysicsWorldImpl::RefreshCollider(Collider2D& collider) {
     return;
   }
   Disturbed();
+  Stirred(*state.body);
   b2Body* body = state.body->body;
   bool inPlace = collider.isTrigger == state.isTrigger && state.fixtures.size() == 1 &&
                  (sameShape || (InPlace(state.geometry, geometry) && Finite(geometry)));
@@ -296,13 +314,20 @@ bool PhysicsWorldImpl::SyncIn() {
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodyLink& link = *bodies[i]->link_;
     if (!link.body) continue;
-    if (PushTransform(link)) Disturbed();
+    if (PushTransform(link)) {
+      Disturbed();
+      Stirred(link);  // a static body moved by code does not wake
+    }
+    if (link.body->IsAwake()) Stirred(link);  // it may move in this step
     awake = awake || (link.body->IsEnabled() && link.body->IsAwake() && link.body->GetType() != b2_staticBody);
   }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     Collider2D& collider = *colliders[i];
     ColliderState& state = *collider.state_;
-    if (state.ownBody && state.ownBody->body && PushTransform(*state.ownBody)) Disturbed();
+    if (state.ownBody && state.ownBody->body && PushTransform(*state.ownBody)) {
+      Disturbed();
+      Stirred(*state.ownBody);
+    }
     if (state.body && state.body->body) RefreshCollider(collider);
   }
   return awake;
@@ -315,6 +340,7 @@ bool PhysicsWorldImpl::SyncOut() {
     b2Body* body = link.body;
     if (!body || !body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody) continue;
     awake = true;
+    link.lastActiveStep = steps;
     Transform& t = link.object->transform();
     Vec3 current = t.position();
     b2Vec2 p = body->GetPosition();

@@ -14,10 +14,12 @@
 #include "physics/ContactRecorder.h"
 #include "physics/ColliderGeometry.h"
 #include "physics/PhysicsMaterial2D.h"
+#include "physics/TransformSnapshot.h"
 
 namespace mt {
 
 class Collider2D;
+class Component;
 class GameObject;
 class Rigidbody2D;
 struct PhysicsWorldImpl;
@@ -28,6 +30,14 @@ struct BodyLink {
   b2Body* body = nullptr;
   GameObject* object = nullptr;
   Rigidbody2D* rigidbody = nullptr;  // null for a static collider's own body
+  // The last step in which the body was awake or was moved or changed by code (a change
+  // between steps counts for the step to come): stays at rest are left out after it.
+  std::int64_t lastActiveStep = 0;
+  // The object and the body as last found in the same place while the body slept: while
+  // neither moved, the object was not moved by code (see PushTransform).
+  TransformSnapshot placeSeen;
+  b2Vec2 bodyPositionSeen{0, 0};
+  float bodyAngleSeen = 0;
 };
 
 /// A collider's presence in the world: its fixtures and what they were built from.
@@ -48,6 +58,13 @@ struct ColliderState {
   bool hearsTriggerStay = false;
 };
 
+/// One side of a pair whose collision stays changed nothing when last heard.
+struct SettledSide {
+  const BodyLink* body = nullptr;
+  const Component* listener = nullptr;  // its one stay listener, or null
+  std::uint64_t state = 0;              // the listener's CollisionStayState, 0 without one
+};
+
 /// Two colliders that touch (or overlap, for triggers); `a` has the lower serial.
 struct PairRecord {
   Collider2D* a = nullptr;
@@ -57,6 +74,13 @@ struct PairRecord {
   std::int64_t enteredStep = -1;
   Vec2 point;   // where they first touched
   Vec2 normal;  // from a towards b, when they first touched
+  // The last collision stays heard that changed nothing (see DispatchStays): the step, the
+  // hierarchy's version, and each side's body, listener and its CollisionStayState then
+  // (valid while the pair and that version last); settledStep -1: none.
+  std::int64_t settledStep = -1;
+  std::uint64_t settledHierarchy = 0;
+  SettledSide settledA;
+  SettledSide settledB;
 };
 
 /// A pair in the world's lists of ongoing pairs: its key and its record in the map of
@@ -109,6 +133,14 @@ struct PhysicsWorldImpl {
   /// True when a component of the receiver's object may hear a collision (or trigger) stay:
   /// one active and enabled, not seen to leave that step as the base has it.
   static bool HearsStay(const Collider2D& receiver, bool collision);
+  /// The receiver's side of a collision stay at rest: its body, its one listener and that
+  /// one's CollisionStayState (0 without listeners); the state is Component::kStayUnsettled
+  /// for several listeners or one heard every step.
+  static SettledSide StaySideOf(const Collider2D& receiver);
+  /// True when the collider's body is in the world and sleeping (or static).
+  static bool Asleep(const Collider2D& collider);
+  /// True when the pair's collision stays would change nothing (see DispatchStays).
+  static bool StaysSettled(const PairRecord& pair, std::uint64_t hierarchy);
   /// True while the two solid colliders touch.
   bool IsTouching(const Collider2D& a, const Collider2D& b) const;
   /// Dispatches the queued callbacks (re-entrant: a callback may queue more).
@@ -121,6 +153,8 @@ struct PhysicsWorldImpl {
   void RenewIfEmpty();
   /// Something in the world may have moved or changed (see PhysicsWorld::motionVersion).
   void Disturbed() { ++motionVersion; }
+  /// The body is awake, or was moved or changed by code: its pairs' stays are heard again.
+  void Stirred(BodyLink& link) const { link.lastActiveStep = steps + 1; }
 
   b2World world{b2Vec2(0.0f, -9.81f)};
   ContactRecorder recorder{*this};

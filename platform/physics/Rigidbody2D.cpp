@@ -97,6 +97,7 @@ void Rigidbody2D::RefreshEnabled() {
   bool wanted = simulated_ && isActiveAndEnabled();
   if (body->IsEnabled() == wanted || link_->world->RefuseWhileLocked("switching a body")) return;
   link_->world->Disturbed();
+  link_->world->Stirred(*link_);
   if (wanted) {
     // It starts from wherever code put the object meanwhile.
     const Transform& t = transform();
@@ -113,7 +114,10 @@ void Rigidbody2D::RefreshEnabled() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == bodyType_) return;
   bodyType_ = type;
-  if (link_->world) link_->world->Disturbed();
+  if (link_->world) {
+    link_->world->Disturbed();
+    link_->world->Stirred(*link_);
+  }
   if (link_->body && !link_->world->RefuseWhileLocked("changing a body type")) {
     link_->body->SetType(ToB2(type));
     link_->world->Flush();

@@ -52,6 +52,23 @@ TEST_F(MergeWhileTouchingTest, PiecesWhoseLevelsMeetAfterALevelUpMerge) {
   EXPECT_EQ(TraceCount("merge"), 2);
 }
 
+TEST_F(MergeWhileTouchingTest, PiecesAtRestMergeOnceNeitherIsMerging) {
+  // Held back until both bodies sleep: the merge comes all the same, at the next step.
+  Dongle* low = Rest(2, {0, -4, 0});
+  Dongle* high = RestOn(low, 2);
+  high->isMerge = true;
+  Go({low, high});
+  Seconds(2);
+  ASSERT_TRUE(Touching(low, high));
+  ASSERT_FALSE(low->rigid->IsAwake() || high->rigid->IsAwake()) << "both asleep";
+  ASSERT_EQ(TraceCount("merge"), 0);
+
+  high->isMerge = false;
+  Frames(3);
+  EXPECT_EQ(TraceCount("merge"), 1);
+  EXPECT_TRUE(low->isMerge) << "the lower piece levels up";
+}
+
 struct HeldBackCase {
   const char* name;
   int level;
