@@ -211,6 +211,8 @@ TEST(RedisOutage, AnswersNeedingRanksAre503WithRetryAfterWhileTheStoreStillAnswe
   const std::string ann = server.SignIn("ann", "Ann");
   ASSERT_FALSE(ann.empty());
   ASSERT_EQ(server.Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 500}}, ann).second["rank"], 1);
+  // The server now keeps this top page, which it cannot tell is current once Redis is gone.
+  ASSERT_EQ(server.Call("GET", "/v1/leaderboards/WorldRecords?limit=10").first, 200);
 
   redis.Stop();
   httplib::Client client("127.0.0.1", server.app->Port());
