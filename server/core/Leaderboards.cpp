@@ -133,15 +133,20 @@ CoreResult<SubmitAnswer> Leaderboards::RecordBest(PlayerId playerId, std::string
   }
 }
 
-CoreResult<std::vector<BoardRow>> Leaderboards::Named(const std::vector<RankedEntry>& entries) {
+CoreResult<std::vector<BoardRow>> Leaderboards::Named(const std::vector<RankedEntry>& entries, Micros* oldest) {
   std::vector<BoardRow> rows;
   rows.reserve(entries.size());
   std::vector<PlayerId> unknown;
   const Micros now = clock.Now();
+  if (oldest) *oldest = now;
   for (const RankedEntry& ranked : entries) {
-    auto name = names.Find(ranked.entry.playerId, now);
-    if (!name) unknown.push_back(ranked.entry.playerId);
-    rows.push_back(BoardRow{ranked.rank, ranked.entry.playerId, name ? std::move(*name) : std::string{},
+    auto name = names.FindStored(ranked.entry.playerId, now);
+    if (!name) {
+      unknown.push_back(ranked.entry.playerId);
+    } else if (oldest) {
+      *oldest = std::min(*oldest, name->second);
+    }
+    rows.push_back(BoardRow{ranked.rank, ranked.entry.playerId, name ? std::move(name->first) : std::string{},
                             ranked.entry.score});
   }
   if (unknown.empty()) return rows;
@@ -170,10 +175,11 @@ CoreResult<BoardPage> Leaderboards::Top(std::string_view board, Period period, s
   }
   const Micros now = clock.Now();
   RollOver(now);
+  const WindowKey window = WindowKey::At(std::string(board), period, now);
   // One row more than asked tells whether another page follows.
   std::vector<RankedEntry> entries;
   try {
-    entries = index.Page(WindowKey::At(std::string(board), period, now), after, limit + 1);
+    entries = index.Page(window, after, limit + 1);
   } catch (const RankIndexUnavailable& error) {
     return IndexDown(error, "the ranks cannot be reached; try again later");
   }
@@ -182,10 +188,39 @@ CoreResult<BoardPage> Leaderboards::Top(std::string_view board, Period period, s
     entries.resize(limit);
     page.nextCursor = Cursor::Encode(entries.back().entry);
   }
-  auto rows = Named(entries);
+  if (after) {
+    auto rows = Named(entries);
+    if (!rows.Ok()) return rows.Failure();
+    page.entries = rows.Value();
+    return page;
+  }
+  // The top itself: the same fifty names over and over, looked up once while they stay so.
+  const std::string key = window.board + "|" + std::string(PeriodName(period)) + "|" +
+                          std::to_string(window.start) + "#" + std::to_string(limit);
+  if (auto kept = NamedTopRows(key, entries, now)) {
+    page.entries = std::move(*kept);
+    return page;
+  }
+  const std::uint64_t renamesBefore = renames.load();
+  Micros oldest = 0;
+  auto rows = Named(entries, &oldest);
   if (!rows.Ok()) return rows.Failure();
   page.entries = rows.Value();
+  std::lock_guard guard(namedTopsLock);
+  if (namedTops.size() >= 64) namedTops.clear();  // windows that ended, or lengths nobody asks for any more
+  namedTops[key] = NamedTop{std::move(entries), page.entries, oldest, renamesBefore};
   return page;
+}
+
+std::optional<std::vector<BoardRow>> Leaderboards::NamedTopRows(const std::string& key,
+                                                               const std::vector<RankedEntry>& entries, Micros now) {
+  std::lock_guard guard(namedTopsLock);
+  auto kept = namedTops.find(key);
+  if (kept == namedTops.end() || kept->second.renames != renames.load() ||
+      now - kept->second.oldest > NameCache::MaxAgeMicros || kept->second.entries != entries) {
+    return std::nullopt;
+  }
+  return kept->second.rows;
 }
 
 CoreResult<MyPlace> Leaderboards::Me(PlayerId playerId, std::string_view board, Period period, std::size_t around) {
@@ -224,6 +259,7 @@ CoreResult<PlayerName> Leaderboards::Rename(PlayerId playerId, std::string_view 
   auto renamed = store.Rename(playerId, name);
   if (!renamed) return FromStore(renamed.Failure());
   names.Put(playerId, std::string(name), clock.Now());
+  ++renames;  // after the Put: a top named from here on has the new name
   return PlayerName{playerId, std::string(name)};
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "server/auth/DeviceHasher.h"
@@ -66,7 +67,14 @@ class Leaderboards {
   static std::vector<WindowKey> LiveWindows(std::string_view board, Micros now);
 
  private:
-  CoreResult<std::vector<BoardRow>> Named(const std::vector<RankedEntry>& entries);
+  // The rows of `entries` with their names; `oldest` (when given) gets the moment the oldest
+  // of those names was read from the store.
+  CoreResult<std::vector<BoardRow>> Named(const std::vector<RankedEntry>& entries, Micros* oldest = nullptr);
+  // The rows of a page from the top as named last time, when the index gave the same entries,
+  // no rename went through this process since and every name is still within the name
+  // cache's age (so a rename made elsewhere shows as soon as it did without this).
+  std::optional<std::vector<BoardRow>> NamedTopRows(const std::string& key, const std::vector<RankedEntry>& entries,
+                                                    Micros now);
   void RollOver(Micros now);
 
   Store& store;
@@ -76,6 +84,16 @@ class Leaderboards {
   const TokenSigner& tokens;
   const DeviceHasher& devices;
   NameCache names;
+  std::atomic<std::uint64_t> renames{0};  // renames through this process so far
+  // A top page as last named: its entries, rows, oldest name and the renames count then.
+  struct NamedTop {
+    std::vector<RankedEntry> entries;
+    std::vector<BoardRow> rows;
+    Micros oldest = 0;
+    std::uint64_t renames = 0;
+  };
+  std::mutex namedTopsLock;  // guards `namedTops`
+  std::unordered_map<std::string, NamedTop> namedTops;  // by window id and length
   std::atomic<std::int64_t> liveDay{0};  // the start second of the day the index was last trimmed for
   std::mutex rollOverLock;
   std::pair<std::int64_t, std::int64_t> rebuildTimes{0, 0};

@@ -25,6 +25,8 @@ class NameCache {
 
   /// The name of `playerId`, when known and at most MaxAgeMicros old at `now`.
   std::optional<std::string> Find(PlayerId playerId, Micros now) const;
+  /// As Find, with the moment the name was stored.
+  std::optional<std::pair<std::string, Micros>> FindStored(PlayerId playerId, Micros now) const;
   /// Remembers the name of `playerId`, as of `now`.
   void Put(PlayerId playerId, const std::string& name, Micros now);
 

@@ -98,18 +98,43 @@ bool CountParam(const httplib::Request& request, const char* key, std::size_t le
   return true;
 }
 
-// The rows, each with the id of the verified run whose replay reached its score (or null).
-json RowsJson(const std::vector<BoardRow>& rows, const ReplayIds* ids) {
-  json out = json::array();
-  for (const BoardRow& row : rows) {
+// `text` as a JSON string, as the JSON library writes it (bytes that are not UTF-8 replaced).
+void AppendString(std::string& out, const std::string& text) {
+  out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// The rows as a JSON array, each with the id of the verified run whose replay reached its
+// score (or null), written straight into `out`: a page of fifty rows is the body sent most
+// often, and building it as a JSON tree first cost more than everything else of its request.
+// The keys come in the order the JSON library writes an object's keys (sorted), so the text
+// is the one it would write.
+void AppendRows(std::string& out, const std::vector<BoardRow>& rows, const ReplayIds* ids) {
+  out += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const BoardRow& row = rows[i];
+    out += i == 0 ? "{\"name\":" : ",{\"name\":";
+    AppendString(out, row.name);
+    out += ",\"player_id\":";
+    out += std::to_string(row.playerId);
+    out += ",\"rank\":";
+    out += std::to_string(row.rank);
+    out += ",\"replay_id\":";
     std::optional<std::string> replay = ids ? ids->Find(row.playerId, row.score) : std::nullopt;
-    out.push_back({{"rank", row.rank},
-                   {"player_id", row.playerId},
-                   {"name", row.name},
-                   {"score", row.score},
-                   {"replay_id", replay ? json(*replay) : json(nullptr)}});
+    if (replay) {
+      AppendString(out, *replay);
+    } else {
+      out += "null";
+    }
+    out += ",\"score\":";
+    out += std::to_string(row.score);
+    out += '}';
   }
-  return out;
+  out += ']';
+}
+
+void SendJsonText(httplib::Response& response, const std::string& body) {
+  response.status = 200;
+  response.set_content(body, "application/json");
 }
 
 // The replay of the asking player's own score, or null.
@@ -222,8 +247,17 @@ void LeaderboardApi::Top(const RouteMatch& match, const httplib::Request& reques
   auto answer = leaderboards.Top(match.board, period, limit, cursor);
   if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
   const BoardPage& page = answer.Value();
-  SendJson(response, {{"entries", RowsJson(page.entries, replayIds)},
-                      {"next_cursor", page.nextCursor ? json(*page.nextCursor) : json(nullptr)}});
+  std::string body = "{\"entries\":";
+  body.reserve(64 + 96 * page.entries.size());
+  AppendRows(body, page.entries, replayIds);
+  body += ",\"next_cursor\":";
+  if (page.nextCursor) {
+    AppendString(body, *page.nextCursor);
+  } else {
+    body += "null";
+  }
+  body += '}';
+  SendJsonText(response, body);
 }
 
 void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
@@ -244,11 +278,20 @@ void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const httplib:
       pending = {{"run_id", run->id}, {"score", run->score}};
     }
   }
-  SendJson(response, {{"rank", place.rank ? json(*place.rank) : json(nullptr)},
-                      {"score", place.score ? json(*place.score) : json(nullptr)},
-                      {"replay_id", OwnReplay(place, caller, replayIds)},
-                      {"entries", RowsJson(place.entries, replayIds)},
-                      {"pending", pending}});
+  // Keys in the order the JSON library writes them, as for the rows.
+  std::string body = "{\"entries\":";
+  body.reserve(160 + 96 * place.entries.size());
+  AppendRows(body, place.entries, replayIds);
+  body += ",\"pending\":";
+  body += pending.dump(-1, ' ', false, json::error_handler_t::replace);
+  body += ",\"rank\":";
+  body += place.rank ? std::to_string(*place.rank) : "null";
+  body += ",\"replay_id\":";
+  body += OwnReplay(place, caller, replayIds).dump(-1, ' ', false, json::error_handler_t::replace);
+  body += ",\"score\":";
+  body += place.score ? std::to_string(*place.score) : "null";
+  body += '}';
+  SendJsonText(response, body);
 }
 
 void LeaderboardApi::Players(const httplib::Request& request, httplib::Response& response) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <unordered_map>
 
@@ -29,8 +28,8 @@ struct Script {
 const Script& ScriptOf(const char* source) {
   static const std::unordered_map<const char*, Script> scripts = [] {
     std::unordered_map<const char*, Script> made;
-    for (const char* s : {redis_scripts::Offer, redis_scripts::Find, redis_scripts::Page, redis_scripts::Around,
-                          redis_scripts::Swap, redis_scripts::Retain, redis_scripts::Top}) {
+    for (const char* s : {redis_scripts::Offer, redis_scripts::OfferThenFind, redis_scripts::Find, redis_scripts::Page,
+                          redis_scripts::Around, redis_scripts::Swap, redis_scripts::Retain, redis_scripts::Top}) {
       made.emplace(s, Script{s, Sha1Hex(s)});
     }
     return made;
@@ -81,17 +80,6 @@ std::string WindowId(const WindowKey& window) {
 }
 
 bool IsError(const RedisReplyPtr& reply) { return reply && reply->type == REDIS_REPLY_ERROR; }
-
-RedisReplyPtr NoReply() { return RedisReplyPtr(nullptr, [](redisReply*) {}); }
-
-// The EVALSHA command of a script.
-std::vector<std::string> ScriptCommand(const std::string& sha1, const std::vector<std::string>& keys,
-                                       const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"EVALSHA", sha1, std::to_string(keys.size())};
-  command.insert(command.end(), keys.begin(), keys.end());
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  return command;
-}
 
 // A Find script's reply as an entry and its rank; nothing for a player without one.
 std::optional<RankedEntry> RankedOf(const RedisReplyPtr& reply) {
@@ -307,37 +295,21 @@ void RedisRankIndex::Offer(const WindowKey& window, const ScoreEntry& entry) {
 
 std::optional<RankedEntry> RedisRankIndex::OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
                                                          const WindowKey& window, PlayerId playerId) {
-  const Script& offer = ScriptOf(redis_scripts::Offer);
-  const Script& find = ScriptOf(redis_scripts::Find);
-  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> calls;
-  std::vector<std::vector<std::string>> commands;
+  // One script for the whole submit: Redis runs one call instead of one per window.
+  std::vector<std::string> keys{settings.keyPrefix + "windows", RankingKey(window), PlayersKey(window)};
+  std::vector<std::string> arguments{std::to_string(CachedTopDepth), std::to_string(playerId)};
+  keys.reserve(3 + 3 * offers.size());
+  arguments.reserve(2 + 4 * offers.size());
   for (const auto& [offerWindow, entry] : offers) {
-    calls.push_back(OfferCall(offerWindow, entry));
-    commands.push_back(ScriptCommand(offer.sha1, calls.back().first, calls.back().second));
+    keys.push_back(RankingKey(offerWindow));
+    keys.push_back(PlayersKey(offerWindow));
+    keys.push_back(VersionKey(offerWindow));
+    arguments.push_back(WindowId(offerWindow));
+    arguments.push_back(std::to_string(entry.playerId));
+    arguments.push_back(ScoreOf(entry));
+    arguments.push_back(MemberOf(entry));
   }
-  const auto [findKeys, findArguments] = FindCall(window, playerId);
-  commands.push_back(ScriptCommand(find.sha1, findKeys, findArguments));
-  RedisReplyPtr found = Require("offering entries", [&](RedisConnection& connection) -> RedisReplyPtr {
-    std::vector<RedisReplyPtr> replies = connection.Pipeline(commands);
-    if (replies.size() != commands.size()) return NoReply();
-    const bool unknownScript = std::any_of(replies.begin(), replies.end(), [](const RedisReplyPtr& reply) {
-      return IsError(reply) && std::strncmp(reply->str, "NOSCRIPT", 8) == 0;
-    });
-    if (unknownScript) {
-      // A Redis that has not seen the scripts (restarted or flushed): one by one, sending each.
-      // Offers keep the better entry, so one that landed the first time may land again.
-      for (const auto& [keys, arguments] : calls) {
-        RedisReplyPtr reply = connection.Script(offer.source, offer.sha1, keys, arguments);
-        if (!reply || IsError(reply)) return reply;
-      }
-      return connection.Script(find.source, find.sha1, findKeys, findArguments);
-    }
-    for (std::size_t i = 0; i + 1 < replies.size(); ++i) {
-      if (IsError(replies[i])) return std::move(replies[i]);
-    }
-    return std::move(replies.back());
-  });
-  return RankedOf(found);
+  return RankedOf(RequireScript("offering entries", redis_scripts::OfferThenFind, keys, arguments));
 }
 
 std::optional<RankedEntry> RedisRankIndex::Find(const WindowKey& window, PlayerId playerId) const {
@@ -364,6 +336,19 @@ std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::s
     std::lock_guard guard(topsLock);
     auto cached = tops.find(key);
     if (cached != tops.end()) known = cached->second.version;
+  }
+  if (known != "-") {
+    // A kept page costs Redis one GET of the version (no script): the page is current when
+    // the version still reads as the one it was read at.
+    RedisReplyPtr version = Require("reading the top version", [&](RedisConnection& connection) {
+      return connection.Command({"GET", VersionKey(window)});
+    });
+    const std::string now = version->type == REDIS_REPLY_STRING ? std::string(version->str, version->len) : "0";
+    if (now == known) {
+      std::lock_guard guard(topsLock);
+      auto cached = tops.find(key);
+      if (cached != tops.end() && cached->second.version == now) return cached->second.entries;
+    }
   }
   // At most twice: a page kept here may be replaced or dropped by another thread while Redis
   // says it is current; then the page is read whole.

@@ -28,11 +28,11 @@ namespace mtserver {
 /// across processes: Offer keeps the better of two entries wherever they come from.
 ///
 /// Top pages: a page from the top of at most CachedTopDepth entries is kept in this process
-/// with the version it was read at, and each read asks Redis (one small script) whether the
-/// version is still that one: so a page read after any server's submit (whose offer raised
+/// with the version it was read at, and each read asks Redis (a plain GET of P v:W) whether
+/// the version is still that one: so a page read after any server's submit (whose offer raised
 /// the version before that submit was answered) is never the stale one, and an unchanged top
 /// costs Redis a GET instead of a range read. Every server sharing a Redis must run a build
-/// that raises the version.
+/// that raises the version. A page that changed is read with its version in one script.
 ///
 /// Failures: a call whose connection breaks is tried once more on a fresh connection; if that
 /// fails too, or Redis answers with an error, it is reported to the log and Offer, Find, Page,
@@ -62,7 +62,7 @@ class RedisRankIndex final : public RankIndex {
   void Load(const WindowKey& window, std::vector<ScoreEntry> entries) override;
   void Offer(const WindowKey& window, const ScoreEntry& entry) override;
   std::optional<RankedEntry> Find(const WindowKey& window, PlayerId playerId) const override;
-  /// The offers and the find pipelined: one round trip.
+  /// The offers and the find in one script: one round trip, one call for Redis to run.
   std::optional<RankedEntry> OfferThenFind(std::span<const std::pair<WindowKey, ScoreEntry>> offers,
                                            const WindowKey& window, PlayerId playerId) override;
   std::vector<RankedEntry> Page(const WindowKey& window, const std::optional<ScoreEntry>& after,

@@ -29,25 +29,68 @@ namespace mtserver::redis_scripts {
   "  return out\n"                                                                \
   "end\n"
 
+// Offers one entry: keeps it when the player has none in `z` (keyed by player in `h`) or it is
+// better; records window `id` in the set `w`. When it lands within the top `depth` positions the
+// top changed and `v` goes up: it did when it sorts no later than the entry now at position
+// depth - 1 (near the head of the set, so cheaper to reach than the new entry's own rank).
+// Returns the member and the Redis score (as text) the player holds afterwards, and whether
+// the offered entry was kept.
+#define MT_REDIS_OFFER                                                                        \
+  "local function offer(w, z, h, v, id, pid, neg, member, depth)\n"                            \
+  "  local current = redis.call('HGET', h, pid)\n"                                            \
+  "  if current then\n"                                                                       \
+  "    local held = redis.call('ZSCORE', z, current)\n"                                       \
+  "    if held then\n"                                                                        \
+  "      local n = tonumber(held)\n"                                                          \
+  "      if tonumber(neg) > n or (tonumber(neg) == n and not before(member, current)) then\n" \
+  "        return current, held, false\n"                                                      \
+  "      end\n"                                                                               \
+  "      redis.call('ZREM', z, current)\n"                                                    \
+  "    end\n"                                                                                 \
+  "  end\n"                                                                                   \
+  "  redis.call('ZADD', z, neg, member)\n"                                                    \
+  "  redis.call('HSET', h, pid, member)\n"                                                    \
+  "  redis.call('SADD', w, id)\n"                                                             \
+  "  if v then\n"                                                                             \
+  "    local last = redis.call('ZRANGE', z, depth - 1, depth - 1, 'WITHSCORES')\n"            \
+  "    if #last == 0 or tonumber(neg) < tonumber(last[2]) or\n"                               \
+  "       (tonumber(neg) == tonumber(last[2]) and not before(last[1], member)) then\n"        \
+  "      redis.call('INCR', v)\n"                                                             \
+  "    end\n"                                                                                 \
+  "  end\n"                                                                                   \
+  "  return member, neg, true\n"                                                              \
+  "end\n"
+
 /// KEYS: ranking, players, windows, top version. ARGV: window id, player id, -score, member,
 /// top depth. Keeps the offered entry when the player has none or it is better; 1 when it was
 /// kept. An entry kept within the top `depth` positions changes the top: its version goes up.
-inline constexpr const char* Offer = MT_REDIS_BEFORE R"lua(
-local neg = tonumber(ARGV[3])
-local current = redis.call('HGET', KEYS[2], ARGV[2])
-if current then
-  local held = redis.call('ZSCORE', KEYS[1], current)
-  if held then
-    held = tonumber(held)
-    if neg > held or (neg == held and not before(ARGV[4], current)) then return 0 end
-    redis.call('ZREM', KEYS[1], current)
-  end
+inline constexpr const char* Offer = MT_REDIS_BEFORE MT_REDIS_OFFER R"lua(
+local _, _, kept = offer(KEYS[3], KEYS[1], KEYS[2], KEYS[4], ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5]))
+if kept then return 1 end
+return 0
+)lua";
+
+/// What a submit does to the index, in one script: offers, then a find.
+/// KEYS: windows, the found window's ranking and players, then per offer its ranking, players
+/// and top version. ARGV: top depth, the found player's id, then per offer window id, player
+/// id, -score, member. Returns what Find returns, for the found window, after every offer.
+inline constexpr const char* OfferThenFind = MT_REDIS_BEFORE MT_REDIS_OFFER R"lua(
+local depth = tonumber(ARGV[1])
+local found, foundScore
+local offers = (#KEYS - 3) / 3
+for i = 0, offers - 1 do
+  local z, a = KEYS[4 + 3 * i], 3 + 4 * i
+  local member, score = offer(KEYS[1], z, KEYS[5 + 3 * i], KEYS[6 + 3 * i], ARGV[a], ARGV[a + 1], ARGV[a + 2],
+                              ARGV[a + 3], depth)
+  if z == KEYS[2] and ARGV[a + 1] == ARGV[2] then found, foundScore = member, score end
 end
-redis.call('ZADD', KEYS[1], neg, ARGV[4])
-redis.call('HSET', KEYS[2], ARGV[2], ARGV[4])
-redis.call('SADD', KEYS[3], ARGV[1])
-if KEYS[4] and redis.call('ZRANK', KEYS[1], ARGV[4]) < tonumber(ARGV[5]) then redis.call('INCR', KEYS[4]) end
-return 1
+if not found then
+  found = redis.call('HGET', KEYS[3], ARGV[2])
+  if not found then return false end
+  foundScore = redis.call('ZSCORE', KEYS[2], found)
+  if not foundScore then return false end
+end
+return {found, foundScore, redis.call('ZCOUNT', KEYS[2], '-inf', '(' .. foundScore)}
 )lua";
 
 /// KEYS: ranking, top version. ARGV: limit, the version the caller holds. {version} when the
@@ -148,5 +191,6 @@ return dropped
 
 #undef MT_REDIS_BEFORE
 #undef MT_REDIS_SLICE
+#undef MT_REDIS_OFFER
 
 }  // namespace mtserver::redis_scripts

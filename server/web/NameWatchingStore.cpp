@@ -1,12 +1,17 @@
 #include "server/web/NameWatchingStore.h"
 
+#include <chrono>
 
 namespace mtserver {
 
 NameWatchingStore::NameWatchingStore(std::unique_ptr<Store> inner) : inner(std::move(inner)) {}
 
 NameWatchingStore::~NameWatchingStore() {
-  stopWarming = true;
+  {
+    std::lock_guard guard(warmingLock);
+    stopWarming = true;
+  }
+  warmingStop.notify_all();
   if (warmer.joinable()) warmer.join();
 }
 
@@ -15,11 +20,17 @@ void NameWatchingStore::Warm(std::function<std::vector<PlayerId>()> nextIds) {
   warmed = false;
   warmer = std::thread([this, nextIds = std::move(nextIds)] {
     while (!stopWarming) {
+      const auto started = std::chrono::steady_clock::now();
       const std::vector<PlayerId> ids = nextIds();
       if (ids.empty()) break;
       auto names = inner->Names(ids);
       if (!names) break;  // the misses will ask again
       cache.PutMany(names.Value(), /*onlyAbsent=*/true);
+      // A million names read at full speed would keep a shared Redis a quarter busy for the
+      // first ten seconds of a server; resting spreads that thinly over a minute.
+      const auto took = std::chrono::steady_clock::now() - started;
+      std::unique_lock guard(warmingLock);
+      warmingStop.wait_for(guard, took * WarmingRestFactor, [&] { return stopWarming.load(); });
     }
     warmed = true;
   });

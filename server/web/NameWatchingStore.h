@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,8 +34,13 @@ class NameWatchingStore final : public Store {
   ~NameWatchingStore() override;
 
   /// Fills the cache in the background with the names of the ids `nextIds` hands out (it is
-  /// called until it returns an empty batch, from the warming thread).
+  /// called until it returns an empty batch, from the warming thread). After each batch the
+  /// warming rests WarmingRestFactor times as long as the batch took, so it keeps at most a
+  /// fifth of what it uses (the rank index and the store, shared with every request) while
+  /// a freshly started server answers.
   void Warm(std::function<std::vector<PlayerId>()> nextIds);
+  /// How many times as long as a batch took the warming rests after it.
+  static constexpr int WarmingRestFactor = 4;
   /// True once the warming ended (or was never started).
   bool Warmed() const { return warmed; }
   /// The directory, for the pages.
@@ -56,6 +62,8 @@ class NameWatchingStore final : public Store {
   NameDirectory cache;
   std::array<std::mutex, 64> renameLocks;  // by player id modulo 64
   std::thread warmer;
+  std::mutex warmingLock;  // guards the wait of `warmingStop` (the flag itself is atomic)
+  std::condition_variable warmingStop;
   std::atomic<bool> stopWarming{false};
   std::atomic<bool> warmed{true};
 };

@@ -14,6 +14,7 @@
 #include "TestServices.h"
 #include "server/app/ServerApp.h"
 #include "server/core/ManualClock.h"
+#include "server/core/NameCache.h"
 #include "server/rank/RedisConnection.h"
 
 namespace mtserver {
@@ -54,8 +55,9 @@ class SharedServer {
     client.set_read_timeout(10, 0);
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto result = method == "GET" ? client.Get(path.c_str(), headers)
-                                  : client.Post(path.c_str(), headers, body.dump(), "application/json");
+    auto result = method == "GET"   ? client.Get(path.c_str(), headers)
+                  : method == "PUT" ? client.Put(path.c_str(), headers, body.dump(), "application/json")
+                                    : client.Post(path.c_str(), headers, body.dump(), "application/json");
     if (!result) return {0, nullptr};
     auto json = nlohmann::json::parse(result->body, nullptr, false);
     return {result->status, json.is_discarded() ? nlohmann::json() : json};
@@ -149,6 +151,25 @@ TEST_F(SharedStorageTest, EachServerRanksWhatTheOthersWrote) {
   EXPECT_EQ(again["score"], 500);
 }
 
+TEST_F(SharedStorageTest, ARenameShowsAtOnceOnItsServerAndWithinAMinuteOnTheOthers) {
+  auto first = Start();
+  auto second = Start();
+  ASSERT_TRUE(first->app && second->app);
+  const std::string ann = first->SignIn("ann", "Ann");
+  ASSERT_FALSE(ann.empty());
+  ASSERT_EQ(first->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 500}}, ann).first, 200);
+  const auto topName = [](SharedServer& server) {
+    auto [status, top] = server.Call("GET", "/v1/leaderboards/WorldRecords?limit=5");
+    return status == 200 && !top["entries"].empty() ? top["entries"][0]["name"] : nlohmann::json();
+  };
+  ASSERT_EQ(topName(*first), "Ann");
+  ASSERT_EQ(topName(*second), "Ann");  // both servers have named their top page
+  ASSERT_EQ(first->Call("PUT", "/v1/players/me", {{"name", "Annika"}}, ann).first, 200);
+  EXPECT_EQ(topName(*first), "Annika");
+  second->clock.Advance(NameCache::MaxAgeMicros + 1);
+  EXPECT_EQ(topName(*second), "Annika") << "a name older than the name cache trusts is read again";
+}
+
 TEST_F(SharedStorageTest, AServerJoiningLaterFindsTheRanksWithoutARebuild) {
   auto first = Start();
   ASSERT_TRUE(first->app);
@@ -190,6 +211,8 @@ TEST(RedisOutage, AnswersNeedingRanksAre503WithRetryAfterWhileTheStoreStillAnswe
   const std::string ann = server.SignIn("ann", "Ann");
   ASSERT_FALSE(ann.empty());
   ASSERT_EQ(server.Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 500}}, ann).second["rank"], 1);
+  // The server now keeps this top page, which it cannot tell is current once Redis is gone.
+  ASSERT_EQ(server.Call("GET", "/v1/leaderboards/WorldRecords?limit=10").first, 200);
 
   redis.Stop();
   httplib::Client client("127.0.0.1", server.app->Port());

@@ -178,6 +178,22 @@ TEST_F(LeaderboardApiTest, RenameAndLookUpPlayers) {
   }
 }
 
+TEST_F(LeaderboardApiTest, ARenameShowsOnTheTopPageAndAroundMeAtOnce) {
+  const std::string token = api.TokenFor("r", "Before");
+  ASSERT_EQ(api.Submit(token, 70).status, 200);
+  const auto firstName = [&](const std::string& path) {
+    const ApiAnswer answer = api.Call("GET", path, {}, token);
+    return answer.status == 200 && !answer.body["entries"].empty() ? answer.body["entries"][0]["name"] : json();
+  };
+  const std::string top = "/v1/leaderboards/WorldRecords?limit=5";
+  const std::string me = "/v1/leaderboards/WorldRecords/me";
+  ASSERT_EQ(firstName(top), "Before");
+  ASSERT_EQ(firstName(top), "Before");  // the top page as named the first time
+  ASSERT_EQ(api.Call("PUT", "/v1/players/me", json{{"name", "After"}}.dump(), token).status, 200);
+  EXPECT_EQ(firstName(top), "After");
+  EXPECT_EQ(firstName(me), "After");
+}
+
 TEST_F(LeaderboardApiTest, InjectionAndEmojiNamesComeBackAsTheyWereSent) {
   const std::string names[] = {"'; DROP TABLE players; --", "Robert\"); DELETE FROM bests;--", "🐳🐙🦀 ناصر",
                                "<script>alert(1)</script>", "%00%27"};

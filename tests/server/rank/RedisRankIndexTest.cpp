@@ -123,6 +123,9 @@ TEST_F(RedisRankIndexTest, ATopPageKeptByOneServerShowsEveryChangeAnotherMakesTo
       {"a new first", [&] { second->Offer(All, {401, 20'000, 401}); }, 401, 49, 101},
       {"an offer at position 101", [&] { second->Offer(All, {402, 10'000 - 100, 0}); }, 401, 49, 101},
       {"a player rising into the 50th place", [&] { second->Offer(All, {250, 10'000 - 49, 1}); }, 401, 250, 101},
+      // The 101st place holds 99 (score 9901, reached at 99): a tie reached earlier goes just ahead of it.
+      {"a tie taking the 101st place", [&] { second->Offer(All, {403, 10'000 - 99, 98}); }, 401, 250, 101},
+      {"a tie just below the 101st place", [&] { second->Offer(All, {404, 10'000 - 99, 500}); }, 401, 250, 101},
       {"a reload", [&] { second->Load(All, {{7, 5, 5}}); }, 7, 7, 1},
       {"an offer pipelined with a find",
        [&] {
@@ -139,6 +142,7 @@ TEST_F(RedisRankIndexTest, ATopPageKeptByOneServerShowsEveryChangeAnotherMakesTo
     EXPECT_EQ(fifty.back().entry.playerId, step.fiftieth) << step.what;
     EXPECT_EQ(top(101).size(), step.count101) << step.what;
     EXPECT_EQ(top(101), second->Page(All, std::nullopt, 101)) << step.what;
+    EXPECT_EQ(top(101), Open()->Page(All, std::nullopt, 101)) << step.what << ": a server that kept no page";
   }
 }
 
