@@ -153,8 +153,13 @@ void LoadingSceneManager::OnSceneLoaded(mt::Scene& scene) {
     if (EventManager* hub = EventManager::instance) hub->LoadingSqureControl(true);
     EventManager::isChangingScene = false;
   };
+  // Real time too: a game paused as its scene comes in (a quick tap on start, then pause) must
+  // still see the change end, or every later change of scene would be refused.
   if (fruit) {
-    mt::Tweens::Scale(*fruit, mt::Vec3::Zero(), kCoverSeconds).SetEase(mt::Ease::InBack).OnComplete(open);
+    mt::Tweens::Scale(*fruit, mt::Vec3::Zero(), kCoverSeconds)
+        .SetEase(mt::Ease::InBack)
+        .SetIgnoreTimeScale()
+        .OnComplete(open);
   } else {
     open();
   }

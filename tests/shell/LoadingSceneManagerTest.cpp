@@ -45,6 +45,24 @@ TEST_F(LoadingSceneManagerTest, TheCoverOpensWhileTheGameIsPaused) {
   mt::Time::SetTimeScale(1);
 }
 
+// Paused the moment the new scene shows (the picture still shrinking, the cover still shut):
+// the change still ends, so the pause panel's way back to the title is taken.
+TEST_F(LoadingSceneManagerTest, AChangeOfSceneEndsWhenTheGameIsPausedAsTheSceneComesIn) {
+  Seconds(2);
+  mt::WeakRef<GameManager> old(manager);
+  EventManager::instance->ChangeScene("Main");
+  for (int frame = 0; frame < 60 * 8 && old; ++frame) Frames(1);
+  ASSERT_FALSE(old) << "the new scene came";
+  ASSERT_TRUE(EventManager::isChangingScene) << "the picture is still shrinking";
+  mt::Time::SetTimeScale(0);
+  Seconds(2);
+  EXPECT_FALSE(EventManager::isChangingScene);
+  EXPECT_FLOAT_EQ(LoadingSceneManager::instance->squreTopRect->sizeDelta().x, 0) << "the cover is open";
+  EventManager::instance->ChangeScene("Title");
+  EXPECT_EQ(TraceCount("scene_change_ignored"), 0);
+  mt::Time::SetTimeScale(1);
+}
+
 TEST_F(LoadingSceneManagerTest, RetryAfterTheGameOverReloadsThePlaySceneBehindTheCover) {
   Seconds(2);
   EventManager* hub = EventManager::instance;
