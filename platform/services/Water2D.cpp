@@ -262,18 +262,22 @@ void Water2D::TrackBodies(const Rect& a) {
   // 2. Compare with the last step: who came in, who went out.
   next_.clear();
   std::size_t j = 0;
+  // Entries carry over by move: a body that stays in costs no new reference.
   for (const Candidate& c : now_) {
     std::uint64_t serial = c.collider->serial();
-    while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(inside_[j++].collider);
-    bool known = j < inside_.size() && inside_[j].serial == serial && inside_[j].collider.Is(c.collider);
-    if (j < inside_.size() && inside_[j].serial == serial) ++j;
-    if (!known) {
-      entered_.emplace_back(c.collider);
-      Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
+    while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(std::move(inside_[j++].collider));
+    if (j < inside_.size() && inside_[j].serial == serial) {
+      Inside& before = inside_[j++];
+      if (before.collider.Is(c.collider)) {
+        next_.push_back(std::move(before));
+        continue;
+      }
     }
+    entered_.emplace_back(c.collider);
+    Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
     next_.push_back({serial, WeakRef<Collider2D>(c.collider)});
   }
-  while (j < inside_.size()) left_.push_back(inside_[j++].collider);
+  while (j < inside_.size()) left_.push_back(std::move(inside_[j++].collider));
   inside_.swap(next_);
 
   // 3. Buoyancy and drag for the next step (sleeping bodies rest and are left alone).

@@ -20,22 +20,32 @@ void Water2DSurface::Step(float dt, float tension, float dampening, float spread
   float h = dt / static_cast<float>(parts);
   // Neighbour coupling is a wave equation: spread is the sideways speed of a ripple.
   float coupling = spread * spread / (spacing_ * spacing_);
-  std::size_t n = height_.size();
+  const std::size_t n = height_.size();  // at least 2 (Resize)
+  float* height = height_.data();
+  float* speed = speed_.data();
+  float* accel = accel_.data();
+  // The column's pull: the same sum, term by term, at the ends (where a column is its own
+  // outer neighbour) as in between, which is one straight loop the compiler runs in lanes.
+  auto pull = [=](float left, float here, float right, float v) {
+    return -tension * here - dampening * v + coupling * (left + right - 2 * here);
+  };
   for (int part = 0; part < parts; ++part) {
+    accel[0] = pull(height[0], height[0], height[1], speed[0]);
+    for (std::size_t i = 1; i + 1 < n; ++i) accel[i] = pull(height[i - 1], height[i], height[i + 1], speed[i]);
+    accel[n - 1] = pull(height[n - 2], height[n - 1], height[n - 1], speed[n - 1]);
     for (std::size_t i = 0; i < n; ++i) {
-      float left = height_[i == 0 ? 0 : i - 1];
-      float right = height_[i + 1 == n ? i : i + 1];
-      accel_[i] = -tension * height_[i] - dampening * speed_[i] + coupling * (left + right - 2 * height_[i]);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      speed_[i] += accel_[i] * h;
-      height_[i] += speed_[i] * h;
+      speed[i] += accel[i] * h;
+      height[i] += speed[i] * h;
     }
   }
-  // Once the ripples have died down to nothing, the surface rests exactly.
-  float most = 0;
-  for (std::size_t i = 0; i < n; ++i) most = std::max({most, std::abs(height_[i]), std::abs(speed_[i]) * 0.1f});
-  if (most < 1e-6f) {
+  // Once the ripples have died down to nothing, the surface rests exactly. A column still
+  // moving is one whose height or tenth of its speed reaches 1e-6 (a NaN never counts).
+  constexpr float kStill = 1e-6f;
+  unsigned moving = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    moving |= static_cast<unsigned>(std::abs(height[i]) >= kStill) | static_cast<unsigned>(std::abs(speed[i]) * 0.1f >= kStill);
+  }
+  if (moving == 0) {
     std::fill(height_.begin(), height_.end(), 0.0f);
     std::fill(speed_.begin(), speed_.end(), 0.0f);
     calm_ = true;
