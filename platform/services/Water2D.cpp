@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -238,7 +239,10 @@ void Water2D::TrackBodies(const Rect& a) {
     }
     Candidate c{collider, body, {}, {}, 0};
     float bottom = 0, top = 0, left = 0, right = 0;
-    if (auto* circle = dynamic_cast<CircleCollider2D*>(collider)) {
+    // Nearly every body in the water is a plain circle: its exact type answers without a cast.
+    auto* circle = typeid(*collider) == typeid(CircleCollider2D) ? static_cast<CircleCollider2D*>(collider)
+                                                                 : dynamic_cast<CircleCollider2D*>(collider);
+    if (circle) {
       float r = circle->worldRadius();
       c.center = circle->worldCenter();
       c.halfWidth = r;
