@@ -10,11 +10,55 @@ void Water2DSurface::Resize(int columns, float spacing) {
   height_.assign(n, 0.0f);
   speed_.assign(n, 0.0f);
   accel_.assign(n, 0.0f);
+  // The columns start again at rest: what was pending no longer matters.
+  runs_.clear();
+  pushes_.clear();
   spacing_ = spacing > 0 ? spacing : 0.1f;
   calm_ = true;
 }
 
 void Water2DSurface::Step(float dt, float tension, float dampening, float spread, int substeps) {
+  // At rest with nothing pending, a step changes nothing (as StepNow would find).
+  const bool pending = !runs_.empty() || !pushes_.empty();
+  if ((calm_ && !pending) || height_.empty() || !(dt > 0)) return;
+  if (!runs_.empty()) {
+    PendingRun& last = runs_.back();
+    if (last.pushesBefore == pushes_.size() && last.dt == dt && last.tension == tension &&
+        last.dampening == dampening && last.spread == spread && last.substeps == substeps) {
+      ++last.count;
+      return;
+    }
+  }
+  if (runs_.size() >= kMaxPendingRuns) CatchUp();
+  PendingRun run;
+  run.dt = dt, run.tension = tension, run.dampening = dampening, run.spread = spread, run.substeps = substeps;
+  run.count = 1;
+  run.pushesBefore = pushes_.size();
+  runs_.push_back(run);
+}
+
+void Water2DSurface::CatchUp() const {
+  std::size_t pushed = 0;
+  auto pushUpTo = [&](std::size_t end) {
+    for (; pushed < end; ++pushed) {
+      const PendingPush& push = pushes_[pushed];
+      speed_[static_cast<std::size_t>(push.column)] += push.speed;
+      if (push.speed != 0) calm_ = false;
+    }
+  };
+  for (const PendingRun& run : runs_) {
+    pushUpTo(run.pushesBefore);
+    // Once at rest the rest of a run changes nothing.
+    for (std::int64_t i = 0; i < run.count && !calm_; ++i) {
+      StepNow(run.dt, run.tension, run.dampening, run.spread, run.substeps);
+    }
+  }
+  pushUpTo(pushes_.size());
+  runs_.clear();
+  pushes_.clear();
+}
+
+void Water2DSurface::StepNow(float dt, float tension, float dampening, float spread, int substeps) const {
   if (calm_ || height_.empty() || !(dt > 0)) return;
   int parts = std::max(1, substeps);
   float h = dt / static_cast<float>(parts);
@@ -54,21 +98,29 @@ void Water2DSurface::Step(float dt, float tension, float dampening, float spread
 
 void Water2DSurface::Push(int column, float speed) {
   if (column < 0 || column >= columnCount() || !std::isfinite(speed)) return;
-  speed_[static_cast<std::size_t>(column)] += speed;
-  if (speed != 0) calm_ = false;
+  if (pushes_.size() >= kMaxPendingPushes) CatchUp();
+  pushes_.push_back({column, speed});
 }
 
 float Water2DSurface::Height(int column) const {
   if (column < 0 || column >= columnCount()) return 0.0f;
+  CatchUp();
   return height_[static_cast<std::size_t>(column)];
 }
 
 float Water2DSurface::Speed(int column) const {
   if (column < 0 || column >= columnCount()) return 0.0f;
+  CatchUp();
   return speed_[static_cast<std::size_t>(column)];
 }
 
+bool Water2DSurface::calm() const {
+  CatchUp();
+  return calm_;
+}
+
 float Water2DSurface::MaxAmplitude() const {
+  CatchUp();
   float most = 0;
   for (float v : height_) most = std::max(most, std::abs(v));
   return most;

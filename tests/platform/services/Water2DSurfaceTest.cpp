@@ -101,5 +101,62 @@ TEST(Water2DSurface, StepsEveryColumnExactlyAsOneByOneAndSettlesOnTheSameStep) {
   }
 }
 
+// Nothing looks at the columns for long stretches (a headless run): the work waits, the
+// list of it stays short, and the first look sees exactly what stepping at once gives.
+TEST(Water2DSurface, WorkLeftForLaterReadsTheSameAsWorkDoneAtOnce) {
+  const int columns = 85;
+  Water2DSurface surface;
+  surface.Resize(columns, 0.1f);
+  PlainColumns plain{std::vector<float>(columns), std::vector<float>(columns), true};
+  std::size_t mostPending = 0;
+  for (int step = 0; step < 6000; ++step) {
+    if (step % 7 == 0) {  // splashes far more often than a game makes them
+      const int column = (step * 13) % columns;
+      const float speed = step % 2 ? -1.3f : 0.4f;
+      surface.Push(column, speed);
+      plain.speed[static_cast<std::size_t>(column)] += speed;
+      plain.calm = false;
+    }
+    const float tension = step < 3000 ? 40.0f : 35.0f;  // a change of settings starts a new run
+    surface.Step(0.02f, tension, 2.5f, 6, 4);
+    plain.Step(0.02f, tension, 2.5f, 6, 4, 0.1f);
+    mostPending = std::max(mostPending, surface.pendingCount());
+    if (step == 2999 || step == 5999) {
+      SCOPED_TRACE(step);
+      EXPECT_GT(surface.pendingCount(), 0u);  // nothing was looked at: the work waited
+      for (int i = 0; i < columns; ++i) {
+        ASSERT_EQ(surface.Height(i), plain.height[static_cast<std::size_t>(i)]) << "column " << i;
+        ASSERT_EQ(surface.Speed(i), plain.speed[static_cast<std::size_t>(i)]) << "column " << i;
+      }
+      EXPECT_EQ(surface.pendingCount(), 0u);
+    }
+  }
+  EXPECT_GE(mostPending, 2u * (3000 / 7));  // every push and the run after it, kept
+  // Left alone it comes to rest, as the one-by-one loop does, and a resize forgets what waits.
+  for (int step = 0; step < 3000; ++step) {
+    surface.Step(0.02f, 40, 2.5f, 6, 4);
+    plain.Step(0.02f, 40, 2.5f, 6, 4, 0.1f);
+  }
+  EXPECT_EQ(surface.calm(), plain.calm);
+  EXPECT_TRUE(surface.calm());
+  surface.Push(3, 1.0f);
+  surface.Resize(10, 0.1f);
+  EXPECT_EQ(surface.pendingCount(), 0u);
+  EXPECT_TRUE(surface.calm());
+  EXPECT_EQ(surface.MaxAmplitude(), 0.0f);
+
+  // However long nobody looks, what waits stays bounded, and still adds up the same.
+  std::vector<float> pushed(10);
+  std::size_t most = 0;
+  for (int i = 0; i < 200'000; ++i) {
+    surface.Push(i % 10, 0.001f * static_cast<float>(i % 7));
+    pushed[static_cast<std::size_t>(i % 10)] += 0.001f * static_cast<float>(i % 7);
+    if (i % 50 == 0) surface.Step(0.0f, 40, 2.5f, 6, 4);  // no time: changes nothing
+    most = std::max(most, surface.pendingCount());
+  }
+  EXPECT_LE(most, std::size_t{1} << 17);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(surface.Speed(i), pushed[static_cast<std::size_t>(i)]) << "column " << i;
+}
+
 }  // namespace
 }  // namespace mt
