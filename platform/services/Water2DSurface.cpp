@@ -104,23 +104,23 @@ void Water2DSurface::Push(int column, float speed) {
 
 float Water2DSurface::Height(int column) const {
   if (column < 0 || column >= columnCount()) return 0.0f;
-  CatchUp();
+  Settle();
   return height_[static_cast<std::size_t>(column)];
 }
 
 float Water2DSurface::Speed(int column) const {
   if (column < 0 || column >= columnCount()) return 0.0f;
-  CatchUp();
+  Settle();
   return speed_[static_cast<std::size_t>(column)];
 }
 
 bool Water2DSurface::calm() const {
-  CatchUp();
+  Settle();
   return calm_;
 }
 
 float Water2DSurface::MaxAmplitude() const {
-  CatchUp();
+  Settle();
   float most = 0;
   for (float v : height_) most = std::max(most, std::abs(v));
   return most;

@@ -51,7 +51,10 @@ class Water2DSurface {
   static constexpr std::size_t kMaxPendingPushes = std::size_t{1} << 16;
   static constexpr std::size_t kMaxPendingRuns = std::size_t{1} << 14;
 
-  /// Carries out what is pending (the readers call it, hence const).
+  /// Carries out what is pending, if anything (the readers call it, hence const).
+  void Settle() const {
+    if (!runs_.empty() || !pushes_.empty()) CatchUp();
+  }
   void CatchUp() const;
   void StepNow(float dt, float tension, float dampening, float spread, int substeps) const;
 
