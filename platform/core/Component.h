@@ -94,6 +94,14 @@ class Component : public Tracked {
   /// This object's collider stopped overlapping a trigger area.
   virtual void OnTriggerExit2D(Collider2D&) {}
 
+ protected:
+  /// Says whether the component has nothing to do in a step (kIdleFixedUpdate, kIdleUpdate
+  /// or kIdleLateUpdate) until it says otherwise: meanwhile the engine passes it by there,
+  /// keeping its place in the order for when it has work again.
+  void SetResting(IdleStep step, bool resting) {
+    resting_ = static_cast<unsigned char>(resting ? resting_ | step : resting_ & ~step);
+  }
+
  private:
   friend class GameObject;
   friend class Lifecycle;
@@ -105,7 +113,8 @@ class Component : public Tracked {
   bool startQueued_ = false;
   bool enabledState_ = false;  // OnEnable delivered and not yet taken back
   bool destroyQueued_ = false;
-  unsigned char idle_ = 0;  // IdleStep bits
+  unsigned char idle_ = 0;     // IdleStep bits
+  unsigned char resting_ = 0;  // IdleStep bits, for now (SetResting)
   bool updating_ = false;   // started and enabled: takes part in the frame's steps
   int stepSlots_[3] = {-1, -1, -1};  // places in the lifecycle's step lists
 };

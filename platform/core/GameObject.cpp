@@ -157,14 +157,15 @@ GameObject* GameObject::Find(std::string_view objectName) {
   return found;
 }
 
+void GameObject::VisitActive(GameObject& object, const std::function<void(GameObject&)>& visit) {
+  if (!object.activeInHierarchy_) return;
+  visit(object);
+  for (std::size_t i = 0; i < object.children_.size(); ++i) VisitActive(*object.children_[i], visit);
+}
+
 void GameObject::ForEachActive(const std::function<void(GameObject&)>& visit) {
-  std::function<void(GameObject&)> walk = [&](GameObject& object) {
-    if (!object.activeInHierarchy_) return;
-    visit(object);
-    for (std::size_t i = 0; i < object.children_.size(); ++i) walk(*object.children_[i]);
-  };
   Application::Current().scenes().ForEachLoadedScene([&](Scene& scene) {
-    for (std::size_t i = 0; i < scene.roots().size(); ++i) walk(*scene.roots()[i]);
+    for (std::size_t i = 0; i < scene.roots().size(); ++i) VisitActive(*scene.roots()[i], visit);
   });
 }
 

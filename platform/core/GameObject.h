@@ -96,6 +96,8 @@ class GameObject : public Tracked {
   GameObject(Scene& scene, std::string name, bool active);
   void AttachComponent(std::unique_ptr<Component> component);
   void RefreshActive();
+  /// ForEachActive below one object: it and its active descendants, depth first.
+  static void VisitActive(GameObject& object, const std::function<void(GameObject&)>& visit);
   void MoveToScene(Scene& scene);
   /// Forgets the component lookups (the components changed).
   void ComponentsChanged() { componentLookup_.clear(); }
@@ -178,6 +180,8 @@ template <class T>
 std::vector<T*> GameObject::FindObjectsOfType() {
   std::vector<T*> found;
   ForEachActive([&](GameObject& object) {
+    // Most objects hold none: their remembered first match says so without a cast per component.
+    if (!object.GetComponent<T>()) return;
     for (const auto& component : object.components_) {
       if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
     }

@@ -107,7 +107,7 @@ void Lifecycle::RunStep(void (Component::*step)()) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list.entries[i];
     if (!component || !component->enabledState_) continue;
-    if (!(component->idle_ & idle)) (component->*step)();
+    if (!((component->idle_ | component->resting_) & idle)) (component->*step)();
     // Still in the list (not removed by its own step) and found idle: it leaves.
     if (list.entries[i] == component && (component->idle_ & idle)) Leave(list, component->stepSlots_[index]);
   }

@@ -24,7 +24,9 @@ void Canvas::OnEnable() {
 
 void Canvas::Refresh() {
   if (!isRootCanvas()) return;
-  RectTransform& rt = gameObject().UseTransform<RectTransform>();
+  // Once a canvas has its RectTransform (Awake gives it one), no cast is needed to find it.
+  Transform& own = transform();
+  RectTransform& rt = own.isRectTransform() ? static_cast<RectTransform&>(own) : gameObject().UseTransform<RectTransform>();
   Application& app = Application::Current();
   const Input& input = app.Get<Input>();
   float width = static_cast<float>(input.screenWidth());

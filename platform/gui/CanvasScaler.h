@@ -32,6 +32,25 @@ class CanvasScaler : public Component {
   float ComputeScaleFactor(float screenWidth, float screenHeight) const;
   /// Refits the canvas on the same object at once.
   void OnEnable() override;
+
+ private:
+  // What a factor was worked out from.
+  struct Inputs {
+    ScaleMode mode;
+    Vec2 reference;
+    ScreenMatchMode match;
+    float matchWidthOrHeight;
+    float scaleFactor;
+    float screenWidth;
+    float screenHeight;
+    bool operator==(const Inputs& other) const;
+  };
+  float WorkOutScaleFactor(float screenWidth, float screenHeight, bool& warned) const;
+
+  // The last answer given without a warning, and what it came from.
+  mutable bool hasLast_ = false;
+  mutable Inputs last_{};
+  mutable float lastFactor_ = 1;
 };
 
 }  // namespace mt

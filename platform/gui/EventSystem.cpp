@@ -38,10 +38,11 @@ void EventSystem::RefreshCanvases() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<RaycastResult> hits;
-  const std::vector<Canvas*> canvases = RootCanvases();
+  // The lists as they are (a hit test calls no game code, so they hold still meanwhile).
+  const std::vector<Canvas*>& canvases = RootCanvases();
   // Walk the draw order backwards: the last drawn is the topmost.
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
+    const std::vector<Graphic*>& graphics = (*c)->GraphicsInDrawOrder();
     for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
       Graphic* graphic = graphics[static_cast<std::size_t>(i)];
       if (!graphic->raycastTarget) continue;

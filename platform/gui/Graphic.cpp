@@ -13,7 +13,11 @@ void Graphic::SetColor(Color value) {
   MarkChanged();
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const {
+  // Only a RectTransform is marked as one: the mark answers without a cast.
+  Transform& own = transform();
+  return own.isRectTransform() ? static_cast<RectTransform*>(&own) : nullptr;
+}
 
 Canvas* Graphic::canvas() const {
   for (GameObject* up = &gameObject(); up; up = up->parent()) {

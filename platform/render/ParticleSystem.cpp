@@ -49,15 +49,22 @@ void ParticleSystem::PlaySeeded(std::uint64_t seed) {
   time_ = 0;
   rateCredit_ = 0;
   Emit(settings.burstCount);
+  NoteRest();
 }
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;
   emitting_ = false;
   if (clear) Clear();
+  NoteRest();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+  NoteRest();
+}
+
+void ParticleSystem::NoteRest() { SetResting(kIdleUpdate, particles_.empty() && !emitting_ && !playing_); }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
   if (settings.simulationSpace == ParticleSystemSpace::World) return particle.position;
@@ -82,6 +89,7 @@ void ParticleSystem::Simulate(float dt) {
   // Nothing alive and nothing to emit: the frame changes nothing.
   if (particles_.empty() && !emitting_) {
     playing_ = false;
+    NoteRest();
     return;
   }
 
@@ -125,6 +133,7 @@ void ParticleSystem::Simulate(float dt) {
     }
   }
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+  NoteRest();
 }
 
 void ParticleSystem::Emit(int count) {

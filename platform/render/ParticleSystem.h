@@ -66,6 +66,9 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  /// Lets the engine skip Update while nothing is alive, emitting or playing (a frame
+  /// would change nothing then); called after every change of those.
+  void NoteRest();
   void Emit(int count);
   float Draw(const ParticleSystemRange& range);
   float Draw01();

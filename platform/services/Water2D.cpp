@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -87,6 +88,7 @@ float ColumnXIn(const Rect& area, int column, int n) {
 struct Water2D::Candidate {
   Collider2D* collider = nullptr;
   Rigidbody2D* body = nullptr;
+  std::uint64_t serial = 0;
   Submerged submerged;
   Vec2 center;
   float halfWidth = 0;
@@ -236,9 +238,16 @@ void Water2D::TrackBodies(const Rect& a) {
         !body->isActiveAndEnabled()) {
       continue;
     }
-    Candidate c{collider, body, {}, {}, 0};
+    // Filled in place: a candidate that turns out not to be in the water is taken back.
+    Candidate& c = now_.emplace_back();
+    c.collider = collider;
+    c.body = body;
+    c.serial = collider->serial();
     float bottom = 0, top = 0, left = 0, right = 0;
-    if (auto* circle = dynamic_cast<CircleCollider2D*>(collider)) {
+    // Nearly every body in the water is a plain circle: its exact type answers without a cast.
+    auto* circle = typeid(*collider) == typeid(CircleCollider2D) ? static_cast<CircleCollider2D*>(collider)
+                                                                 : dynamic_cast<CircleCollider2D*>(collider);
+    if (circle) {
       float r = circle->worldRadius();
       c.center = circle->worldCenter();
       c.halfWidth = r;
@@ -252,28 +261,32 @@ void Water2D::TrackBodies(const Rect& a) {
       bottom = b.yMin(), top = b.yMax(), left = b.xMin(), right = b.xMax();
       c.submerged = PolygonBelow(corners, level);
     } else {
+      now_.pop_back();
       continue;
     }
-    if (bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax()) now_.push_back(c);
+    if (!(bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax())) now_.pop_back();
   }
-  std::sort(now_.begin(), now_.end(),
-            [](const Candidate& l, const Candidate& r) { return l.collider->serial() < r.collider->serial(); });
+  std::sort(now_.begin(), now_.end(), [](const Candidate& l, const Candidate& r) { return l.serial < r.serial; });
 
   // 2. Compare with the last step: who came in, who went out.
   next_.clear();
   std::size_t j = 0;
+  // Entries carry over by move: a body that stays in costs no new reference.
   for (const Candidate& c : now_) {
-    std::uint64_t serial = c.collider->serial();
-    while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(inside_[j++].collider);
-    bool known = j < inside_.size() && inside_[j].serial == serial && inside_[j].collider.Is(c.collider);
-    if (j < inside_.size() && inside_[j].serial == serial) ++j;
-    if (!known) {
-      entered_.emplace_back(c.collider);
-      Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
+    const std::uint64_t serial = c.serial;
+    while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(std::move(inside_[j++].collider));
+    if (j < inside_.size() && inside_[j].serial == serial) {
+      Inside& before = inside_[j++];
+      if (before.collider.Is(c.collider)) {
+        next_.push_back(std::move(before));
+        continue;
+      }
     }
+    entered_.emplace_back(c.collider);
+    Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
     next_.push_back({serial, WeakRef<Collider2D>(c.collider)});
   }
-  while (j < inside_.size()) left_.push_back(inside_[j++].collider);
+  while (j < inside_.size()) left_.push_back(std::move(inside_[j++].collider));
   inside_.swap(next_);
 
   // 3. Buoyancy and drag for the next step (sleeping bodies rest and are left alone).

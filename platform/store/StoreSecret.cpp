@@ -1,9 +1,10 @@
 #include "store/StoreSecret.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "core/Log.h"
 #include "store/AtomicFile.h"
@@ -47,10 +48,19 @@ bool FromHex(std::string text, std::string& bytes) {
 }  // namespace
 
 std::optional<std::string> StoreSecret::Generate() {
+  // Straight from the kernel's random source: a game's first start need not set up a whole
+  // generator of its own for a few bytes (that costs more than the rest of the start-up's stores).
   std::string bytes(size, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(size)) != 1) {
-    Log::Error(std::string(label) + ": the system's random source failed; no secret could be made");
-    return std::nullopt;
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      Hmac::Wipe(bytes);
+      Log::Error(std::string(label) + ": the system's random source failed; no secret could be made");
+      return std::nullopt;
+    }
+    filled += static_cast<std::size_t>(got);
   }
   return bytes;
 }

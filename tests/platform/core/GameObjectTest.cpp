@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Application.h"
 #include "core/Scene.h"
 
@@ -45,6 +47,35 @@ TEST(GameObjectComponents, LookupsSeeComponentsAddedAndRemovedAfterThem) {
   Round* otherRound = other->AddComponent<Round>();
   EXPECT_EQ(other->GetComponent<Shape>(), otherRound);
   EXPECT_EQ(object->GetComponent<Shape>(), round);
+}
+
+// FindObjectsOfType passes by objects whose remembered first match is none: every change
+// of the components must still show in the next search.
+TEST(GameObjectComponents, FindObjectsOfTypeSeesComponentsAddedAndRemovedAfterASearch) {
+  Application app;
+  Scene& scene = app.scenes().persistentScene();
+  GameObject* first = scene.CreateObject("First");
+  GameObject* second = scene.CreateObject("Second");
+  GameObject* child = second->CreateChild("Child");
+  auto found = [] { return GameObject::FindObjectsOfType<Shape>(); };
+  EXPECT_TRUE(found().empty());  // every object now remembers it holds no Shape
+
+  Round* round = child->AddComponent<Round>();
+  Square* square = first->AddComponent<Square>();
+  Round* secondRound = first->AddComponent<Round>();
+  first->AddComponent<Label>();
+  EXPECT_EQ(found(), (std::vector<Shape*>{square, secondRound, round}));  // hierarchy order, all of one object
+
+  second->SetActive(false);
+  EXPECT_EQ(found(), (std::vector<Shape*>{square, secondRound}));
+  second->SetActive(true);
+  GameObject::Destroy(square);
+  app.RunFrame();
+  EXPECT_EQ(found(), (std::vector<Shape*>{secondRound, round}));
+  GameObject::Destroy(secondRound);
+  GameObject::Destroy(child);
+  app.RunFrame();
+  EXPECT_TRUE(found().empty());
 }
 
 }  // namespace

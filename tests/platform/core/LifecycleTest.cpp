@@ -134,6 +134,32 @@ TEST_F(LifecycleTest, AComponentSwitchedOffByAnEarlierOneIsSkippedInTheSameUpdat
   }
 }
 
+TEST_F(LifecycleTest, ARestingComponentIsPassedByInThatStepOnlyAndWakesInItsOwnPlace) {
+  GameObject* object = app.scenes().persistentScene().CreateObject("Three");
+  auto* first = object->AddComponent<Probe>(journal, "first");
+  auto* second = object->AddComponent<Probe>(journal, "second");
+  object->AddComponent<Probe>(journal, "third");
+  app.RunFrame();
+  const Journal all = {"first.Update", "second.Update", "third.Update"};
+  const Journal lates = {"first.LateUpdate", "second.LateUpdate", "third.LateUpdate"};
+  second->RestInUpdate(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    journal.clear();
+    app.RunFrame();
+    EXPECT_EQ(Only(journal, ".Update"), (Journal{"first.Update", "third.Update"}));
+    EXPECT_EQ(Only(journal, ".LateUpdate"), lates);  // only the step it rests in is left out
+  }
+  // Woken by an earlier component's Update, it runs in the same pass, in its own place.
+  first->onUpdate = [&] { second->RestInUpdate(false); };
+  journal.clear();
+  app.RunFrame();
+  EXPECT_EQ(Only(journal, ".Update"), all);
+  first->onUpdate = nullptr;
+  journal.clear();
+  app.RunFrame();
+  EXPECT_EQ(Only(journal, ".Update"), all);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   GameObject* victim = nullptr;
   Probe* killer = nullptr;

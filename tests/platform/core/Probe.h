@@ -32,6 +32,8 @@ class Probe : public Component {
     if (onUpdate) onUpdate();
   }
   void LateUpdate() override { Record("LateUpdate"); }
+  /// Says it has nothing to do in Update (true) or has again (false).
+  void RestInUpdate(bool resting) { SetResting(kIdleUpdate, resting); }
   void OnDisable() override { Record("OnDisable"); }
   void OnDestroy() override { Record("OnDestroy"); }
 

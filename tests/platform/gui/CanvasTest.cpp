@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "core/Log.h"
 
 namespace mt {
 namespace {
@@ -51,6 +52,35 @@ TEST_F(CanvasTest, ScalerBlendsWidthAndHeightOnALogScale) {
     EXPECT_NEAR(corners[2].x, c.screenWidth, 1e-2f);
     EXPECT_NEAR(corners[2].y, c.screenHeight, 1e-2f);
   }
+}
+
+// The scaler gives its last answer again only for the very same settings and screen, and
+// an unusable setting warns at every ask, not just the first.
+TEST_F(CanvasTest, ScalerAnswersEveryChangeOfItsSettingsAndWarnsEachTime) {
+  GameObject* object = MakeCanvas("Canvas");
+  auto* scaler = object->GetComponent<CanvasScaler>();
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+  scaler->matchWidthOrHeight = 0;
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(540, 1200), 0.5f);
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(540, 1200), 0.5f);
+  scaler->referenceResolution = {540, 1200};
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(540, 1200), 1.0f);
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+  scaler->scaleFactor = 2;
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(540, 1200), 2.0f);
+  scaler->scaleFactor = 3;
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(540, 1200), 3.0f);
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(1080, 2400), 2.0f);
+
+  scaler->referenceResolution = {0, 1200};
+  for (int ask = 0; ask < 2; ++ask) {
+    Log::Clear();
+    EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(1080, 2400), 1.0f);
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "needs a positive reference resolution")) << "ask " << ask;
+  }
+  scaler->referenceResolution = {540, 1200};
+  EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(1080, 2400), 2.0f);
 }
 
 TEST_F(CanvasTest, AStretchedPanelMapsCanvasUnitsToScreenPixels) {

@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/Application.h"
 #include "core/Log.h"
 #include "platform/store/TempDir.h"
+#include "store/StoreSecret.h"
 
 namespace mt {
 namespace {
@@ -123,6 +127,19 @@ TEST_F(SecurePreferenceStoreTest, AValueChangedOnDiskReadsAsAbsentWithAWarningNa
     EXPECT_EQ(store.GetString("Tag"), "abc");
     EXPECT_EQ(ReadFile(File() + ".rejected"), doc.dump());
     ExpectSecretNeverLogged();
+  }
+}
+
+// Fresh secrets are whole, full-size and never the same twice.
+TEST(StoreSecret, FreshSecretsAreFullSizeAndDiffer) {
+  std::vector<std::string> made;
+  for (int i = 0; i < 8; ++i) {
+    std::optional<std::string> secret = StoreSecret::Generate();
+    ASSERT_TRUE(secret.has_value());
+    EXPECT_EQ(secret->size(), StoreSecret::size);
+    EXPECT_NE(*secret, std::string(StoreSecret::size, '\0'));
+    for (const std::string& before : made) EXPECT_NE(*secret, before);
+    made.push_back(*secret);
   }
 }
 
