@@ -221,6 +221,7 @@ TEST_P(PanelScreensTest, EveryLabelFitsItsBoxWithEveryGlyph) {
   // The longest and the shortest words at full size too, to look at closely.
   if (GetParam() == Language::Russian || GetParam() == Language::Japanese) {
     renderer->Render(*target);
+    std::filesystem::create_directories(Folder());  // this language may be the first to finish
     std::string error;
     EXPECT_TRUE(mt::PngWriter::Write(*target, (Folder() / (NameOf(GetParam()) + "-end.png")).string(), error)) << error;
   }
