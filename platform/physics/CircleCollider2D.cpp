@@ -8,7 +8,19 @@ namespace mt {
 
 float CircleCollider2D::worldRadius() const { return radius * std::abs(transform().lossyScale().x); }
 
-Vec2 CircleCollider2D::worldCenter() const { return transform().TransformPoint(Vec3(offset)).xy(); }
+Vec2 CircleCollider2D::worldCenter() const {
+  const Transform& t = transform();
+  // A circle without offset sits at its object's place. Turning and scaling a zero offset
+  // gives exact zeros, and adding a zero to a non-zero coordinate leaves it as it is, so the
+  // place is the same to the bit, without the sine and cosine of the object's turn. A place
+  // at 0 (where -0 + 0 is +0), a turn too large to be made into radians, or a scale that is
+  // not finite take the long way.
+  if (offset.x == 0 && offset.y == 0 && t.localPosition.x != 0 && t.localPosition.y != 0 &&
+      std::abs(t.localRotation) < 1e30f && std::isfinite(t.localScale.x) && std::isfinite(t.localScale.y)) {
+    return t.position().xy();
+  }
+  return t.TransformPoint(Vec3(offset)).xy();
+}
 
 ColliderGeometry CircleCollider2D::Geometry() const {
   Vec3 scale = transform().lossyScale();
