@@ -53,6 +53,8 @@ class AudioClip {
  private:
   AudioClip(std::string name, int channels, int sampleRate, std::size_t frames, Maker make);
   void Make() const;
+  // Takes a channel count other than one or two as mono and a sample rate below one as 44100, saying so.
+  void SettleFormat();
 
   std::string name_;
   int channels_ = 1;

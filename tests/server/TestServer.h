@@ -24,25 +24,7 @@ class TestServer {
   /// Starts on `dataDir` with `limits`, believing X-Forwarded-For from `trustedProxies`.
   TestServer(const std::string& dataDir, AbuseSettings limits = AbuseSettings{0, 0, 0}, Micros start = DefaultStart,
              std::vector<ClientAddress::Network> trustedProxies = {})
-      : clock(start), log(Sink()) {
-    ServerConfig config;
-    config.port = 0;
-    config.dataDir = dataDir;
-    config.limits = limits;
-    // The leaderboard API's own tests rank plain submits, as a --no-verify server does.
-    config.verify = false;
-    config.checkerProgram = MERGETIDE_SERVER_BINARY;
-    config.threads = 16;
-    config.accessLog = false;
-    config.trustedProxies = std::move(trustedProxies);
-    std::string error;
-    app = ServerApp::Start(config, clock, log, error);
-    if (!app) {
-      std::fprintf(stderr, "test server did not start: %s\n", error.c_str());
-      return;
-    }
-    thread = std::thread([this] { app->Serve(); });
-  }
+      : TestServer(dataDir, PlainSubmits(limits, std::move(trustedProxies)), start) {}
   /// Starts with `config` (its port, data dir and log made the test server's own; its replay
   /// checks in the server program, never in this test program).
   TestServer(const std::string& dataDir, ServerConfig config, Micros start = DefaultStart)
@@ -86,6 +68,14 @@ class TestServer {
   ManualClock clock;
 
  private:
+  // The leaderboard API's own tests rank plain submits, as a --no-verify server does.
+  static ServerConfig PlainSubmits(AbuseSettings limits, std::vector<ClientAddress::Network> trustedProxies) {
+    ServerConfig config;
+    config.limits = limits;
+    config.verify = false;
+    config.trustedProxies = std::move(trustedProxies);
+    return config;
+  }
   static std::FILE* Sink() {
     static std::FILE* devNull = std::fopen("/dev/null", "w");
     return devNull;
