@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "Percentiles.h"
+#include "SeededPlayers.h"
 #include "server/auth/SigningKeyFile.h"
 #include "server/auth/TokenSigner.h"
 #include "server/config/VersionFile.h"
@@ -83,22 +84,12 @@ bool Seed(const std::string& dir, const std::string& db, std::int64_t players) {
     std::fprintf(stderr, "seed: %s\n", failure.detail.c_str());
     return false;
   }
-  std::mt19937_64 random(5);
-  std::exponential_distribution<double> spread(1.0 / 20'000);
-  const Micros now = SystemClock().Now();
-  const WindowKey all{"WorldRecords", Period::All, 0};
+  SeededPlayers seeded;
   const auto started = SteadyClock::now();
   constexpr std::int64_t Chunk = 200'000;
   for (std::int64_t first = 1; first <= players; first += Chunk) {
     std::vector<ImportedPlayer> batch;
-    for (std::int64_t id = first; id < first + Chunk && id <= players; ++id) {
-      // Seeded devices have no secret anyone knows: their tokens are minted by the benchmark.
-      std::string hash(32, '\0');
-      for (int b = 0; b < 8; ++b) hash[24 + b] = static_cast<char>((id >> (56 - 8 * b)) & 0xff);
-      batch.push_back(ImportedPlayer{hash, "Seed" + std::to_string(id),
-                                     {{all, ScoreEntry{0, std::min<Score>(MaxScore, static_cast<Score>(spread(random))),
-                                                       now - static_cast<Micros>(random() % 1'000'000'000'000)}}}});
-    }
+    for (std::int64_t id = first; id < first + Chunk && id <= players; ++id) batch.push_back(seeded.Next(id));
     auto ids = store->Import(batch);
     if (!ids) {
       std::fprintf(stderr, "seed: %s\n", ids.Failure().detail.c_str());

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Percentiles.h"
+#include "SeededPlayers.h"
 #include "server/core/SystemClock.h"
 #include "server/store/SqliteStore.h"
 
@@ -112,18 +113,9 @@ bool Seed(const std::string& dir, std::int64_t players) {
     std::fprintf(stderr, "seed: %s\n", failure.detail.c_str());
     return false;
   }
-  std::mt19937_64 random(5);
-  std::exponential_distribution<double> spread(1.0 / 20'000);
-  const Micros now = SystemClock().Now();
-  const WindowKey all{"WorldRecords", Period::All, 0};
+  SeededPlayers seeded;
   std::vector<ImportedPlayer> batch;
-  for (std::int64_t id = 1; id <= players; ++id) {
-    std::string hash(32, '\0');
-    for (int b = 0; b < 8; ++b) hash[24 + b] = static_cast<char>((id >> (56 - 8 * b)) & 0xff);
-    batch.push_back(ImportedPlayer{hash, "Seed" + std::to_string(id),
-                                   {{all, ScoreEntry{0, static_cast<Score>(spread(random)),
-                                                     now - static_cast<Micros>(random() % 1'000'000'000'000)}}}});
-  }
+  for (std::int64_t id = 1; id <= players; ++id) batch.push_back(seeded.Next(id));
   return static_cast<bool>(store->Import(batch));
 }
 
