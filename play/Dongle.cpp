@@ -126,11 +126,12 @@ std::uint64_t Dongle::CollisionStayState() const {
 }
 
 void Dongle::TryMerge(const mt::Collision2D& collision) {
-  if (!collision.gameObject || collision.gameObject->tag != "Dongle") return;
-  Dongle* other = collision.gameObject->GetComponent<Dongle>();
-  if (!other) return;
+  // Told for every touching pair at every step: the cheap refusals come first.
+  if (isMerge || !collision.gameObject) return;
   bool mergeable = level == kSpecialLevel || level < kTopLevel;
-  if (level != other->level || isMerge || other->isMerge || !mergeable) return;
+  if (!mergeable) return;
+  Dongle* other = collision.gameObject->GetComponent<Dongle>();
+  if (!other || level != other->level || other->isMerge || collision.gameObject->tag != "Dongle") return;
 
   // The lower piece survives; at equal heights the one further right. The other piece's
   // own handling of the same contact makes it the survivor otherwise.

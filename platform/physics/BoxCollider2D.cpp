@@ -22,4 +22,13 @@ ColliderGeometry BoxCollider2D::Geometry() const {
   return g;
 }
 
+bool BoxCollider2D::HasGeometry(const ColliderGeometry& built) const {
+  // Geometry() == built, field by field, without making a geometry to compare.
+  const Vec3 scale = transform().lossyScale();
+  return built.shape == ColliderShape::Box && built.center == Vec2{offset.x * scale.x, offset.y * scale.y} &&
+         built.radius == 0 &&
+         built.halfSize == Vec2{std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f} &&
+         built.points.empty();
+}
+
 }  // namespace mt

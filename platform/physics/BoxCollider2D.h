@@ -15,6 +15,7 @@ class BoxCollider2D : public Collider2D {
   /// The four corners in world space, counter-clockwise from the lower left.
   std::array<Vec2, 4> WorldCorners() const;
   ColliderGeometry Geometry() const override;
+  bool HasGeometry(const ColliderGeometry& built) const override;
 };
 
 }  // namespace mt

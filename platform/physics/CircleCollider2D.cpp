@@ -31,4 +31,11 @@ ColliderGeometry CircleCollider2D::Geometry() const {
   return g;
 }
 
+bool CircleCollider2D::HasGeometry(const ColliderGeometry& built) const {
+  // Geometry() == built, field by field, without making a geometry to compare.
+  const Vec3 scale = transform().lossyScale();
+  return built.shape == ColliderShape::Circle && built.center == Vec2{offset.x * scale.x, offset.y * scale.y} &&
+         built.radius == radius * std::abs(scale.x) && built.halfSize == Vec2{} && built.points.empty();
+}
+
 }  // namespace mt

@@ -16,6 +16,7 @@ class CircleCollider2D : public Collider2D {
   /// The centre in world space.
   Vec2 worldCenter() const;
   ColliderGeometry Geometry() const override;
+  bool HasGeometry(const ColliderGeometry& built) const override;
 };
 
 }  // namespace mt

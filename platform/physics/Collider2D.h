@@ -34,6 +34,8 @@ class Collider2D : public Component {
 
   /// The shape in the object's frame with the object's world scale applied.
   virtual ColliderGeometry Geometry() const = 0;
+  /// True when Geometry() would equal `built` (asked of every collider at every step).
+  virtual bool HasGeometry(const ColliderGeometry& built) const { return Geometry() == built; }
 
   /// The body this collider rides on, or null when it is static.
   Rigidbody2D* attachedRigidbody() const;

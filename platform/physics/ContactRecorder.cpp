@@ -168,14 +168,32 @@ bool PhysicsWorldImpl::HearsStay(const Collider2D& receiver, bool collision) {
   if (state.listenersVersion != version) {
     state.hearsCollisionStay = false;
     state.hearsTriggerStay = false;
+    int collisionListeners = 0;
     for (const auto& component : receiver.gameObject().components()) {
       if (!component->isActiveAndEnabled()) continue;
-      state.hearsCollisionStay = state.hearsCollisionStay || !component->IsIdleIn(Component::kIdleCollisionStay);
+      if (!component->IsIdleIn(Component::kIdleCollisionStay)) {
+        state.hearsCollisionStay = true;
+        state.onlyCollisionListener = ++collisionListeners == 1 ? component.get() : nullptr;
+      }
       state.hearsTriggerStay = state.hearsTriggerStay || !component->IsIdleIn(Component::kIdleTriggerStay);
     }
+    if (collisionListeners == 0) state.onlyCollisionListener = nullptr;
     state.listenersVersion = version;
   }
   return collision ? state.hearsCollisionStay : state.hearsTriggerStay;
+}
+
+void PhysicsWorldImpl::SendCollisionStay(Collider2D& receiver, const Collision2D& collision) {
+  // While the hierarchy's version holds, no component of the object was added, removed,
+  // switched on or off: the one listener found then is still the only one that may hear
+  // (a component can only have turned idle meanwhile, never back).
+  const ColliderState& state = *receiver.state_;
+  Component* only = state.onlyCollisionListener;
+  if (only && state.listenersVersion == Application::Current().lifecycle().hierarchyVersion()) {
+    if (!only->IsIdleIn(Component::kIdleCollisionStay)) only->OnCollisionStay2D(collision);
+    return;
+  }
+  SendStay(receiver, Component::kIdleCollisionStay, [&](Component& c) { c.OnCollisionStay2D(collision); });
 }
 
 SettledSide PhysicsWorldImpl::StaySideOf(const Collider2D& receiver) {
@@ -242,7 +260,6 @@ void PhysicsWorldImpl::DispatchStays() {
   // heard, those stays changed neither side's CollisionStayState, and both states and the
   // hierarchy are what they were then; by the promise of CollisionStayState, telling it
   // again would change nothing.
-  constexpr auto kCollision = Component::kIdleCollisionStay;
   constexpr auto kUnsettled = Component::kStayUnsettled;
   const Lifecycle& lifecycle = Application::Current().lifecycle();
   erasedBefore = pairsErased;
@@ -269,13 +286,13 @@ void PhysicsWorldImpl::DispatchStays() {
     const Vec2 point = pair->point, normal = pair->normal;
     if (HearsStay(*a, true)) {
       Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
-      SendStay(*a, kCollision, [&](Component& c) { c.OnCollisionStay2D(toA); });
+      SendCollisionStay(*a, toA);
       // The first side may have ended the contact (a collider switched off); the second then hears nothing.
       if (!StillPaired(entry, erasedBefore)) continue;
     }
     if (HearsStay(*b, true)) {
       Collision2D toB{&a->gameObject(), a, b, a->attachedRigidbody(), point, normal, {}};
-      SendStay(*b, kCollision, [&](Component& c) { c.OnCollisionStay2D(toB); });
+      SendCollisionStay(*b, toB);
     }
     // Still touching, and told without changing anything: settled until something changes.
     if (!asleep || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;

@@ -276,12 +276,11 @@ void PhysicsWorldImpl::DestroyFixtures(Collider2D& collider) {
 
 void PhysicsWorldImpl::RefreshCollider(Collider2D& collider) {
   ColliderState& state = *collider.state_;
+  const bool sameSettings = collider.material == state.material && collider.density == state.density &&
+                            collider.isTrigger == state.isTrigger;
+  if (sameSettings && collider.HasGeometry(state.geometry)) return;
   ColliderGeometry geometry = collider.Geometry();
   bool sameShape = geometry == state.geometry;
-  if (sameShape && collider.material == state.material && collider.density == state.density &&
-      collider.isTrigger == state.isTrigger) {
-    return;
-  }
   Disturbed();
   Stirred(*state.body);
   b2Body* body = state.body->body;

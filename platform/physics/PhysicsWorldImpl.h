@@ -20,6 +20,7 @@ namespace mt {
 
 class Collider2D;
 class Component;
+struct Collision2D;
 class GameObject;
 class Rigidbody2D;
 struct PhysicsWorldImpl;
@@ -56,6 +57,8 @@ struct ColliderState {
   std::uint64_t listenersVersion = 0;
   bool hearsCollisionStay = false;
   bool hearsTriggerStay = false;
+  // The one component hearing collision stays as of listenersVersion (null: none, or several).
+  Component* onlyCollisionListener = nullptr;
 };
 
 /// One side of a pair whose collision stays changed nothing when last heard.
@@ -133,6 +136,8 @@ struct PhysicsWorldImpl {
   /// True when a component of the receiver's object may hear a collision (or trigger) stay:
   /// one active and enabled, not seen to leave that step as the base has it.
   static bool HearsStay(const Collider2D& receiver, bool collision);
+  /// Tells the receiver's object of a collision stay: its components that hear one, in order.
+  static void SendCollisionStay(Collider2D& receiver, const Collision2D& collision);
   /// The receiver's side of a collision stay at rest: its body, its one listener and that
   /// one's CollisionStayState (0 without listeners); the state is Component::kStayUnsettled
   /// for several listeners or one heard every step.
