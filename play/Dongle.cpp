@@ -133,11 +133,15 @@ void Dongle::TryMerge(const mt::Collision2D& collision) {
   Dongle* other = collision.gameObject->GetComponent<Dongle>();
   if (!other || level != other->level || other->isMerge || collision.gameObject->tag != "Dongle") return;
 
-  // The lower piece survives; at equal heights the one further right. The other piece's
-  // own handling of the same contact makes it the survivor otherwise.
+  // The lower piece survives; at equal heights the one further right, at the very same
+  // place the older collider. The other piece's own handling of the same contact makes it
+  // the survivor otherwise, so one of the two always does.
   mt::Vec3 me = transform().position();
   mt::Vec3 them = other->transform().position();
-  if (me.y < them.y || (me.y == them.y && me.x > them.x)) {
+  const bool samePlace = me.y == them.y && me.x == them.x;
+  const bool older = collision.otherCollider && collision.collider &&
+                     collision.otherCollider->serial() < collision.collider->serial();
+  if (me.y < them.y || (me.y == them.y && me.x > them.x) || (samePlace && older)) {
     mt::Trace::Event("merge")
         .Field("level", level)
         .Field("survivor", gameObject().name)

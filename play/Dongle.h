@@ -79,6 +79,8 @@ class Dongle : public mt::Component {
   void OnCollisionStay2D(const mt::Collision2D& collision) override;
   /// The level and the merging flag: all a touching piece's merge check reads of this one.
   std::uint64_t CollisionStayState() const override;
+  /// True: whether two touching pieces merge depends on their levels and flags alone.
+  bool CollisionStayIgnoresMotion() const override { return true; }
   void OnTriggerStay2D(mt::Collider2D& area) override;
   void OnTriggerExit2D(mt::Collider2D& area) override;
 

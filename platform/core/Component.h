@@ -85,6 +85,12 @@ class Component : public Tracked {
   /// moved, not changed) since it was last told, that telling left both numbers as they
   /// were, and the numbers and the hierarchy are still what they were then.
   virtual std::uint64_t CollisionStayState() const { return kStayUnsettled; }
+  /// True promises more than CollisionStayState: whether a pair's stays act at all (told to
+  /// both sides, this component one of the pair's listeners) depends on the two numbers,
+  /// tags and components alone, never on where the objects are or how they move. The
+  /// stays of a pair whose listeners all promise it are then left out while the numbers
+  /// and the hierarchy are what they were when they last changed nothing, awake or not.
+  virtual bool CollisionStayIgnoresMotion() const { return false; }
   /// The "heard every step" value of CollisionStayState.
   static constexpr std::uint64_t kStayUnsettled = ~std::uint64_t{0};
   /// This object's collider started overlapping a trigger area.

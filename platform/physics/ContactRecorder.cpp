@@ -45,7 +45,7 @@ void SendStay(Collider2D& receiver, Component::IdleStep step, Call call) {
 }
 
 bool SameSide(const SettledSide& x, const SettledSide& y) {
-  return x.body == y.body && x.listener == y.listener && x.state == y.state;
+  return x.body == y.body && x.listener == y.listener && x.state == y.state && x.ignoresMotion == y.ignoresMotion;
 }
 
 }  // namespace
@@ -208,8 +208,12 @@ SettledSide PhysicsWorldImpl::StaySideOf(const Collider2D& receiver) {
       side.listener = component.get();
     }
   }
-  if (listeners > 1) side.state = Component::kStayUnsettled;
-  else if (side.listener) side.state = side.listener->CollisionStayState();
+  if (listeners > 1) {
+    side.state = Component::kStayUnsettled;
+  } else if (side.listener) {
+    side.state = side.listener->CollisionStayState();
+    side.ignoresMotion = side.listener->CollisionStayIgnoresMotion();
+  }
   return side;
 }
 
@@ -223,7 +227,9 @@ bool PhysicsWorldImpl::StaysSettled(const PairRecord& pair, std::uint64_t hierar
   if (pair.settledStep < 0 || pair.settledHierarchy != hierarchy) return false;
   for (const SettledSide* side : {&pair.settledA, &pair.settledB}) {
     const BodyLink& link = *side->body;
-    if (link.lastActiveStep > pair.settledStep || !link.body || link.body->IsAwake()) return false;
+    if (!pair.settledInMotion && (link.lastActiveStep > pair.settledStep || !link.body || link.body->IsAwake())) {
+      return false;
+    }
     if (side->listener && side->listener->CollisionStayState() != side->state) return false;
   }
   return true;
@@ -259,7 +265,8 @@ void PhysicsWorldImpl::DispatchStays() {
   // A pair at rest is left out: both bodies have lain still since its stays were last
   // heard, those stays changed neither side's CollisionStayState, and both states and the
   // hierarchy are what they were then; by the promise of CollisionStayState, telling it
-  // again would change nothing.
+  // again would change nothing. So is a pair in motion whose listeners all promise that
+  // motion changes nothing (CollisionStayIgnoresMotion).
   constexpr auto kUnsettled = Component::kStayUnsettled;
   const Lifecycle& lifecycle = Application::Current().lifecycle();
   erasedBefore = pairsErased;
@@ -273,16 +280,13 @@ void PhysicsWorldImpl::DispatchStays() {
     }
     Collider2D* a = pair->a;
     Collider2D* b = pair->b;
-    // Only a pair whose bodies both sleep can settle (an awake body counts as stirred at
-    // the next step anyway), so only then are the sides looked at.
+    // A pair can settle when both bodies sleep, or, in motion, when both sides' listeners
+    // promise that motion changes nothing.
     const bool asleep = Asleep(*a) && Asleep(*b);
-    std::uint64_t hierarchy = 0;
-    SettledSide sideA, sideB;
-    if (asleep) {
-      hierarchy = lifecycle.hierarchyVersion();
-      sideA = StaySideOf(*a);
-      sideB = StaySideOf(*b);
-    }
+    const std::uint64_t hierarchy = lifecycle.hierarchyVersion();
+    const SettledSide sideA = StaySideOf(*a);
+    const SettledSide sideB = StaySideOf(*b);
+    const bool inMotion = sideA.ignoresMotion && sideB.ignoresMotion;
     const Vec2 point = pair->point, normal = pair->normal;
     if (HearsStay(*a, true)) {
       Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
@@ -295,11 +299,12 @@ void PhysicsWorldImpl::DispatchStays() {
       SendCollisionStay(*b, toB);
     }
     // Still touching, and told without changing anything: settled until something changes.
-    if (!asleep || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;
+    if (!(asleep || inMotion) || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;
     pair = StillPaired(entry, erasedBefore);
     if (pair && lifecycle.hierarchyVersion() == hierarchy && SameSide(StaySideOf(*a), sideA) &&
         SameSide(StaySideOf(*b), sideB)) {
       pair->settledStep = steps;
+      pair->settledInMotion = inMotion;
       pair->settledHierarchy = hierarchy;
       pair->settledA = sideA;
       pair->settledB = sideB;

@@ -66,6 +66,7 @@ struct SettledSide {
   const BodyLink* body = nullptr;
   const Component* listener = nullptr;  // its one stay listener, or null
   std::uint64_t state = 0;              // the listener's CollisionStayState, 0 without one
+  bool ignoresMotion = true;            // its listener's CollisionStayIgnoresMotion, true without one
 };
 
 /// Two colliders that touch (or overlap, for triggers); `a` has the lower serial.
@@ -79,8 +80,10 @@ struct PairRecord {
   Vec2 normal;  // from a towards b, when they first touched
   // The last collision stays heard that changed nothing (see DispatchStays): the step, the
   // hierarchy's version, and each side's body, listener and its CollisionStayState then
-  // (valid while the pair and that version last); settledStep -1: none.
+  // (valid while the pair and that version last); settledStep -1: none. Settled in motion:
+  // both sides' listeners promised that motion changes nothing, so the bodies may move.
   std::int64_t settledStep = -1;
+  bool settledInMotion = false;
   std::uint64_t settledHierarchy = 0;
   SettledSide settledA;
   SettledSide settledB;
@@ -140,7 +143,7 @@ struct PhysicsWorldImpl {
   static void SendCollisionStay(Collider2D& receiver, const Collision2D& collision);
   /// The receiver's side of a collision stay at rest: its body, its one listener and that
   /// one's CollisionStayState (0 without listeners); the state is Component::kStayUnsettled
-  /// for several listeners or one heard every step.
+  /// for several listeners or one heard every step; ignoresMotion is the listener's promise.
   static SettledSide StaySideOf(const Collider2D& receiver);
   /// True when the collider's body is in the world and sleeping (or static).
   static bool Asleep(const Collider2D& collider);

@@ -69,6 +69,19 @@ TEST_F(MergeWhileTouchingTest, PiecesAtRestMergeOnceNeitherIsMerging) {
   EXPECT_TRUE(low->isMerge) << "the lower piece levels up";
 }
 
+TEST_F(MergeWhileTouchingTest, PiecesAtTheVerySamePlaceMergeAtOnceIntoTheOlderOne) {
+  // Neither is lower nor further right: the older collider survives, at the first touch.
+  Dongle* first = Rest(2, {0.5f, -3, 0});
+  Dongle* second = Rest(2, {0.5f, -3, 0});
+  const bool firstOlder = first->circleCollider->serial() < second->circleCollider->serial();
+  Go({first, second});
+  const std::int64_t before = app->Get<mt::PhysicsWorld>().stepCount();
+  while (TraceCount("merge") == 0 && app->Get<mt::PhysicsWorld>().stepCount() < before + 10) Frames(1);
+  ASSERT_EQ(TraceCount("merge"), 1);
+  EXPECT_EQ(app->Get<mt::PhysicsWorld>().stepCount(), before + 1) << "merged in the step they met";
+  EXPECT_TRUE((firstOlder ? first : second)->isMerge) << "the older piece levels up";
+}
+
 struct HeldBackCase {
   const char* name;
   int level;
