@@ -76,6 +76,18 @@ class Rigidbody2D : public Component {
   void AddTorque(float torque);
   /// True while the body is simulated and not asleep.
   bool IsAwake() const;
+  /// What the getters of the same names say, read in one call.
+  struct Motion {
+    Vec2 velocity;
+    float angularVelocity = 0;
+    float mass = 0;
+    float inertia = 0;
+    bool awake = false;  // IsAwake()
+  };
+  /// The body's speeds, mass and inertia, and whether it is awake.
+  Motion motion() const;
+  /// AddForceAtPosition(forceAtPoint, point), then AddForce(force) and AddTorque(torque), in one call.
+  void AddForces(Vec2 forceAtPoint, Vec2 point, Vec2 force, float torque);
   /// Wakes a sleeping body.
   void WakeUp();
 
