@@ -115,12 +115,15 @@ std::size_t PhysicsWorld::BodyColliders(Vec2 min, Vec2 max, std::vector<Collider
     if (!body || !body->IsEnabled()) continue;
     for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
       auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-      // A collider made of several fixtures is listed once, as in a query (and never sure).
-      if (!collider || collider->state_->queryStamp == stamp) continue;
-      collider->state_->queryStamp = stamp;
-      found.push_back(collider);
-      if (collider->state_->fixtures.size() == 1 && SurelyFound(*fixture, box)) {
-        std::swap(found[sure++], found.back());
+      if (!collider) continue;
+      ColliderState& state = *collider->state_;
+      if (state.fixtures.size() == 1) {
+        found.push_back(collider);
+        if (SurelyFound(*fixture, box)) std::swap(found[sure++], found.back());
+      } else if (state.queryStamp != stamp) {
+        // A collider made of several fixtures is listed once, as in a query (and never sure).
+        state.queryStamp = stamp;
+        found.push_back(collider);
       }
     }
   }
