@@ -28,7 +28,8 @@ constexpr float kFar = 1e37f;
 // about, edges included.
 bool SurelyFound(const b2Fixture& fixture, const b2AABB& box) {
   const b2Shape::Type type = fixture.GetType();
-  const int children = type == b2Shape::e_circle || type == b2Shape::e_polygon ? 1 : fixture.GetShape()->GetChildCount();
+  const bool single = type == b2Shape::e_circle || type == b2Shape::e_polygon;
+  const int children = single ? 1 : fixture.GetShape()->GetChildCount();
   for (int child = 0; child < children; ++child) {
     const b2AABB& moved = fixture.GetAABB(child);
     if (std::abs(moved.lowerBound.x) <= kFar && std::abs(moved.lowerBound.y) <= kFar &&

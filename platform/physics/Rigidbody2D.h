@@ -78,11 +78,16 @@ class Rigidbody2D : public Component {
   bool IsAwake() const;
   /// What the getters of the same names say, read in one call.
   struct Motion {
+    /// velocity()
     Vec2 velocity;
+    /// angularVelocity()
     float angularVelocity = 0;
+    /// mass()
     float mass = 0;
+    /// inertia()
     float inertia = 0;
-    bool awake = false;  // IsAwake()
+    /// IsAwake()
+    bool awake = false;
   };
   /// The body's speeds, mass and inertia, and whether it is awake.
   Motion motion() const;

@@ -33,7 +33,8 @@ class BodyCollidersTest : public ::testing::Test {
     GameObject* post = scene.CreateObject("Post");
     post->transform().SetPosition({3, -3, 0});
     post->AddComponent<BoxCollider2D>()->size = {0.5f, 2};
-    MakeCircle(scene, "Kinematic", {-3, -1}, 0.3f)->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    GameObject* kinematic = MakeCircle(scene, "Kinematic", {-3, -1}, 0.3f);
+    kinematic->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     held = MakeCircle(scene, "Held", {-2, 2}, 0.3f);
     held->GetComponent<Rigidbody2D>()->SetSimulated(false);
     inactive = MakeCircle(scene, "Inactive", {2, -1}, 0.3f);
