@@ -44,6 +44,11 @@ class PhysicsWorld : public Subsystem {
   std::vector<Collider2D*> OverlapArea(Vec2 min, Vec2 max) const;
   /// The same into `found` (cleared first), which keeps its room from call to call.
   void OverlapArea(Vec2 min, Vec2 max, std::vector<Collider2D*>& found) const;
+  /// Into `found` (cleared first), each once: every collider with a shape in the world on a
+  /// Rigidbody2D's body that takes part. Of the colliders riding on bodies, OverlapArea finds
+  /// these and no others, whatever the box. Returns how many come first that OverlapArea(min,
+  /// max) is sure to find, as far as is known cheaply; of the others it may find some.
+  std::size_t BodyColliders(Vec2 min, Vec2 max, std::vector<Collider2D*>& found) const;
   /// Goes up with each step in which a body was awake or was moved by code, and whenever
   /// a body or collider is added, removed, switched, retyped, resized or changed: while it
   /// stays the same, nothing in the world has moved and a query gives the same answer.

@@ -76,6 +76,23 @@ class Rigidbody2D : public Component {
   void AddTorque(float torque);
   /// True while the body is simulated and not asleep.
   bool IsAwake() const;
+  /// What the getters of the same names say, read in one call.
+  struct Motion {
+    /// velocity()
+    Vec2 velocity;
+    /// angularVelocity()
+    float angularVelocity = 0;
+    /// mass()
+    float mass = 0;
+    /// inertia()
+    float inertia = 0;
+    /// IsAwake()
+    bool awake = false;
+  };
+  /// The body's speeds, mass and inertia, and whether it is awake.
+  Motion motion() const;
+  /// AddForceAtPosition(forceAtPoint, point), then AddForce(force) and AddTorque(torque), in one call.
+  void AddForces(Vec2 forceAtPoint, Vec2 point, Vec2 force, float torque);
   /// Wakes a sleeping body.
   void WakeUp();
 

@@ -226,13 +226,65 @@ void Water2D::StepWater(float dt) {
 }
 
 void Water2D::TrackBodies(const Rect& a) {
-  const float level = a.yMax();
   const Vec2 lift = world_->gravity() * -density;
 
-  // 1. Which colliders are in the water now (simulated dynamic bodies only).
+  // 1. Which colliders are in the water now (simulated dynamic bodies only). They are looked
+  // for among the colliders on bodies, which costs less than a query of the water's box and
+  // finds the same: unless one in the water might be missing from that query's answer, when
+  // the query is asked after all.
+  const std::size_t sure = world_->BodyColliders(a.min(), a.max(), overlaps_);
+  if (!FindCandidates(a, sure)) {
+    world_->OverlapArea(a.min(), a.max(), overlaps_);
+    FindCandidates(a, overlaps_.size());
+  }
+  const auto bySerial = [](const Candidate& l, const Candidate& r) { return l.serial < r.serial; };
+  if (!std::is_sorted(now_.begin(), now_.end(), bySerial)) std::sort(now_.begin(), now_.end(), bySerial);
+
+  // 2. Compare with the last step: who came in, who went out (mostly nobody).
+  bool same = now_.size() == inside_.size();
+  for (std::size_t i = 0; same && i < now_.size(); ++i) {
+    same = inside_[i].serial == now_[i].serial && inside_[i].collider.Is(now_[i].collider);
+  }
+  if (!same) {
+    next_.clear();
+    std::size_t j = 0;
+    // Entries carry over by move: a body that stays in costs no new reference.
+    for (const Candidate& c : now_) {
+      const std::uint64_t serial = c.serial;
+      while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(std::move(inside_[j++].collider));
+      if (j < inside_.size() && inside_[j].serial == serial) {
+        Inside& before = inside_[j++];
+        if (before.collider.Is(c.collider)) {
+          next_.push_back(std::move(before));
+          continue;
+        }
+      }
+      entered_.emplace_back(c.collider);
+      Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
+      next_.push_back({serial, WeakRef<Collider2D>(c.collider)});
+    }
+    while (j < inside_.size()) left_.push_back(std::move(inside_[j++].collider));
+    inside_.swap(next_);
+  }
+
+  // 3. Buoyancy and drag for the next step (sleeping bodies rest and are left alone).
+  for (const Candidate& c : now_) {
+    if (c.submerged.area <= 0) continue;
+    // Adding forces changes none of what is read here.
+    const Rigidbody2D::Motion m = c.body->motion();
+    if (!m.awake) continue;
+    float fraction = c.submerged.totalArea > 0 ? std::min(1.0f, c.submerged.area / c.submerged.totalArea) : 0.0f;
+    Vec2 buoyancy = lift * (c.submerged.area * c.body->gravityScale());
+    c.body->AddForces(buoyancy, c.submerged.centroid, m.velocity * (-linearDrag * fraction * m.mass),
+                      -angularDrag * fraction * m.inertia * m.angularVelocity * (kPi / 180.0f));
+  }
+}
+
+bool Water2D::FindCandidates(const Rect& a, std::size_t sure) {
+  const float level = a.yMax();
   now_.clear();
-  world_->OverlapArea(a.min(), a.max(), overlaps_);
-  for (Collider2D* collider : overlaps_) {
+  for (std::size_t i = 0; i < overlaps_.size(); ++i) {
+    Collider2D* collider = overlaps_[i];
     Rigidbody2D* body = collider->attachedRigidbody();
     if (collider->isTrigger || !body || body->bodyType() != RigidbodyType2D::Dynamic || !body->simulated() ||
         !body->isActiveAndEnabled()) {
@@ -264,40 +316,14 @@ void Water2D::TrackBodies(const Rect& a) {
       now_.pop_back();
       continue;
     }
-    if (!(bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax())) now_.pop_back();
-  }
-  std::sort(now_.begin(), now_.end(), [](const Candidate& l, const Candidate& r) { return l.serial < r.serial; });
-
-  // 2. Compare with the last step: who came in, who went out.
-  next_.clear();
-  std::size_t j = 0;
-  // Entries carry over by move: a body that stays in costs no new reference.
-  for (const Candidate& c : now_) {
-    const std::uint64_t serial = c.serial;
-    while (j < inside_.size() && inside_[j].serial < serial) left_.push_back(std::move(inside_[j++].collider));
-    if (j < inside_.size() && inside_[j].serial == serial) {
-      Inside& before = inside_[j++];
-      if (before.collider.Is(c.collider)) {
-        next_.push_back(std::move(before));
-        continue;
-      }
+    if (!(bottom < level && top > a.yMin() && right > a.xMin() && left < a.xMax())) {
+      now_.pop_back();
+      continue;
     }
-    entered_.emplace_back(c.collider);
-    Splash(c.center.x, c.halfWidth, c.body->velocity().y * splashStrength);
-    next_.push_back({serial, WeakRef<Collider2D>(c.collider)});
+    // In the water: a query of the water's box must have found it too.
+    if (i >= sure) return false;
   }
-  while (j < inside_.size()) left_.push_back(std::move(inside_[j++].collider));
-  inside_.swap(next_);
-
-  // 3. Buoyancy and drag for the next step (sleeping bodies rest and are left alone).
-  for (const Candidate& c : now_) {
-    if (c.submerged.area <= 0 || !c.body->IsAwake()) continue;
-    float fraction = c.submerged.totalArea > 0 ? std::min(1.0f, c.submerged.area / c.submerged.totalArea) : 0.0f;
-    Vec2 buoyancy = lift * (c.submerged.area * c.body->gravityScale());
-    c.body->AddForceAtPosition(buoyancy, c.submerged.centroid);
-    c.body->AddForce(c.body->velocity() * (-linearDrag * fraction * c.body->mass()));
-    c.body->AddTorque(-angularDrag * fraction * c.body->inertia() * c.body->angularVelocity() * (kPi / 180.0f));
-  }
+  return true;
 }
 
 }  // namespace mt

@@ -92,6 +92,10 @@ class Water2D : public Component {
   void StepWater(float dt);
   /// Finds who is in the water, splashes for those who came in, lifts and slows the awake.
   void TrackBodies(const Rect& area);
+  /// Fills now_ with those of overlaps_ that are in the water, in their order. False (now_
+  /// unfinished) when one in the water is not among the first `sure`: those a query of the
+  /// water's box is sure to find.
+  bool FindCandidates(const Rect& area, std::size_t sure);
   void FitSurface();
 
   Water2DSurface surface_;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "core/Log.h"
 #include "platform/physics/PhysicsTestScene.h"
 
@@ -168,6 +174,93 @@ TEST_F(Rigidbody2DTest, ColliderAddedBeforeTheBodyRidesOnIt) {
   EXPECT_EQ(circle->attachedRigidbody(), body);
   app.RunSeconds(0.5);
   EXPECT_LT(ball->transform().position().y, -0.5f);
+}
+
+TEST_F(Rigidbody2DTest, MotionSaysWhatTheGettersSay) {
+  // Moving and resting, switched out, asleep, spinning, and before the body is made.
+  MakeContainer(scene);
+  GameObject* falling = MakeCircle(scene, "Falling", {-1, 2}, 0.4f);
+  GameObject* resting = MakeCircle(scene, "Resting", {1, kFloorY + 0.3f}, 0.3f);
+  GameObject* held = MakeCircle(scene, "Held", {2, 1}, 0.3f);
+  held->GetComponent<Rigidbody2D>()->SetSimulated(false);
+  GameObject* unmade = scene.CreateObject("Unmade", false);
+  auto* pending = unmade->AddComponent<Rigidbody2D>();
+  pending->SetVelocity({1.5f, -2});
+  pending->SetAngularVelocity(30);
+  app.RunSeconds(3);
+  ASSERT_FALSE(resting->GetComponent<Rigidbody2D>()->IsAwake());
+  falling->transform().SetPosition({-1, 3, 0});
+  falling->GetComponent<Rigidbody2D>()->SetAngularVelocity(90);
+  app.RunFrames(2);
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  for (Rigidbody2D* body : {falling->GetComponent<Rigidbody2D>(), resting->GetComponent<Rigidbody2D>(),
+                            held->GetComponent<Rigidbody2D>(), pending}) {
+    const Rigidbody2D::Motion m = body->motion();
+    const std::string name = body->gameObject().name;
+    EXPECT_EQ(bits(m.velocity.x), bits(body->velocity().x)) << name;
+    EXPECT_EQ(bits(m.velocity.y), bits(body->velocity().y)) << name;
+    EXPECT_EQ(bits(m.angularVelocity), bits(body->angularVelocity())) << name;
+    EXPECT_EQ(bits(m.mass), bits(body->mass())) << name;
+    EXPECT_EQ(bits(m.inertia), bits(body->inertia())) << name;
+    EXPECT_EQ(m.awake, body->IsAwake()) << name;
+  }
+  EXPECT_TRUE(falling->GetComponent<Rigidbody2D>()->motion().awake);
+  EXPECT_NE(falling->GetComponent<Rigidbody2D>()->motion().angularVelocity, 0.0f);
+}
+
+TEST_F(Rigidbody2DTest, AddForcesActsAsTheThreeCallsInTurn) {
+  // Two bodies alike, one pushed by AddForces, the other by AddForceAtPosition, AddForce and
+  // AddTorque: they must move to the same floats, a non-finite part being left out alone.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Push {
+    Vec2 atPoint;
+    Vec2 point;  // relative to the body
+    Vec2 force;
+    float torque;
+  };
+  const Push pushes[] = {
+      {{3, 5}, {0.2f, -0.1f}, {-1, 0.5f}, 0.7f},
+      {{0, 0}, {0, 0}, {0, 0}, 0},
+      {{inf, 1}, {0.2f, 0}, {2, -3}, -0.4f},
+      {{1, 1}, {nan, 0}, {2, 3}, 0.1f},
+      {{1, -2}, {0.3f, 0.3f}, {nan, 3}, 1.5f},
+      {{1, -2}, {0.3f, 0.3f}, {1, 3}, inf},
+  };
+  // Each way starts from an empty world (made afresh for the first body) and steps alike.
+  PhysicsWorld& world = app.Get<PhysicsWorld>();
+  auto run = [&](const Push& p, bool together) {
+    GameObject* ball = MakeCircle(scene, "Ball", {0.5f, 2}, 0.4f);
+    auto* body = ball->GetComponent<Rigidbody2D>();
+    for (int step = 0; step < 5; ++step) {
+      const Vec2 point = body->position() + p.point;
+      if (together) {
+        body->AddForces(p.atPoint, point, p.force, p.torque);
+      } else {
+        body->AddForceAtPosition(p.atPoint, point);
+        body->AddForce(p.force);
+        body->AddTorque(p.torque);
+      }
+      world.FixedStep(0.02f);
+    }
+    const std::array<float, 5> seen = {body->position().x, body->position().y, body->velocity().x,
+                                       body->velocity().y, body->angularVelocity()};
+    GameObject::Destroy(ball);
+    app.RunFrames(1);
+    return seen;
+  };
+  int row = 0;
+  for (const Push& p : pushes) {
+    const std::array<float, 5> together = run(p, true);
+    const std::array<float, 5> apart = run(p, false);
+    for (std::size_t i = 0; i < together.size(); ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(together[i]), std::bit_cast<std::uint32_t>(apart[i]))
+          << "row " << row << ", value " << i;
+    }
+    ++row;
+  }
+  // The pushes did something: the first row moved the ball off its straight fall.
+  EXPECT_NE(run(pushes[0], true)[0], 0.5f);
 }
 
 }  // namespace

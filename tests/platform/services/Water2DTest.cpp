@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -230,6 +232,154 @@ TEST_F(Water2DTest, BoxIsLiftedByItsSubmergedPart) {
   box->density = 0.3f;  // half the water's 0.6: floats half under
   app.RunSeconds(10);
   EXPECT_NEAR(crate->transform().position().y, water->restLevel(), 0.03f);
+}
+
+// The water finds its bodies among the colliders on bodies rather than by asking the broad
+// phase about its box, unless one it finds in the water is not surely in that answer: what
+// it counts must be what the broad phase's answer gives, for every kind of collider.
+TEST_F(Water2DTest, CountsExactlyTheSimulatedDynamicShapesInIt) {
+  app.Get<PhysicsWorld>().SetGravity({0, 0});  // everything stays where it is put
+  struct Case {
+    const char* name;
+    std::function<Collider2D*()> make;
+    bool counted;
+  };
+  auto circle = [&](const char* name, Vec2 at, GameObject* parent = nullptr) {
+    return MakeCircle(scene, name, at, 0.3f, parent)->GetComponent<CircleCollider2D>();
+  };
+  GameObject* group = scene.CreateObject("Group");
+  group->transform().localPosition = {0.5f, -1, 0};
+  group->transform().localRotation = 30;
+  group->transform().localScale = {1.5f, 1.5f, 1};
+  GameObject* nudged = nullptr;
+  Collider2D* doubleBox = nullptr;
+  const Case cases[] = {
+      {"a piece", [&] { return circle("Piece", {0, -2}); }, true},
+      {"a piece in a turned, scaled group", [&] { return circle("Grouped", {-1.5f, -1.5f}, group); }, true},
+      {"a piece above the water", [&] { return circle("Above", {0, 2}); }, false},
+      {"a trigger on a body",
+       [&] {
+         Collider2D* c = circle("Trigger", {1, -2});
+         c->isTrigger = true;
+         return c;
+       },
+       false},
+      {"a collider without a body",
+       [&] {
+         GameObject* post = scene.CreateObject("Post");
+         post->transform().SetPosition({3, -3, 0});
+         return static_cast<Collider2D*>(post->AddComponent<BoxCollider2D>());
+       },
+       false},
+      {"a kinematic body",
+       [&] {
+         Collider2D* c = circle("Kinematic", {-3, -1});
+         c->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+         return c;
+       },
+       false},
+      {"a body held out of the simulation",
+       [&] {
+         Collider2D* c = circle("Held", {-2, -2});
+         c->GetComponent<Rigidbody2D>()->SetSimulated(false);
+         return c;
+       },
+       false},
+      {"an inactive piece",
+       [&] {
+         Collider2D* c = circle("Inactive", {2, -1});
+         c->gameObject().SetActive(false);
+         return c;
+       },
+       false},
+      {"a switched-off collider",
+       [&] {
+         Collider2D* c = circle("ColliderOff", {-2, -1});
+         c->SetEnabled(false);
+         return c;
+       },
+       false},
+      {"a switched-off body",
+       [&] {
+         Collider2D* c = circle("BodyOff", {-1, -3});
+         c->GetComponent<Rigidbody2D>()->SetEnabled(false);
+         return c;
+       },
+       false},
+      {"a box on a body",
+       [&] {
+         GameObject* crate = scene.CreateObject("Crate");
+         crate->transform().SetPosition({2, -2.5f, 0});
+         crate->AddComponent<Rigidbody2D>();
+         auto* box = crate->AddComponent<BoxCollider2D>();
+         box->size = {0.6f, 0.4f};
+         return static_cast<Collider2D*>(box);
+       },
+       true},
+      {"an edge on a body",
+       [&] {
+         GameObject* chain = scene.CreateObject("Chain");
+         chain->transform().SetPosition({-2, -3.5f, 0});
+         chain->AddComponent<Rigidbody2D>();
+         auto* edge = chain->AddComponent<EdgeCollider2D>();
+         edge->points = {{-0.3f, 0}, {0, 0.2f}, {0.3f, 0}};
+         return static_cast<Collider2D*>(edge);
+       },
+       false},
+      {"a circle and a box on one body (the circle)",
+       [&] {
+         Collider2D* c = circle("Double", {-0.5f, -3});
+         doubleBox = c->gameObject().AddComponent<BoxCollider2D>();
+         static_cast<BoxCollider2D*>(doubleBox)->size = {0.8f, 0.2f};
+         return c;
+       },
+       true},
+      {"a circle and a box on one body (the box)", [&] { return doubleBox; }, true},
+      {"a circle of endless size",
+       [&] {
+         GameObject* broken = scene.CreateObject("Broken", false);
+         broken->transform().SetPosition({1, -3, 0});
+         broken->AddComponent<Rigidbody2D>();
+         auto* c = broken->AddComponent<CircleCollider2D>();
+         c->radius = std::numeric_limits<float>::infinity();
+         broken->SetActive(true);
+         return static_cast<Collider2D*>(c);
+       },
+       false},
+      {"a circle on a child of a body",
+       [&] {
+         // The rider stays above the water, its child's circle reaches into it.
+         GameObject* child = circle("Rider", {1.5f, 1})->gameObject().CreateChild("Child");
+         child->transform().localPosition = {0, -1.5f, 0};
+         auto* c = child->AddComponent<CircleCollider2D>();
+         c->radius = 0.2f;
+         return static_cast<Collider2D*>(c);
+       },
+       false},
+      {"a piece asleep just above the surface, its object nudged into the water by code",
+       [&] {
+         Collider2D* c = circle("Nudged", {-3.5f, 0.3f + 3e-5f});
+         nudged = &c->gameObject();
+         return c;
+       },
+       true},
+  };
+  std::vector<Collider2D*> colliders;
+  for (const Case& c : cases) colliders.push_back(c.make());
+  // A piece drifting far from the water keeps the world moving, so the water keeps looking.
+  MakeCircle(scene, "Drifter", {-3, 6}, 0.3f)->GetComponent<Rigidbody2D>()->SetVelocity({0.2f, 0});
+  app.RunSeconds(1.5);
+  ASSERT_FALSE(nudged->GetComponent<Rigidbody2D>()->IsAwake());
+  // Too little for its body to follow: the body stays out, the object is in.
+  nudged->transform().SetPosition({-3.5f, 0.3f - 3e-5f, 0});
+  app.RunSeconds(0.1);
+  ASSERT_FALSE(nudged->GetComponent<Rigidbody2D>()->IsAwake());
+  int counted = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(water->Contains(*colliders[i]), cases[i].counted) << cases[i].name;
+    counted += cases[i].counted ? 1 : 0;
+  }
+  EXPECT_EQ(water->ContainedCount(), counted);
 }
 
 }  // namespace
