@@ -63,9 +63,12 @@ void DangerDisplay::LateUpdate() {
       }
     }
   }
-  for (std::size_t i = used; i < rings.size(); ++i) rings[i]->SetEnabled(false);
-  for (std::size_t i = used; i < faces.size(); ++i) faces[i]->SetEnabled(false);
-  for (std::size_t i = used; i < glows.size(); ++i) glows[i]->SetEnabled(false);
+  // The unused ones go out (most frames they are out already: nothing to tell them).
+  for (auto* shown : {&rings, &faces, &glows}) {
+    for (std::size_t i = used; i < shown->size(); ++i) {
+      if ((*shown)[i]->enabled()) (*shown)[i]->SetEnabled(false);
+    }
+  }
 
   // The line warms up over the first second a piece counts, so a piece that only falls
   // through barely tints it, and beats faster as the time runs out.
