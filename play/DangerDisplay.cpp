@@ -28,7 +28,8 @@ void DangerDisplay::LateUpdate() {
   std::size_t used = 0;
   if (manager) {
     for (Dongle* piece : manager->donglePool) {
-      if (!piece->gameObject().activeInHierarchy() || piece->lineTimer <= 0) continue;
+      // The timer first: most pieces count none, and their objects need not be looked at.
+      if (piece->lineTimer <= 0 || !piece->gameObject().activeInHierarchy()) continue;
       longest = std::max(longest, piece->lineTimer);
       if (piece->lineTimer <= ringFrom || used >= rings.size()) continue;
 
