@@ -38,7 +38,7 @@ mt::Vec2 AutoplayBot::ScreenPointFor(float worldX, float worldY) {
 
 void AutoplayBot::Update() {
   mt::Application& app = mt::Application::Current();
-  mt::ScriptedInput* input = dynamic_cast<mt::ScriptedInput*>(&app.Get<mt::Input>().source());
+  mt::ScriptedInput* input = app.Get<mt::Input>().scriptedSource();
   if (!input) return;
 
   // Carry out the plan one frame at a time.

@@ -28,7 +28,8 @@ void DangerDisplay::LateUpdate() {
   std::size_t used = 0;
   if (manager) {
     for (Dongle* piece : manager->donglePool) {
-      if (!piece->gameObject().activeInHierarchy() || piece->lineTimer <= 0) continue;
+      // The timer first: most pieces count none, and their objects need not be looked at.
+      if (piece->lineTimer <= 0 || !piece->gameObject().activeInHierarchy()) continue;
       longest = std::max(longest, piece->lineTimer);
       if (piece->lineTimer <= ringFrom || used >= rings.size()) continue;
 
@@ -63,9 +64,12 @@ void DangerDisplay::LateUpdate() {
       }
     }
   }
-  for (std::size_t i = used; i < rings.size(); ++i) rings[i]->SetEnabled(false);
-  for (std::size_t i = used; i < faces.size(); ++i) faces[i]->SetEnabled(false);
-  for (std::size_t i = used; i < glows.size(); ++i) glows[i]->SetEnabled(false);
+  // The unused ones go out (most frames they are out already: nothing to tell them).
+  for (auto* shown : {&rings, &faces, &glows}) {
+    for (std::size_t i = used; i < shown->size(); ++i) {
+      if ((*shown)[i]->enabled()) (*shown)[i]->SetEnabled(false);
+    }
+  }
 
   // The line warms up over the first second a piece counts, so a piece that only falls
   // through barely tints it, and beats faster as the time runs out.

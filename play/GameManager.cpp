@@ -220,11 +220,7 @@ void GameManager::Update() {
 bool GameManager::IsPointerOverUI() const {
   mt::Application& app = mt::Application::Current();
   mt::Vec2 pointer = app.Get<mt::Input>().pointerPosition();
-  const int uiLayer = mt::Layers::NameToLayer("UI");
-  for (const auto& hit : app.Get<mt::EventSystem>().RaycastAll(pointer)) {
-    if (hit.gameObject && hit.gameObject->layer == uiLayer) return true;
-  }
-  return false;
+  return app.Get<mt::EventSystem>().HitsLayer(pointer, mt::Layers::NameToLayer("UI"));
 }
 
 void GameManager::LateUpdate() {

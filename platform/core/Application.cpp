@@ -29,7 +29,13 @@ Application::~Application() {
   lifecycle_.ProcessDestroys();
   routines_.Clear();
   scenes_.reset();
-  while (!services_.empty()) services_.pop_back();
+  while (!services_.empty()) {
+    // Out of the list before it goes, so that its own teardown cannot find it.
+    std::unique_ptr<Subsystem> last = std::move(services_.back().service);
+    services_.pop_back();
+    ForgetServiceLookups();
+    last.reset();
+  }
   if (current == this) current = previous_;
 }
 
@@ -45,6 +51,13 @@ const std::string& Application::version() { return Current().config_.version; }
 RuntimePlatform Application::platform() { return Current().config_.platform; }
 
 Subsystem* Application::FindService(const std::type_info& type) const {
+  ServiceLookup& slot = serviceLookups_[LookupSlot(type)];
+  if (slot.type == &type) return slot.service;
+  slot = {&type, SearchService(type)};
+  return slot.service;
+}
+
+Subsystem* Application::SearchService(const std::type_info& type) const {
   for (const Service& entry : services_) {
     if (entry.type == &type) return entry.service.get();
   }
@@ -60,10 +73,12 @@ void Application::AddService(const std::type_info& type, std::unique_ptr<Subsyst
       // A replacement keeps its place in the order; the old one goes once it is out.
       std::unique_ptr<Subsystem> old = std::move(entry.service);
       entry.service = std::move(service);
+      ForgetServiceLookups();
       return;
     }
   }
   services_.push_back({&type, std::move(service)});
+  ForgetServiceLookups();
 }
 
 void Application::RunFrame() { RunFrame(config_.frameTime); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -80,9 +81,19 @@ class Application {
   template <class Hook>
   void ForEachService(Hook hook);
   void AddService(const std::type_info& type, std::unique_ptr<Subsystem> service);
-  /// The service installed for that type, or null: by the address of its type
-  /// information first (one compare each), then by its name (another copy of it).
+  /// The service installed for that type, or null: from the answers kept since the
+  /// services last changed, else by the address of its type information (one compare
+  /// each), then by its name (another copy of it).
   Subsystem* FindService(const std::type_info& type) const;
+  /// The slot of serviceLookups_ that keeps the answer for a type.
+  static std::size_t LookupSlot(const std::type_info& type) {
+    const auto address = reinterpret_cast<std::uintptr_t>(&type);
+    return ((address >> 4) ^ (address >> 9)) % kServiceLookups;
+  }
+  /// Walks the services for FindService.
+  Subsystem* SearchService(const std::type_info& type) const;
+  /// Forgets FindService's kept answers (a service was installed, replaced or removed).
+  void ForgetServiceLookups() const { serviceLookups_ = {}; }
 
   /// A service and the type it was installed as.
   struct Service {
@@ -96,6 +107,13 @@ class Application {
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;
   std::vector<Service> services_;  // in the order they were made
+  /// FindService's answers (null included) by type, a few slots picked by the type's address.
+  struct ServiceLookup {
+    const std::type_info* type = nullptr;
+    Subsystem* service = nullptr;
+  };
+  static constexpr std::size_t kServiceLookups = 16;
+  mutable std::array<ServiceLookup, kServiceLookups> serviceLookups_{};
   std::unique_ptr<SceneManager> scenes_;
   double fixedAccumulator_ = 0;
   double fixedTime_ = 0;
@@ -110,7 +128,10 @@ T& Application::Get() {
 
 template <class T>
 T* Application::Find() const {
-  return static_cast<T*>(FindService(typeid(T)));
+  // The kept answer in place here; the call only when there is none.
+  const std::type_info& type = typeid(T);
+  const ServiceLookup& kept = serviceLookups_[LookupSlot(type)];
+  return static_cast<T*>(kept.type == &type ? kept.service : FindService(type));
 }
 
 template <class T>

@@ -18,6 +18,13 @@ void Component::SetEnabled(bool enabled) {
   if (gameObject_->activeInHierarchy()) Application::Current().lifecycle().Sync(*this);
 }
 
+void Component::SetResting(IdleStep step, bool resting) {
+  const auto now = static_cast<unsigned char>(resting ? resting_ | step : resting_ & ~step);
+  if (now == resting_) return;
+  resting_ = now;
+  if (updating_) Application::Current().lifecycle().RestChanged(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!gameObject_->activeInHierarchy()) {
     Log::Error("Routine couldn't be started because the game object '" + gameObject_->name + "' is inactive");

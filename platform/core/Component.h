@@ -104,9 +104,7 @@ class Component : public Tracked {
   /// Says whether the component has nothing to do in a step (kIdleFixedUpdate, kIdleUpdate
   /// or kIdleLateUpdate) until it says otherwise: meanwhile the engine passes it by there,
   /// keeping its place in the order for when it has work again.
-  void SetResting(IdleStep step, bool resting) {
-    resting_ = static_cast<unsigned char>(resting ? resting_ | step : resting_ & ~step);
-  }
+  void SetResting(IdleStep step, bool resting);
 
  private:
   friend class GameObject;
@@ -123,6 +121,7 @@ class Component : public Tracked {
   unsigned char resting_ = 0;  // IdleStep bits, for now (SetResting)
   bool updating_ = false;   // started and enabled: takes part in the frame's steps
   int stepSlots_[3] = {-1, -1, -1};  // places in the lifecycle's step lists
+  std::uint64_t stepOrder_ = 0;      // its place among the updating components
 };
 
 }  // namespace mt

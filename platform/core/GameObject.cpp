@@ -23,6 +23,8 @@ GameObject::~GameObject() {
 
 void GameObject::HierarchyChanged() { Application::Current().lifecycle().HierarchyChanged(); }
 
+void GameObject::LayoutChanged() { Application::Current().lifecycle().LayoutChanged(); }
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -74,6 +76,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
   // Take the object out of its current place and put it in the new one.
   HierarchyChanged();
+  if (transform_->isRectTransform()) LayoutChanged();
   std::unique_ptr<GameObject> self = TakeFromPlace();
   parent_ = newParent;
   if (newParent) {

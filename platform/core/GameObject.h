@@ -103,6 +103,8 @@ class GameObject : public Tracked {
   void ComponentsChanged() { componentLookup_.clear(); }
   /// Marks the hierarchy changed in the application's lifecycle.
   static void HierarchyChanged();
+  /// Marks the UI layout stale in the application's lifecycle.
+  static void LayoutChanged();
   /// Takes the object out of its parent's children (or its scene's roots) and hands over
   /// its ownership; null when it is in neither.
   std::unique_ptr<GameObject> TakeFromPlace();
@@ -129,6 +131,7 @@ T& GameObject::UseTransform() {
   T& result = *replacement;
   transform_ = std::move(replacement);
   HierarchyChanged();
+  if (result.isRectTransform()) LayoutChanged();
   return result;
 }
 

@@ -88,48 +88,85 @@ void Lifecycle::RunStarts() {
   }
 }
 
+namespace {
+
+// The idle bits of the three steps, by list.
+constexpr unsigned char kStepIdle[3] = {Component::kIdleFixedUpdate, Component::kIdleUpdate, Component::kIdleLateUpdate};
+
+}  // namespace
+
 void Lifecycle::RunStep(void (Component::*step)()) {
   // A component whose class leaves the step as the base has it does nothing there: once
   // seen, it leaves the step's list.
   std::size_t index = 1;
-  unsigned char idle = Component::kIdleUpdate;
   if (step == &Component::FixedUpdate) {
     index = 0;
-    idle = Component::kIdleFixedUpdate;
   } else if (step == &Component::LateUpdate) {
     index = 2;
-    idle = Component::kIdleLateUpdate;
   }
+  const unsigned char idle = kStepIdle[index];
   StepList& list = steps_[index];
   ++stepping_;
-  // Components added during the pass wait for the next one; removed ones leave a hole.
-  const std::size_t count = list.entries.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = list.entries[i];
+  // Components added during the pass wait for the next one; removed ones leave a hole; one
+  // that wakes goes back in its place, so it is reached when its place is still ahead.
+  StepPass pass{0, list.entries.size(), nextOrder_};
+  list.passes.push_back(&pass);
+  for (; pass.at < pass.end; ++pass.at) {
+    Component* component = list.entries[pass.at].component;
     if (!component || !component->enabledState_) continue;
     if (!((component->idle_ | component->resting_) & idle)) (component->*step)();
     // Still in the list (not removed by its own step) and found idle: it leaves.
-    if (list.entries[i] == component && (component->idle_ & idle)) Leave(list, component->stepSlots_[index]);
+    if (list.entries[pass.at].component == component && (component->idle_ & idle)) {
+      Leave(list, component->stepSlots_[index]);
+    }
   }
+  list.passes.pop_back();
   --stepping_;
 }
 
 void Lifecycle::Leave(StepList& list, int& slot) {
   if (slot < 0) return;
-  list.entries[static_cast<std::size_t>(slot)] = nullptr;
+  list.entries[static_cast<std::size_t>(slot)].component = nullptr;
   slot = -1;
   ++list.holes;
+}
+
+void Lifecycle::Join(std::size_t step, Component& component) {
+  StepList& list = steps_[step];
+  auto at = std::upper_bound(list.entries.begin(), list.entries.end(), component.stepOrder_,
+                             [](std::uint64_t order, const StepEntry& entry) { return order < entry.order; });
+  const auto place = static_cast<std::size_t>(at - list.entries.begin());
+  list.entries.insert(at, StepEntry{&component, component.stepOrder_});
+  for (std::size_t i = place; i < list.entries.size(); ++i) {
+    if (Component* moved = list.entries[i].component) moved->stepSlots_[step] = static_cast<int>(i);
+  }
+  // Walks under way: what they had passed moves on by one, and so does their end when the
+  // new entry is one of those they cover.
+  for (StepPass* pass : list.passes) {
+    if (place <= pass->at) ++pass->at;
+    if (place <= pass->end && component.stepOrder_ < pass->later) ++pass->end;
+  }
+}
+
+void Lifecycle::RestChanged(Component& component) {
+  if (!component.updating_) return;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const bool wanted = !((component.idle_ | component.resting_) & kStepIdle[k]);
+    const bool listed = component.stepSlots_[k] >= 0;
+    if (listed && !wanted) Leave(steps_[k], component.stepSlots_[k]);
+    if (!listed && wanted) Join(k, component);
+  }
 }
 
 void Lifecycle::AddUpdating(Component& component) {
   if (component.updating_) return;
   component.updating_ = true;
   ++updatingCount_;
-  const unsigned char idle[3] = {Component::kIdleFixedUpdate, Component::kIdleUpdate, Component::kIdleLateUpdate};
+  component.stepOrder_ = nextOrder_++;
   for (std::size_t k = 0; k < 3; ++k) {
-    if (component.idle_ & idle[k]) continue;
+    if ((component.idle_ | component.resting_) & kStepIdle[k]) continue;
     component.stepSlots_[k] = static_cast<int>(steps_[k].entries.size());
-    steps_[k].entries.push_back(&component);
+    steps_[k].entries.push_back({&component, component.stepOrder_});
   }
 }
 
@@ -145,8 +182,8 @@ void Lifecycle::Compact() {
   for (std::size_t k = 0; k < 3; ++k) {
     StepList& list = steps_[k];
     if (list.holes == 0) continue;
-    std::erase(list.entries, nullptr);
-    for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i]->stepSlots_[k] = static_cast<int>(i);
+    std::erase_if(list.entries, [](const StepEntry& entry) { return entry.component == nullptr; });
+    for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i].component->stepSlots_[k] = static_cast<int>(i);
     list.holes = 0;
   }
 }

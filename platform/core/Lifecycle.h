@@ -36,6 +36,10 @@ class Lifecycle {
   /// Disables, notifies and deletes an object and its children now.
   void DestroyNow(GameObject& object);
 
+  /// A component's resting steps changed (Component::SetResting): it leaves the lists of
+  /// the steps it now rests in and goes back, in its place, into those it has work in again.
+  void RestChanged(Component& component);
+
   /// Components receiving Update.
   std::size_t UpdatingCount() const { return updatingCount_; }
 
@@ -46,6 +50,12 @@ class Lifecycle {
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   /// Marks the hierarchy changed: every list built from it is stale.
   void HierarchyChanged() { ++hierarchyVersion_; }
+  /// Goes up whenever a UI rectangle may stand in a new place in the tree: an object with a
+  /// RectTransform given another parent, or an object given a RectTransform. A canvas's
+  /// layout (each rectangle from its parent's) is current while it stays the same.
+  std::uint64_t layoutVersion() const { return layoutVersion_; }
+  /// Marks the UI layout stale (see layoutVersion).
+  void LayoutChanged() { ++layoutVersion_; }
   /// Goes up each time an object or a component is deleted (DestroyNow, or the end of the
   /// frame's deferred destruction): a pointer taken while it stays the same is still good.
   std::uint64_t deletions() const { return deletions_; }
@@ -58,21 +68,39 @@ class Lifecycle {
   void DestroyComponentNow(Component& component);
   void Compact();
 
+  /// One component in a step's list, with the place it took among the updating ones.
+  struct StepEntry {
+    Component* component;  // null: a hole, filled in by Compact
+    std::uint64_t order;
+  };
+  /// A walk of a step's list under way: the entry it is at and the end of the entries it
+  /// covers (moved on when a waking component goes back in before them); components that
+  /// took their place from `later` on came during the walk and wait for the next.
+  struct StepPass {
+    std::size_t at = 0;
+    std::size_t end = 0;
+    std::uint64_t later = 0;
+  };
   /// The components that take part in one step (FixedUpdate, Update or LateUpdate), in the
-  /// order they started; one found to do nothing in the step leaves its list.
+  /// order they started; one found to do nothing in the step leaves its list, one resting
+  /// leaves it until it wakes.
   struct StepList {
-    std::vector<Component*> entries;  // null: a hole, filled in by Compact
+    std::vector<StepEntry> entries;  // in order
     std::size_t holes = 0;
+    std::vector<StepPass*> passes;  // the walks under way, innermost last
   };
   void Leave(StepList& list, int& slot);
+  void Join(std::size_t step, Component& component);
 
   StepList steps_[3];  // FixedUpdate, Update, LateUpdate
+  std::uint64_t nextOrder_ = 0;
   std::size_t updatingCount_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<WeakRef<GameObject>> objectsToDestroy_;
   std::vector<WeakRef<Component>> componentsToDestroy_;
   int stepping_ = 0;
   std::uint64_t hierarchyVersion_ = 1;
+  std::uint64_t layoutVersion_ = 1;
   std::uint64_t deletions_ = 0;
 };
 

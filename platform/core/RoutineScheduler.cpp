@@ -29,14 +29,14 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   for (auto& record : records_) {
-    if (record->id == handle.id) record->stopped = true;
+    if (record->id == handle.id) record->stopped = sweepDue_ = true;
   }
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
   for (auto& record : records_) {
     if (record->owner == owner) {
-      record->stopped = true;
+      record->stopped = sweepDue_ = true;
       record->owner = nullptr;
     }
   }
@@ -68,6 +68,8 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
   record.predicate = nullptr;
   record.leaf.resume();
   record.running = false;
+  // A routine ends, or is stopped by a throw, only while it runs.
+  if (record.finished || record.stopped) sweepDue_ = true;
 }
 
 void RoutineScheduler::ResumeDue(bool endOfFrame) {
@@ -86,7 +88,8 @@ void RoutineScheduler::ResumeFrame() { ResumeDue(false); }
 void RoutineScheduler::ResumeEndOfFrame() { ResumeDue(true); }
 
 void RoutineScheduler::Sweep() {
-  if (resuming_) return;
+  if (resuming_ || !sweepDue_) return;
+  sweepDue_ = false;
   auto removable = [](const std::unique_ptr<RoutineRecord>& r) {
     return (r->finished || r->stopped) && !r->running;
   };

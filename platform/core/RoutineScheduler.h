@@ -48,6 +48,8 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineRecord>> records_;
   std::uint64_t nextId_ = 1;
   bool resuming_ = false;
+  // Some routine finished or was stopped since the last sweep: there is something to sweep.
+  bool sweepDue_ = false;
 };
 
 }  // namespace mt

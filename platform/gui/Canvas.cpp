@@ -18,12 +18,20 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+  Application::Current().Get<EventSystem>().AddCanvas(*this);
   laidOutVersion_ = 0;
   Refresh();
 }
 
+void Canvas::OnDisable() {
+  if (EventSystem* events = Application::Current().Find<EventSystem>()) events->RemoveCanvas(*this);
+}
+
 void Canvas::Refresh() {
-  if (!isRootCanvas()) return;
+  if (!isRootCanvas()) {
+    laidOutVersion_ = 0;  // laid out afresh should it become a root
+    return;
+  }
   // Once a canvas has its RectTransform (Awake gives it one), no cast is needed to find it.
   Transform& own = transform();
   RectTransform& rt = own.isRectTransform() ? static_cast<RectTransform&>(own) : gameObject().UseTransform<RectTransform>();
@@ -40,14 +48,14 @@ void Canvas::Refresh() {
   rt.localScale = Vec3{scaleFactor_, scaleFactor_, scaleFactor_};
   const Vec2 size = Vec2{width, height} / scaleFactor_;
   // Every change below the root lays its own part out at once (RectTransform's setters);
-  // what is left is a new screen or scale, a change of the root's own layout, and the
-  // hierarchy (an element made, moved or given a RectTransform).
-  const std::uint64_t version = app.lifecycle().hierarchyVersion();
+  // what is left is a new screen or scale, a change of the root's own layout, and an
+  // element moved or given a RectTransform (the lifecycle's layout version).
+  const std::uint64_t version = app.lifecycle().layoutVersion();
   const bool current = laidOutVersion_ == version && laidOutSize_ == size && rt.sizeDelta() == size &&
                        rt.anchorMin() == Vec2{0, 0} && rt.anchorMax() == Vec2{0, 0} && rt.pivot() == Vec2{0.5f, 0.5f};
   if (current) return;
   rt.SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, rt.anchoredPosition(), size);
-  laidOutVersion_ = app.lifecycle().hierarchyVersion();
+  laidOutVersion_ = app.lifecycle().layoutVersion();
   laidOutSize_ = size;
 }
 

@@ -24,8 +24,10 @@ class Canvas : public Component {
 
   /// Gives the object a RectTransform (if it has none yet).
   void Awake() override;
-  /// Fits the canvas to the screen at once.
+  /// Joins the canvases the event system lays out and hits, and fits the canvas to the screen at once.
   void OnEnable() override;
+  /// Leaves the canvases the event system lays out and hits.
+  void OnDisable() override;
 
   /// Refits the root rectangle to the current screen and lays out everything below it
   /// when something changed: the screen, the scale, the hierarchy or the root's layout.

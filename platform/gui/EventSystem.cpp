@@ -4,6 +4,7 @@
 
 #include "core/Application.h"
 #include "core/GameObject.h"
+#include "core/HierarchyOrder.h"
 #include "gui/Canvas.h"
 #include "gui/Graphic.h"
 #include "gui/RectTransform.h"
@@ -19,15 +20,26 @@ const std::vector<Canvas*>& EventSystem::RootCanvases() const {
   for (std::size_t i = 0; current && i < roots_.size(); ++i) current = roots_[i]->sortingOrder == rootOrders_[i];
   if (current) return roots_;
   roots_.clear();
-  for (Canvas* canvas : GameObject::FindObjectsOfType<Canvas>()) {
-    if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots_.push_back(canvas);
+  for (Canvas* canvas : canvases_) {
+    if (canvas->isRootCanvas()) roots_.push_back(canvas);
   }
+  SortInHierarchyOrder(roots_);
   std::stable_sort(roots_.begin(), roots_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   rootOrders_.clear();
   for (const Canvas* canvas : roots_) rootOrders_.push_back(canvas->sortingOrder);
   rootsVersion_ = version;
   return roots_;
+}
+
+void EventSystem::AddCanvas(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+  rootsVersion_ = 0;
+}
+
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  rootsVersion_ = 0;
 }
 
 void EventSystem::RefreshCanvases() {
@@ -53,6 +65,17 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
     }
   }
   return hits;
+}
+
+bool EventSystem::HitsLayer(Vec2 screenPoint, int layer) const {
+  for (const Canvas* canvas : RootCanvases()) {
+    for (const Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+      if (!graphic->raycastTarget || graphic->gameObject().layer != layer) continue;
+      const RectTransform* rt = graphic->rectTransform();
+      if (rt && rt->ContainsWorldPoint(screenPoint)) return true;
+    }
+  }
+  return false;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

@@ -34,6 +34,8 @@ class EventSystem : public Subsystem {
   /// inside its rectangle. Canvas sortingOrder first (higher on top), then hierarchy
   /// order (later siblings and children on top).
   std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
+  /// True when some element of RaycastAll(screenPoint) is on `layer`; stops at the first found.
+  bool HitsLayer(Vec2 screenPoint, int layer) const;
   /// True when some UI element is under the current pointer position.
   bool IsPointerOverGameObject() const;
   /// Fits every root canvas to the screen and lays out its rectangles (those that changed).
@@ -41,6 +43,10 @@ class EventSystem : public Subsystem {
   /// The active root canvases in draw order: sortingOrder, then hierarchy order. Found
   /// again only when the hierarchy or a canvas's sortingOrder changed.
   const std::vector<Canvas*>& RootCanvases() const;
+  /// A canvas became active and enabled (its OnEnable).
+  void AddCanvas(Canvas& canvas);
+  /// A canvas stopped being active and enabled (its OnDisable).
+  void RemoveCanvas(Canvas& canvas);
   /// The object that took the current press, or null.
   GameObject* pressedObject() const { return pressTarget_.get(); }
 
@@ -48,6 +54,8 @@ class EventSystem : public Subsystem {
   static GameObject* FindHandler(GameObject* hit, PointerEventType type);
   void Send(GameObject* target, PointerEventType type);
 
+  // The active and enabled canvases, as they were switched on.
+  std::vector<Canvas*> canvases_;
   // The root canvases as last found, with the hierarchy version and sorting orders then.
   mutable std::vector<Canvas*> roots_;
   mutable std::vector<int> rootOrders_;

@@ -1,5 +1,6 @@
 #include "gui/Graphic.h"
 
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "gui/Canvas.h"
@@ -20,10 +21,13 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
-  for (GameObject* up = &gameObject(); up; up = up->parent()) {
-    if (Canvas* found = up->GetComponent<Canvas>()) return found;
-  }
-  return nullptr;
+  // Found again only when the hierarchy changed (a parent or a component came or went).
+  const std::uint64_t version = Application::Current().lifecycle().hierarchyVersion();
+  if (canvasVersion_ == version) return canvas_;
+  canvas_ = nullptr;
+  for (GameObject* up = &gameObject(); up && !canvas_; up = up->parent()) canvas_ = up->GetComponent<Canvas>();
+  canvasVersion_ = version;
+  return canvas_;
 }
 
 void Graphic::Awake() {

@@ -39,6 +39,9 @@ class Graphic : public Component {
  private:
   Color color_ = Color::White();
   std::uint64_t version_ = 1;
+  // canvas() as found at the hierarchy version canvasVersion_ (0: not yet).
+  mutable Canvas* canvas_ = nullptr;
+  mutable std::uint64_t canvasVersion_ = 0;
 };
 
 }  // namespace mt

@@ -14,7 +14,7 @@ bool Has(const std::vector<std::string>& names, std::string_view name) {
 
 }  // namespace
 
-Input::Input() : source_(std::make_unique<ScriptedInput>()) {}
+Input::Input() : source_(std::make_unique<ScriptedInput>()), scripted_(static_cast<ScriptedInput*>(source_.get())) {}
 
 Input::~Input() = default;
 
@@ -53,13 +53,15 @@ void Input::SetSource(std::unique_ptr<InputSource> source) {
     return;
   }
   source_ = std::move(source);
+  scripted_ = dynamic_cast<ScriptedInput*>(source_.get());
 }
 
 ScriptedInput& Input::UseScriptedInput() {
-  if (auto* scripted = dynamic_cast<ScriptedInput*>(source_.get())) return *scripted;
+  if (scripted_) return *scripted_;
   auto fresh = std::make_unique<ScriptedInput>();
   ScriptedInput& result = *fresh;
   source_ = std::move(fresh);
+  scripted_ = &result;
   return result;
 }
 

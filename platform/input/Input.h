@@ -33,6 +33,8 @@ class Input : public Subsystem {
   InputSource& source() const { return *source_; }
   /// The scripted source, installing a fresh one when another kind is in use.
   ScriptedInput& UseScriptedInput();
+  /// The current source when it is a scripted one, else null (no cast: it is noted when set).
+  ScriptedInput* scriptedSource() const { return scripted_; }
 
   /// True while the pointer is held.
   bool pointerHeld() const { return now_.pointerHeld; }
@@ -71,6 +73,7 @@ class Input : public Subsystem {
 
  private:
   std::unique_ptr<InputSource> source_;
+  ScriptedInput* scripted_ = nullptr;  // source_, when it is a scripted one
   InputFrame now_;
   InputFrame read_;
   bool wasHeld_ = false;

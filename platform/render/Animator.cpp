@@ -28,12 +28,12 @@ int Animator::AddState(AnimatorState state) {
   std::stable_sort(state.scaleKeys.begin(), state.scaleKeys.end(),
                    [](const AnimatorScaleKey& a, const AnimatorScaleKey& b) { return a.time < b.time; });
   states_.push_back(std::move(state));
-  changed_ = true;
+  Wake();
   return static_cast<int>(states_.size()) - 1;
 }
 
 void Animator::AddParameter(const std::string& name, AnimatorParameterType type, float initial) {
-  if (parameters_.try_emplace(name, Parameter{type, initial}).second) changed_ = true;
+  if (parameters_.try_emplace(name, Parameter{type, initial}).second) Wake();
 }
 
 bool Animator::HasParameter(std::string_view name) const { return parameters_.find(name) != parameters_.end(); }
@@ -60,7 +60,7 @@ const Animator::Parameter* Animator::Find(const std::string& name, AnimatorParam
 void Animator::SetInteger(const std::string& name, int value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Int, "SetInteger")) {
     p->value = static_cast<float>(value);
-    changed_ = true;
+    Wake();
     Evaluate();
   }
 }
@@ -73,7 +73,7 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::SetFloat(const std::string& name, float value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Float, "SetFloat")) {
     p->value = value;
-    changed_ = true;
+    Wake();
     Evaluate();
   }
 }
@@ -86,7 +86,7 @@ float Animator::GetFloat(const std::string& name) const {
 void Animator::SetBool(const std::string& name, bool value) {
   if (Parameter* p = Find(name, AnimatorParameterType::Bool, "SetBool")) {
     p->value = value ? 1.0f : 0.0f;
-    changed_ = true;
+    Wake();
     Evaluate();
   }
 }
@@ -99,7 +99,7 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
   if (Parameter* p = Find(name, AnimatorParameterType::Trigger, "SetTrigger")) {
     p->value = 1;
-    changed_ = true;
+    Wake();
     Evaluate();
   }
 }
@@ -107,7 +107,7 @@ void Animator::SetTrigger(const std::string& name) {
 void Animator::ResetTrigger(const std::string& name) {
   if (Parameter* p = Find(name, AnimatorParameterType::Trigger, "ResetTrigger")) {
     p->value = 0;
-    changed_ = true;
+    Wake();
   }
 }
 
@@ -149,8 +149,8 @@ bool Animator::Evaluate() {
 }
 
 void Animator::Enter(int index) {
+  Wake();
   current_ = index;
-  changed_ = true;
   stateTime_ = 0;
   AnimatorState& state = states_[index];
   for (const auto& condition : state.conditions) {
@@ -171,9 +171,28 @@ void Animator::Enter(int index) {
 void Animator::Update() {
   // Nothing changed since the last look: it would find what it found then.
   if (changed_ && Evaluate()) return;
-  if (current_ < 0) return;
-  stateTime_ += Time::deltaTime();
-  if (animating_) AnimateScale();
+  if (current_ >= 0) {
+    stateTime_ += Time::deltaTime();
+    if (animating_) AnimateScale();
+  }
+  // Holding still in its state: no Update until something changes.
+  if (!changed_ && !animating_) {
+    asleep_ = true;
+    asleepSince_ = Time::time();
+    SetResting(kIdleUpdate, true);
+  }
+}
+
+float Animator::stateTime() const {
+  return asleep_ && current_ >= 0 ? stateTime_ + static_cast<float>(Time::time() - asleepSince_) : stateTime_;
+}
+
+void Animator::Wake() {
+  changed_ = true;
+  if (!asleep_) return;
+  stateTime_ = stateTime();
+  asleep_ = false;
+  SetResting(kIdleUpdate, false);
 }
 
 void Animator::AnimateScale() {
@@ -195,8 +214,8 @@ void Animator::AnimateScale() {
 }
 
 void Animator::OnDisable() {
+  Wake();
   current_ = -1;
-  changed_ = true;
   stateTime_ = 0;
   animating_ = false;
 }

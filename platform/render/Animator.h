@@ -49,8 +49,9 @@ class Animator : public Component {
   std::string currentStateName() const;
   /// True when the current state has that name.
   bool IsInState(std::string_view name) const;
-  /// Seconds of game time since the current state was entered.
-  float stateTime() const { return stateTime_; }
+  /// Seconds of game time since the current state was entered (while the machine holds
+  /// still in a state without keys, counted from the game clock instead of frame by frame).
+  float stateTime() const;
 
   void Update() override;
   void OnDisable() override;
@@ -67,6 +68,8 @@ class Animator : public Component {
   bool Evaluate();
   void Enter(int index);
   void AnimateScale();
+  /// Something changed: the states are checked again at the next Update.
+  void Wake();
 
   std::vector<AnimatorState> states_;
   std::map<std::string, Parameter, std::less<>> parameters_;
@@ -77,6 +80,9 @@ class Animator : public Component {
   bool entering_ = false;
   // A state, a value or the current state changed since the states were last checked.
   bool changed_ = true;
+  // Holding still (no change, no keys): passed by in Update since asleepSince_ (game time).
+  bool asleep_ = false;
+  double asleepSince_ = 0;
 };
 
 }  // namespace mt

@@ -11,6 +11,12 @@ namespace mt {
 
 Camera* Camera::main() { return Application::Current().Get<CameraDirectory>().Main(); }
 
+void Camera::OnEnable() { Application::Current().Get<CameraDirectory>().Add(*this); }
+
+void Camera::OnDisable() {
+  if (CameraDirectory* directory = Application::Current().Find<CameraDirectory>()) directory->Remove(*this);
+}
+
 Vec2 Camera::screenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
   const Input& input = Application::Current().Get<Input>();

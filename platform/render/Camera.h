@@ -22,6 +22,11 @@ class Camera : public Component {
   /// The camera the game draws with: the first active one tagged "MainCamera", else the first active one.
   static Camera* main();
 
+  /// Joins the cameras Camera::main() chooses from.
+  void OnEnable() override;
+  /// Leaves the cameras Camera::main() chooses from.
+  void OnDisable() override;
+
   /// Screen width over height (from the screen size).
   float aspect() const;
   /// The screen size in pixels this camera maps to.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Probe.h"
 #include "core/Application.h"
 #include "core/Prefab.h"
@@ -158,6 +160,87 @@ TEST_F(LifecycleTest, ARestingComponentIsPassedByInThatStepOnlyAndWakesInItsOwnP
   journal.clear();
   app.RunFrame();
   EXPECT_EQ(Only(journal, ".Update"), all);
+}
+
+// A resting component leaves the step's walk and goes back into it in its own place: the
+// order of Updates is the order the components started, however they rested and woke, and
+// one woken during a walk is reached in that walk exactly when its place is still ahead.
+TEST_F(LifecycleTest, RestingComponentsWakeInTheirPlaceWhoeverWakesThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> resting;          // put to rest before the frame
+    std::string waker;                         // whose Update wakes them ("" none)
+    std::vector<std::string> thisFrame, next;  // the Updates of the frame and of the one after
+  };
+  const std::vector<std::string> all = {"a.Update", "b.Update", "c.Update", "d.Update"};
+  const Case cases[] = {
+      {"nothing rests", {}, "", all, all},
+      {"two rest", {"b", "d"}, "", {"a.Update", "c.Update"}, {"a.Update", "c.Update"}},
+      {"woken by an earlier one: this walk", {"c"}, "a", all, all},
+      {"woken by a later one: the next walk", {"b"}, "c", {"a.Update", "c.Update", "d.Update"}, all},
+      {"woken by itself resting: never", {"b"}, "b", {"a.Update", "c.Update", "d.Update"},
+       {"a.Update", "c.Update", "d.Update"}},
+      {"all but the waker, woken by the last", {"a", "b", "c"}, "d", {"d.Update"}, all},
+      {"all but the waker, woken by the first", {"b", "c", "d"}, "a", all, all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Journal log;
+    Application fresh;
+    GameObject* object = fresh.scenes().persistentScene().CreateObject("Four");
+    std::map<std::string, Probe*> probes;
+    for (const char* name : {"a", "b", "c", "d"}) probes[name] = object->AddComponent<Probe>(log, name);
+    fresh.RunFrame();
+    // Rest and wake once first, so their places in the walk have been given up and taken again.
+    for (auto& [name, probe] : probes) probe->RestInUpdate(true);
+    fresh.RunFrame();
+    for (auto& [name, probe] : probes) probe->RestInUpdate(false);
+    for (const std::string& name : c.resting) probes[name]->RestInUpdate(true);
+    if (!c.waker.empty()) {
+      probes[c.waker]->onUpdate = [&] {
+        for (const std::string& name : c.resting) {
+          if (name != c.waker) probes[name]->RestInUpdate(false);
+        }
+      };
+    }
+    log.clear();
+    fresh.RunFrame();
+    EXPECT_EQ(Only(log, ".Update"), c.thisFrame);
+    for (auto& [name, probe] : probes) probe->onUpdate = nullptr;
+    log.clear();
+    fresh.RunFrame();
+    EXPECT_EQ(Only(log, ".Update"), c.next);
+  }
+}
+
+// A component that rests from before its first frame, or while switched off, takes its place
+// among the others when it wakes, and one switched off and on again goes to the end.
+TEST_F(LifecycleTest, AComponentRestingBeforeItStartsOrWhileOffWakesInItsPlace) {
+  GameObject* object = app.scenes().persistentScene().CreateObject("Three");
+  auto* first = object->AddComponent<Probe>(journal, "first");
+  auto* second = object->AddComponent<Probe>(journal, "second");
+  auto* third = object->AddComponent<Probe>(journal, "third");
+  second->RestInUpdate(true);
+  journal.clear();
+  app.RunFrame();
+  EXPECT_EQ(Only(journal, ".Update"), (Journal{"first.Update", "third.Update"}));
+  second->RestInUpdate(false);
+  journal.clear();
+  app.RunFrame();
+  EXPECT_EQ(Only(journal, ".Update"), (Journal{"first.Update", "second.Update", "third.Update"}));
+
+  // Resting while off changes nothing of that: it comes back at the end, as any re-enabled one.
+  first->SetEnabled(false);
+  first->RestInUpdate(true);
+  first->SetEnabled(true);
+  journal.clear();
+  app.RunFrame();
+  EXPECT_EQ(Only(journal, ".Update"), (Journal{"second.Update", "third.Update"}));
+  first->RestInUpdate(false);
+  third->SetEnabled(false);
+  journal.clear();
+  app.RunFrame();
+  EXPECT_EQ(Only(journal, ".Update"), (Journal{"second.Update", "first.Update"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {

@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 #include "core/Log.h"
+#include "core/Scene.h"
 
 namespace mt {
 namespace {
@@ -149,6 +150,29 @@ TEST_F(CanvasTest, TheDrawListsFollowEveryChangeOfTheHierarchy) {
          b->SetParent(a, false);
        },
        {"A"}, {"a1", "a2"}, {"a2"}},
+      {"a canvas added at the same order as the other", [&] { MakeCanvas("C", 2); }, {"A", "C"}, {"a1", "a2"},
+       {"a2"}},
+      {"one made in the play scene, which comes before the kept objects",
+       [&] {
+         app.scenes().Register("Play", [&](Scene& scene) {
+           GameObject* d = scene.CreateObject("D");
+           d->UseTransform<RectTransform>();
+           d->AddComponent<Canvas>()->sortingOrder = 2;
+         });
+         app.scenes().LoadScene("Play");
+         app.RunFrame();
+       },
+       {"D", "A", "C"}, {"a1", "a2"}, {"a2"}},
+      {"a canvas component disabled", [&] { canvasA->SetEnabled(false); }, {"D", "C"}, {"a1", "a2"}, {"a2"}},
+      {"the inner canvas out again, on its own", [&] { b->SetParent(nullptr, false); }, {"B", "D", "C"},
+       {"a1"}, {"a2"}},
+      {"a canvas destroyed",
+       [&] {
+         GameObject::Destroy(b);
+         canvasB = canvasA;
+         app.RunFrame();
+       },
+       {"D", "C"}, {"a1"}, {"a1"}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);
@@ -171,6 +195,7 @@ TEST_F(CanvasTest, LayoutFollowsTheScreenTheScaleTheHierarchyAndTheRoot) {
   GameObject* half = MakeElement(canvas, "Half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {});
   GameObject* box = MakeElement(panel, "Box", {1, 1}, {1, 1}, {1, 1}, {}, {100, 100});
   GameObject* fresh = nullptr;
+  GameObject* other = MakeCanvas("Other");  // its scaler keeps matching the width
   app.RunFrame();
 
   struct Step {
@@ -197,6 +222,15 @@ TEST_F(CanvasTest, LayoutFollowsTheScreenTheScaleTheHierarchyAndTheRoot) {
        {270, 1200}, 62.5f},
       {"a parent's size changed", [&] { RectOf(half).SetAnchorMax({0.25f, 1}); }, [&] { return box; },
        {135, 1200}, 62.5f},
+      {"the element moves to another canvas, of another scale", [&] { box->SetParent(other, false); },
+       [&] { return box; }, {540, 1200}, 50},
+      {"and back, into a parent switched off meanwhile",
+       [&] {
+         half->SetActive(false);
+         box->SetParent(half, false);
+         half->SetActive(true);
+       },
+       [&] { return box; }, {135, 1200}, 62.5f},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);

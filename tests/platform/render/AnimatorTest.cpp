@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
     Log::Clear();
+    MakePiece();
+  }
+  ~AnimatorTest() override { Time::SetTimeScale(1); }
+
+  // A new piece (the one the test looks at from now on) with the four looks.
+  void MakePiece() {
     piece = app.scenes().persistentScene().CreateObject("piece");
     animator = piece->AddComponent<Animator>();
     for (int level = 0; level <= 3; ++level) {
@@ -33,7 +40,6 @@ class AnimatorTest : public ::testing::Test {
       animator->AddState(state);
     }
   }
-  ~AnimatorTest() override { Time::SetTimeScale(1); }
 
   float ScaleX() const { return piece->transform().localScale.x; }
 
@@ -135,6 +141,55 @@ TEST_F(AnimatorTest, SetFromAnEnterCallbackWaitsForTheNextUpdate) {
   EXPECT_TRUE(animator->IsInState("bounce"));
   app.RunFrames(1);
   EXPECT_TRUE(animator->IsInState("level0"));
+}
+
+// Once its keys are done and nothing changes, the animator is passed by in Update; every kind
+// of change must still bring it back, and its state time runs on meanwhile.
+TEST_F(AnimatorTest, AnAnimatorHoldingStillWakesForEveryChange) {
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    int level;     // the state it is in afterwards
+    float factor;  // of that state's size, three frames later
+  };
+  const Case cases[] = {
+      {"a new level", [this] { animator->SetInteger("Level", 2); }, 2, 0.95f},
+      {"the same level again", [this] { animator->SetInteger("Level", 1); }, 1, 1},
+      {"the animator switched off and on",
+       [this] {
+         animator->SetEnabled(false);
+         animator->SetEnabled(true);
+       },
+       1, 0.9f},
+      {"the object switched off and on",
+       [this] {
+         piece->SetActive(false);
+         piece->SetActive(true);
+       },
+       1, 0.9f},
+      {"a state added behind the others", [this] {
+         AnimatorState last;
+         last.name = "last";
+         last.scale = Vec3(3, 3, 1);
+         last.scaleKeys = {{0, 0.5f}, {1, 0.5f}};
+         animator->AddState(last);  // checked after the levels, so level 1 still holds
+       },
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    MakePiece();
+    animator->SetInteger("Level", 1);
+    app.RunFrames(30);
+    EXPECT_FLOAT_EQ(ScaleX(), SizeOfLevel(1));
+    EXPECT_NEAR(animator->stateTime(), 0.5f, 1e-3f);
+    app.RunFrames(30);
+    EXPECT_NEAR(animator->stateTime(), 1.0f, 1e-3f) << "time runs on while it holds still";
+    c.make();
+    app.RunFrames(3);
+    EXPECT_TRUE(animator->IsInState("level" + std::to_string(c.level)));
+    EXPECT_NEAR(ScaleX(), SizeOfLevel(c.level) * c.factor, 1e-4f);
+  }
 }
 
 }  // namespace

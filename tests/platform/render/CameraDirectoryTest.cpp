@@ -54,6 +54,24 @@ TEST(CameraDirectory, MainFollowsCamerasMadeSwitchedRetaggedAndDestroyed) {
          app.RunFrame();
        },
        [&] { return second; }},
+      {"an untagged one in the play scene, which comes before the kept objects",
+       [&] {
+         app.scenes().Register("Play", [&](Scene& play) { play.CreateObject("Play")->AddComponent<Camera>(); });
+         app.scenes().LoadScene("Play");
+         app.RunFrame();
+         second->tag = "Untagged";
+       },
+       [&] { return GameObject::Find("Play"); }},
+      {"the kept one moved into the play scene, after the place the other is moved to",
+       [&] {
+         GameObject* holder = app.scenes().activeScene()->CreateObject("Holder");
+         GameObject* last = app.scenes().activeScene()->CreateObject("Last");
+         second->SetParent(last);
+         GameObject::Find("Play")->SetParent(holder);
+       },
+       [&] { return GameObject::Find("Play"); }},
+      {"the play scene's camera under a parent switched off", [&] { GameObject::Find("Holder")->SetActive(false); },
+       [&] { return second; }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);
