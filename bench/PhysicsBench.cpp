@@ -10,12 +10,13 @@
 #include "physics/EdgeCollider2D.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
+#include "PieceRows.h"
 #include "services/Water2D.h"
 
 namespace {
 
-constexpr float kHalfWidth = 4.2f;
-constexpr float kFloorY = -4.0f;
+using bench::kFloorY;
+using bench::kHalfWidth;
 
 // Fills the container with `count` pieces of mixed sizes dropped in rows, lets them settle.
 void BuildPile(mt::Application& app, int count, bool withWater) {
@@ -29,18 +30,7 @@ void BuildPile(mt::Application& app, int count, bool withWater) {
     water->AddComponent<mt::Water2D>()->height = 6;
   }
   mt::GameObject* group = scene.CreateObject("Pieces");
-  const int perRow = 12;
-  for (int i = 0; i < count; ++i) {
-    mt::GameObject* piece = group->CreateChild("Piece " + std::to_string(i));
-    float x = -kHalfWidth + 0.35f + 0.65f * static_cast<float>(i % perRow) + mt::Random::Range(-0.05f, 0.05f);
-    float y = kFloorY + 1.0f + 0.65f * static_cast<float>(i / perRow);
-    piece->transform().SetPosition({x, y, 0});
-    float scale = mt::Random::Range(0.36f, 0.6f);  // radius 0.18 to 0.3
-    piece->transform().localScale = {scale, scale, 1};
-    piece->tag = "Dongle";
-    piece->AddComponent<mt::Rigidbody2D>();
-    piece->AddComponent<mt::CircleCollider2D>()->radius = 0.5f;
-  }
+  bench::AddPieceRows(*group, count);
   app.RunSeconds(20);
 }
 

@@ -12,12 +12,13 @@
 #include "physics/EdgeCollider2D.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
+#include "PieceRows.h"
 #include "services/Water2D.h"
 
 namespace {
 
-constexpr float kHalfWidth = 4.2f;
-constexpr float kFloorY = -4.0f;
+using bench::kFloorY;
+using bench::kHalfWidth;
 
 // Drops `count` pieces of mixed sizes into the container, all of it under deep water, and
 // lets them settle; returns the water's object.
@@ -31,17 +32,7 @@ mt::GameObject* BuildDrownedPile(mt::Application& app, int count) {
   water->AddComponent<mt::Water2D>()->height = 40;
   mt::GameObject* group = scene.CreateObject("Pieces");
   group->transform().localPosition = {0, 2.5f, 0};
-  const int perRow = 12;
-  for (int i = 0; i < count; ++i) {
-    mt::GameObject* piece = group->CreateChild("Piece " + std::to_string(i));
-    float x = -kHalfWidth + 0.35f + 0.65f * static_cast<float>(i % perRow) + mt::Random::Range(-0.05f, 0.05f);
-    float y = kFloorY + 1.0f + 0.65f * static_cast<float>(i / perRow);
-    piece->transform().SetPosition({x, y, 0});
-    float scale = mt::Random::Range(0.36f, 0.6f);
-    piece->transform().localScale = {scale, scale, 1};
-    piece->AddComponent<mt::Rigidbody2D>();
-    piece->AddComponent<mt::CircleCollider2D>()->radius = 0.5f;
-  }
+  bench::AddPieceRows(*group, count);
   app.RunSeconds(30);
   return water;
 }
