@@ -49,6 +49,7 @@ class RankIndexConformanceTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     index = Make();
+    if (skipped) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_REDIS");
     ASSERT_TRUE(index);
   }
   void TearDown() override {
@@ -82,13 +83,7 @@ class RankIndexConformanceTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<RankIndex> index;
 };
 
-#define SKIP_WITHOUT_SERVICE()                                                              \
-  do {                                                                                      \
-    if (skipped) GTEST_SKIP() << TestServices::Missing("MERGETIDE_TEST_REDIS");             \
-  } while (0)
-
 TEST_P(RankIndexConformanceTest, ListsByScoreThenFirstReachedThenIdWithTiesSharingARank) {
-  SKIP_WITHOUT_SERVICE();
   index->Load(All, {{5, 70, 10}, {3, 90, 20}, {4, 90, 20}, {2, 90, 5}, {1, 10, 1}, {6, 70, 10}});
   const std::vector<RankedEntry> expected = {
       {1, {2, 90, 5}}, {1, {3, 90, 20}}, {1, {4, 90, 20}}, {4, {5, 70, 10}}, {4, {6, 70, 10}}, {6, {1, 10, 1}},
@@ -100,7 +95,6 @@ TEST_P(RankIndexConformanceTest, ListsByScoreThenFirstReachedThenIdWithTiesShari
 }
 
 TEST_P(RankIndexConformanceTest, AnAbsentPlayerOrWindowIsEmptyNotAnError) {
-  SKIP_WITHOUT_SERVICE();
   index->Offer(All, {1, 50, 1});
   EXPECT_EQ(index->Find(All, 2), std::nullopt);
   EXPECT_TRUE(index->Around(All, 2, 3).empty());
@@ -111,7 +105,6 @@ TEST_P(RankIndexConformanceTest, AnAbsentPlayerOrWindowIsEmptyNotAnError) {
 }
 
 TEST_P(RankIndexConformanceTest, AnOfferKeepsTheBetterEntryInWhateverOrderOffersCome) {
-  SKIP_WITHOUT_SERVICE();
   struct Step {
     ScoreEntry offered;
     ScoreEntry kept;
@@ -131,7 +124,6 @@ TEST_P(RankIndexConformanceTest, AnOfferKeepsTheBetterEntryInWhateverOrderOffers
 }
 
 TEST_P(RankIndexConformanceTest, OfferThenFindOffersEveryWindowThenRanksInOne) {
-  SKIP_WITHOUT_SERVICE();
   index->Load(All, {{2, 900, 1}, {3, 100, 1}});
   index->Load(Day, {{2, 50, 1}});
   struct Step {
@@ -155,7 +147,6 @@ TEST_P(RankIndexConformanceTest, OfferThenFindOffersEveryWindowThenRanksInOne) {
 }
 
 TEST_P(RankIndexConformanceTest, LoadReplacesEverythingTheWindowHeld) {
-  SKIP_WITHOUT_SERVICE();
   index->Load(All, {{1, 10, 1}, {2, 20, 2}});
   index->Offer(Day, {1, 5, 1});
   index->Load(All, {{3, 30, 3}});
@@ -166,7 +157,6 @@ TEST_P(RankIndexConformanceTest, LoadReplacesEverythingTheWindowHeld) {
 }
 
 TEST_P(RankIndexConformanceTest, PagesFollowOnFromTheCursorEvenWhenEntriesMoved) {
-  SKIP_WITHOUT_SERVICE();
   std::vector<ScoreEntry> entries;
   for (PlayerId id = 1; id <= 10; ++id) entries.push_back({id, (11 - id) / 2 * 10, id});  // pairs of ties
   index->Load(All, entries);
@@ -202,7 +192,6 @@ TEST_P(RankIndexConformanceTest, PagesFollowOnFromTheCursorEvenWhenEntriesMoved)
 }
 
 TEST_P(RankIndexConformanceTest, AroundAPlayerStopsAtTheTopAndTheBottom) {
-  SKIP_WITHOUT_SERVICE();
   std::vector<ScoreEntry> entries;
   for (PlayerId id = 1; id <= 7; ++id) entries.push_back({id, 100 - id, 0});
   index->Load(All, entries);
@@ -220,7 +209,6 @@ TEST_P(RankIndexConformanceTest, AroundAPlayerStopsAtTheTopAndTheBottom) {
 }
 
 TEST_P(RankIndexConformanceTest, RetainForgetsEveryWindowNotLive) {
-  SKIP_WITHOUT_SERVICE();
   const WindowKey nextDay{"WorldRecords", Period::Day, 2 * 86'400};
   const WindowKey otherBoard{"OtherBoard", Period::All, 0};
   index->Offer(All, {1, 1, 1});
@@ -239,7 +227,6 @@ TEST_P(RankIndexConformanceTest, RetainForgetsEveryWindowNotLive) {
 }
 
 TEST_P(RankIndexConformanceTest, AgreesWithASortedListUnderRandomOffers) {
-  SKIP_WITHOUT_SERVICE();
   std::mt19937 random(20261230);
   SortedList model;
   std::vector<ScoreEntry> loaded;
@@ -277,7 +264,6 @@ TEST_P(RankIndexConformanceTest, AgreesWithASortedListUnderRandomOffers) {
 }
 
 TEST_P(RankIndexConformanceTest, OffersFromManyThreadsKeepEachPlayersBest) {
-  SKIP_WITHOUT_SERVICE();
   constexpr int Threads = 8;
   constexpr int PerThread = 60;
   std::vector<std::vector<ScoreEntry>> offered(Threads);
