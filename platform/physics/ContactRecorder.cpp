@@ -197,8 +197,8 @@ void PhysicsWorldImpl::SendCollisionStay(Collider2D& receiver, const Collision2D
 }
 
 SettledSide PhysicsWorldImpl::StaySideOf(const Collider2D& receiver) {
-  // Counted afresh (only for sleeping pairs told their stays): a component found to leave
-  // its stays as they are drops out without a change of the hierarchy.
+  // Counted afresh for each pair told its stays: a component found to leave its stays as
+  // they are drops out without a change of the hierarchy.
   SettledSide side;
   side.body = receiver.state_->body;
   int listeners = 0;
@@ -286,7 +286,7 @@ void PhysicsWorldImpl::DispatchStays() {
     const std::uint64_t hierarchy = lifecycle.hierarchyVersion();
     const SettledSide sideA = StaySideOf(*a);
     const SettledSide sideB = StaySideOf(*b);
-    const bool inMotion = sideA.ignoresMotion && sideB.ignoresMotion;
+    const bool motionFree = sideA.ignoresMotion && sideB.ignoresMotion;
     const Vec2 point = pair->point, normal = pair->normal;
     if (HearsStay(*a, true)) {
       Collision2D toA{&b->gameObject(), b, a, b->attachedRigidbody(), point, -normal, {}};
@@ -299,12 +299,12 @@ void PhysicsWorldImpl::DispatchStays() {
       SendCollisionStay(*b, toB);
     }
     // Still touching, and told without changing anything: settled until something changes.
-    if (!(asleep || inMotion) || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;
+    if (!(asleep || motionFree) || sideA.state == kUnsettled || sideB.state == kUnsettled) continue;
     pair = StillPaired(entry, erasedBefore);
     if (pair && lifecycle.hierarchyVersion() == hierarchy && SameSide(StaySideOf(*a), sideA) &&
         SameSide(StaySideOf(*b), sideB)) {
       pair->settledStep = steps;
-      pair->settledInMotion = inMotion;
+      pair->settledInMotion = motionFree;
       pair->settledHierarchy = hierarchy;
       pair->settledA = sideA;
       pair->settledB = sideB;
