@@ -215,18 +215,13 @@ void Rigidbody2D::AddTorque(float torque) {
 bool Rigidbody2D::IsAwake() const { return link_->body && link_->body->IsEnabled() && link_->body->IsAwake(); }
 
 Rigidbody2D::Motion Rigidbody2D::motion() const {
-  const b2Body* body = link_->body;
-  if (!body) return {pendingVelocity_, pendingAngularVelocity_, 0, 0, false};
-  return {FromB2(body->GetLinearVelocity()), body->GetAngularVelocity() * kRadToDeg, body->GetMass(),
-          body->GetInertia(), body->IsEnabled() && body->IsAwake()};
+  return {velocity(), angularVelocity(), mass(), inertia(), IsAwake()};
 }
 
 void Rigidbody2D::AddForces(Vec2 forceAtPoint, Vec2 point, Vec2 force, float torque) {
-  b2Body* body = link_->body;
-  if (!body) return;
-  if (Finite(forceAtPoint) && Finite(point)) body->ApplyForce(mt::ToB2(forceAtPoint), mt::ToB2(point), true);
-  if (Finite(force)) body->ApplyForceToCenter(mt::ToB2(force), true);
-  if (std::isfinite(torque)) body->ApplyTorque(torque, true);
+  AddForceAtPosition(forceAtPoint, point);
+  AddForce(force);
+  AddTorque(torque);
 }
 
 void Rigidbody2D::WakeUp() {
