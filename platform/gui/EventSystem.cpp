@@ -48,8 +48,8 @@ void EventSystem::RefreshCanvases() {
   for (Canvas* canvas : refreshing_) canvas->Refresh();
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
-  std::vector<RaycastResult> hits;
+template <class Visit>
+bool EventSystem::VisitHits(Vec2 screenPoint, Visit visit) const {
   // The lists as they are (a hit test calls no game code, so they hold still meanwhile).
   const std::vector<Canvas*>& canvases = RootCanvases();
   // Walk the draw order backwards: the last drawn is the topmost.
@@ -60,26 +60,28 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
       if (!graphic->raycastTarget) continue;
       RectTransform* rt = graphic->rectTransform();
       if (!rt || !rt->ContainsWorldPoint(screenPoint)) continue;
-      GameObject& object = graphic->gameObject();
-      hits.push_back({&object, object.layer, graphic, *c, (*c)->sortingOrder, i, screenPoint});
-    }
-  }
-  return hits;
-}
-
-bool EventSystem::HitsLayer(Vec2 screenPoint, int layer) const {
-  for (const Canvas* canvas : RootCanvases()) {
-    for (const Graphic* graphic : canvas->GraphicsInDrawOrder()) {
-      if (!graphic->raycastTarget || graphic->gameObject().layer != layer) continue;
-      const RectTransform* rt = graphic->rectTransform();
-      if (rt && rt->ContainsWorldPoint(screenPoint)) return true;
+      if (visit(*graphic, **c, i)) return true;
     }
   }
   return false;
 }
 
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+  std::vector<RaycastResult> hits;
+  VisitHits(screenPoint, [&](Graphic& graphic, Canvas& canvas, int index) {
+    GameObject& object = graphic.gameObject();
+    hits.push_back({&object, object.layer, &graphic, &canvas, canvas.sortingOrder, index, screenPoint});
+    return false;
+  });
+  return hits;
+}
+
+bool EventSystem::HitsLayer(Vec2 screenPoint, int layer) const {
+  return VisitHits(screenPoint, [layer](Graphic& graphic, Canvas&, int) { return graphic.gameObject().layer == layer; });
+}
+
 bool EventSystem::IsPointerOverGameObject() const {
-  return !RaycastAll(input_->pointerPosition()).empty();
+  return VisitHits(input_->pointerPosition(), [](Graphic&, Canvas&, int) { return true; });
 }
 
 GameObject* EventSystem::FindHandler(GameObject* hit, PointerEventType type) {

@@ -53,6 +53,10 @@ class EventSystem : public Subsystem {
  private:
   static GameObject* FindHandler(GameObject* hit, PointerEventType type);
   void Send(GameObject* target, PointerEventType type);
+  /// Calls visit(graphic, canvas, index in its draw order) for each raycast target under the
+  /// point, topmost first, until it returns true; true when it did.
+  template <class Visit>
+  bool VisitHits(Vec2 screenPoint, Visit visit) const;
 
   // The active and enabled canvases, as they were switched on.
   std::vector<Canvas*> canvases_;
