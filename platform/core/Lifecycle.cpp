@@ -114,7 +114,8 @@ void Lifecycle::RunStep(void (Component::*step)()) {
   for (; pass.at < pass.end; ++pass.at) {
     Component* component = list.entries[pass.at].component;
     if (!component || !component->enabledState_) continue;
-    if (!((component->idle_ | component->resting_) & idle)) (component->*step)();
+    // (A resting component is out of the list until it wakes: RestChanged.)
+    if (!(component->idle_ & idle)) (component->*step)();
     // Still in the list (not removed by its own step) and found idle: it leaves.
     if (list.entries[pass.at].component == component && (component->idle_ & idle)) {
       Leave(list, component->stepSlots_[index]);
