@@ -31,5 +31,14 @@ add_library(mergetide_libm STATIC ${MERGETIDE_LIBM_SOURCES})
 set_target_properties(mergetide_libm PROPERTIES C_STANDARD 99 C_EXTENSIONS ON POSITION_INDEPENDENT_CODE ON)
 target_include_directories(mergetide_libm PRIVATE "${mergetide_musl_dir}/src/internal" "${mergetide_musl_dir}/src/math"
                                                   "${mergetide_musl_dir}/arch/generic")
-# musl's code as it stands: its warnings are not ours to fix.
-target_compile_options(mergetide_libm PRIVATE "SHELL:-include \"${MERGETIDE_LIBM_DIR}/MuslPrelude.h\"" -ffp-contract=off -w)
+# musl's code as it stands: its warnings are not ours to fix, but a call to an undeclared
+# function (which C would take to return an int) is refused, as musl's own build does.
+target_compile_options(mergetide_libm PRIVATE "SHELL:-include \"${MERGETIDE_LIBM_DIR}/MuslPrelude.h\"" -ffp-contract=off
+                       -Wno-all -Wno-extra -Wno-parentheses -Wno-unused-parameter -Wno-sign-compare
+                       -Werror=implicit-function-declaration)
+
+# The table of the routines' bits on fixed inputs (tests/libm/MathTable.cpp): every build must
+# print tests/libm/math-table.txt, the WebAssembly build too (tools/math-table-check.sh).
+add_executable(mergetide_math_table "${CMAKE_CURRENT_LIST_DIR}/../tests/libm/MathTable.cpp")
+target_include_directories(mergetide_math_table PRIVATE "${MERGETIDE_LIBM_DIR}/..")
+target_link_libraries(mergetide_math_table PRIVATE mergetide_libm)

@@ -12,6 +12,24 @@
 
 #include "LibmNames.h"
 
+/* The renamed routines, declared, since the system's <math.h> declared them under the old
+   names only: a call from one of musl's files to another must not be an undeclared one. */
+float sinf(float);
+float cosf(float);
+float atan2f(float, float);
+float atanf(float);
+float acosf(float);
+float asinf(float);
+float expf(float);
+float exp2f(float);
+float logf(float);
+float log2f(float);
+float powf(float, float);
+double sin(double);
+double cos(double);
+double scalbn(double, int);
+double floor(double);
+
 /* musl's internal header declares more helpers than the game compiles; some of their names
    are taken by the system's <math.h> with other types, so they are renamed as well. */
 #define __tan mergetide_libm___tan
