@@ -330,6 +330,8 @@ mt::Routine GameManager::GameOverRoutine() {
 void GameManager::GamePauseAndResume() {
   isPause = !isPause;
   mt::Time::SetTimeScale(isPause ? 0.0f : 1.0f);
+  // The song waits with the game and goes on where it was.
+  if (SoundManager* sound = SoundManager::instance) sound->HoldMusic(isPause);
   mt::Trace::Event(isPause ? "paused" : "resumed");
 }
 
