@@ -83,9 +83,15 @@ TEST_P(MainTopBarWords, TheBestLineAndTheOnlineStatusAreInTheSceneLanguage) {
   EXPECT_NE(line.find(best), std::string::npos) << line;
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, MainTopBarWords, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(mt::SystemLanguageName(static_cast<mt::SystemLanguage>(info.param)));
+                         });
+
 // The bar is traced when it first shows and when its words change, not at each new score.
-TEST_P(MainTopBarWords, TheBarIsTracedWhenItsWordsChangeNotWhenTheScoreCounts) {
-  if (GetParam() != Language::English) GTEST_SKIP() << "one language is enough";
+class MainTopBarTrace : public PlaySession {};
+
+TEST_F(MainTopBarTrace, TheBarIsTracedWhenItsWordsChangeNotWhenTheScoreCounts) {
   Frames(2);
   EXPECT_EQ(TraceCount("labels_shown\",\"panel\":\"TopUI"), 1);
   manager->GameStart();
@@ -95,11 +101,6 @@ TEST_P(MainTopBarWords, TheBarIsTracedWhenItsWordsChangeNotWhenTheScoreCounts) {
   Frames(2);
   EXPECT_EQ(TraceCount("labels_shown\",\"panel\":\"TopUI"), 2);
 }
-
-INSTANTIATE_TEST_SUITE_P(Languages, MainTopBarWords, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<Language>& info) {
-                           return std::string(mt::SystemLanguageName(static_cast<mt::SystemLanguage>(info.param)));
-                         });
 
 }  // namespace
 }  // namespace mergetide::testing
