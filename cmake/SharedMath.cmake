@@ -36,6 +36,11 @@ target_include_directories(mergetide_libm PRIVATE "${mergetide_musl_dir}/src/int
 target_compile_options(mergetide_libm PRIVATE "SHELL:-include \"${MERGETIDE_LIBM_DIR}/MuslPrelude.h\"" -ffp-contract=off
                        -Wno-all -Wno-extra -Wno-parentheses -Wno-unused-parameter -Wno-sign-compare
                        -Werror=implicit-function-declaration)
+# Nor is it ours to change: musl shifts signed integers left as every C compiler does (the
+# undefined-behaviour checker would stop there); the address checker still looks at it.
+if(MERGETIDE_SANITIZE OR MERGETIDE_FUZZ)
+  target_compile_options(mergetide_libm PRIVATE -fno-sanitize=shift)
+endif()
 
 # The table of the routines' bits on fixed inputs (tests/libm/MathTable.cpp): every build must
 # print tests/libm/math-table.txt, the WebAssembly build too (tools/math-table-check.sh).
