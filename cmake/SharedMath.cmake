@@ -7,6 +7,14 @@
 include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake")
 
+# musl's sources are C: compiled by the C compiler of the C++ compiler's kind (clang's beside
+# clang++, as in the fuzz build), so both see the same flags.
+if(NOT CMAKE_C_COMPILER AND NOT DEFINED ENV{CC} AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  string(REGEX REPLACE "clang\\+\\+([^/]*)$" "clang\\1" mergetide_c_compiler "${CMAKE_CXX_COMPILER}")
+  if(EXISTS "${mergetide_c_compiler}")
+    set(CMAKE_C_COMPILER "${mergetide_c_compiler}")
+  endif()
+endif()
 enable_language(C)
 set(MERGETIDE_LIBM_PACKAGE musl)
 set(MERGETIDE_LIBM_VERSION 1.2.3-1)
