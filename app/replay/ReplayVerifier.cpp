@@ -37,12 +37,21 @@ std::optional<std::string> ReplayVerifier::FindAssets(std::string& error) {
   return std::nullopt;
 }
 
-ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claimedScore, const std::string& assetDir) {
+ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claimedScore, const std::string& assetDir,
+                                     std::string_view ticket, std::uint64_t handOutSeed) {
   Replay replay;
   std::string problem;
   if (!ReplayCodec::Decode(bytes, replay, problem)) return Refused("damaged", "the replay is damaged: " + problem);
   if (replay.buildId != kBuildId) {
     return Refused("version_unknown", "the replay was recorded by another build (" + replay.buildId + ")");
+  }
+  // A ticket binds the run to the game its player was dealt: a replay of another ticket's game
+  // (someone else's, downloaded) is not this upload's.
+  if (!ticket.empty()) {
+    if (replay.ticket != ticket) {
+      return Refused("ticket_not_yours", "the replay was dealt with another ticket than the one it was uploaded with");
+    }
+    replay.handOutSeed = handOutSeed;
   }
   // The score the file says it ended with must be the one claimed; the playback then checks
   // that the game played again ends with it.

@@ -57,7 +57,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) {
+ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed, std::string_view ticket,
+                                      std::uint64_t handOutSeed) {
   int in[2], out[2];
   ReplayCheck noPipe;
   noPipe.unavailable = true;
@@ -76,7 +77,14 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   std::string score = std::to_string(claimed);
   std::string flag = "--check-replay";
-  std::vector<char*> argv{program.data(), flag.data(), score.data(), nullptr};
+  std::string ticketText(ticket);
+  std::string seedText = std::to_string(handOutSeed);
+  std::vector<char*> argv{program.data(), flag.data(), score.data()};
+  if (!ticketText.empty()) {
+    argv.push_back(ticketText.data());
+    argv.push_back(seedText.data());
+  }
+  argv.push_back(nullptr);
   pid_t pid = 0;
   int spawned = 0;
   {
@@ -147,7 +155,10 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
   ReplayCheck check;
   check.verified = verdict["verified"].get<bool>();
   check.reason = check.verified ? "" : verdict["reason"].get<std::string>();
-  if (!check.verified && check.reason != "replay_mismatch" && check.reason != "version_unknown") check.reason = "damaged";
+  if (!check.verified && check.reason != "replay_mismatch" && check.reason != "version_unknown" &&
+      check.reason != "ticket_not_yours") {
+    check.reason = "damaged";
+  }
   if (verdict.contains("detail") && verdict["detail"].is_string()) check.detail = verdict["detail"].get<std::string>();
   if (verdict.contains("game_seconds") && verdict["game_seconds"].is_number()) {
     check.gameSeconds = verdict["game_seconds"].get<double>();

@@ -135,7 +135,7 @@ bool VerifyPool::Decide(RunRecord run) {
     check.reason = "damaged";
     check.detail = "its replay is gone from the store";
   } else {
-    check = checker.Check(*replay.Value(), run.score);
+    check = checker.Check(*replay.Value(), run.score, run.ticket, run.handOutSeed);
   }
   if (check.cancelled) return true;  // stopping: it stays queued in the store
   if (check.unavailable) {
