@@ -1,6 +1,7 @@
 // mergetide-server: the game's version file and online leaderboards.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +33,13 @@ constexpr rlim_t CheckCpuSeconds = 600;
 // headless (with a ticket: the replay must carry it, and its pieces are dealt from SEED) and
 // writes its verdict as one JSON line; exit code 0 whenever it decided.
 int CheckReplay(const char* scoreText, const char* ticket, const char* seedText) {
+  // A check dies with the server that started it, even one killed with SIGKILL: the kernel
+  // sends SIGKILL when the parent goes, and a parent gone already before this line is seen in
+  // getppid() no longer being the one that said who it was.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (const char* parent = std::getenv("MERGETIDE_CHECK_PARENT")) {
+    if (std::strtoll(parent, nullptr, 10) != static_cast<long long>(::getppid())) return 1;
+  }
   const rlimit cpu{CheckCpuSeconds, CheckCpuSeconds};
   setrlimit(RLIMIT_CPU, &cpu);
   char* end = nullptr;

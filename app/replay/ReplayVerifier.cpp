@@ -5,6 +5,7 @@
 
 #include "app/GameScenes.h"
 #include "app/replay/BuildId.h"
+#include "app/replay/ReplayCaps.h"
 #include "app/replay/ReplayCodec.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ThrowawayFolder.h"
@@ -59,6 +60,8 @@ ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claime
     return Refused("replay_mismatch", "the replay ends with " + std::to_string(replay.score) + ", the submit says " +
                                           std::to_string(claimedScore));
   }
+  // A replay no honest game makes is refused before it costs a checker anything.
+  if (auto refusal = ReplayCaps::Refusal(replay)) return Refused("replay_too_long", *refusal);
   // The game's own log stays out of the caller's: its lines may quote the replay's stored values.
   mt::Log::SetEcho(false);
   ThrowawayFolder data("mergetide-check");

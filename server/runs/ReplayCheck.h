@@ -9,7 +9,8 @@ struct ReplayCheck {
   /// True when the game played again ended with the claimed score.
   bool verified = false;
   /// "" when verified, else "replay_mismatch", "version_unknown", "damaged" or
-  /// "ticket_not_yours" (the replay carries another ticket than its upload).
+  /// "ticket_not_yours" (the replay carries another ticket than its upload) or
+  /// "replay_too_long" (refused unplayed: past four hours, or half an hour without a drop).
   std::string reason;
   /// A sentence for the log.
   std::string detail;

@@ -20,8 +20,8 @@ using nlohmann::json;
 
 // Seeds whose 900 s of autoplay differ: kStrongSeed's best is above kWeakSeed's, and
 // kTwoGamesSeed ends two games, the second within ninety seconds of the first (wall time).
-constexpr int kStrongSeed = 2;
-constexpr int kWeakSeed = 1;
+constexpr int kStrongSeed = 1;
+constexpr int kWeakSeed = 2;
 constexpr int kTwoGamesSeed = 3;
 
 /// The game binary played headless by its bot against the real leaderboard server, each

@@ -8,6 +8,7 @@
 #include "TestServices.h"
 #include "http/ApiClient.h"
 #include "runs/RecordedReplay.h"
+#include "runs/StretchedReplay.h"
 
 namespace mtserver {
 namespace {
@@ -269,6 +270,33 @@ TEST_F(VerifiedSubmitTest, AReplayRewrittenUnderTheThiefsOwnTicketPlaysAnotherDe
   ApiAnswer queued = Upload(server, token, score, Dealt(ticket), ticket);
   ASSERT_EQ(queued.status, 202) << queued.body;
   EXPECT_EQ(Decided(server, token, queued.body["run_id"].get<std::string>()).body["reason"], "replay_mismatch");
+  EXPECT_TRUE(Board(server).empty());
+}
+
+TEST_F(VerifiedSubmitTest, AReplayNoHonestGameMakesIsRefusedWithoutBeingPlayed) {
+  struct Case {
+    const char* what;
+    double seconds;
+    double dropEvery;
+  };
+  // Two million idle frames with the lead-in (9.3 hours, the most a replay file holds), and one
+  // second over four hours with a drop every 20 minutes.
+  const std::vector<Case> cases = {{"two million idle frames", 1'999'900.0 / 60, 0},
+                                   {"past four hours", 4 * 3600 + 1, 1200}};
+  TestServer server(dir / "data", Config(true, 1, 8));
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  const std::string token = api.TokenFor("idle", "Idle");
+  for (const Case& c : cases) {
+    const std::string ticket = TicketFor(server, token);
+    const std::string replay = StretchedReplay(bytes, c.seconds, c.dropEvery, ticket);
+    ASSERT_FALSE(replay.empty()) << c.what;
+    ApiAnswer queued = Upload(server, token, score, replay, ticket);
+    ASSERT_EQ(queued.status, 202) << c.what << ": " << queued.body;
+    const ApiAnswer decided = Decided(server, token, queued.body["run_id"].get<std::string>());
+    EXPECT_EQ(decided.body["status"], "refused") << c.what;
+    EXPECT_EQ(decided.body["reason"], "replay_too_long") << c.what;
+  }
   EXPECT_TRUE(Board(server).empty());
 }
 
