@@ -109,6 +109,8 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
                                      : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
   http.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
   http.accessLog = config.accessLog;
+  http.connectionsPerAddress = config.connectionsPerAddress;
+  http.headerSeconds = config.headerSeconds;
   app->http = std::make_unique<HttpServer>(*app->gate, log, http);
   app->port = app->http->Bind(config.bind, config.port);
   if (app->port < 0) {
