@@ -14,6 +14,7 @@ the time until the server has exited is printed. Every loop is bounded in count 
 """
 import argparse
 import asyncio
+import multiprocessing
 import os
 import re
 import resource
@@ -72,40 +73,40 @@ async def attacker(port, mode, stop_at, held):
         finally:
             held[0] -= 1
             sock.close()
-        await asyncio.sleep(0.2)
+        # Closed (by the cap or a deadline): back a moment later, as an attacker would.
+        await asyncio.sleep(1)
 
 
-async def normal_client(port, stop_at, latencies, statuses):
-    """Requests from 127.0.0.2, one fresh connection each, until stop_at (at most 2,000)."""
-    loop = asyncio.get_running_loop()
+def normal_client(port, seconds, out):
+    """Requests from 127.0.0.2, one fresh blocking connection each, for `seconds` (at most
+    2,000), in a process of its own so the attackers' loop does not slow it; sends the
+    latencies (ms) and the count of each status to `out`."""
     paths = ["/healthz", "/v1/leaderboards/WorldRecords?limit=10"]
+    latencies, statuses = [], {}
+    stop_at = time.monotonic() + seconds
     count = 0
     while time.monotonic() < stop_at and count < 2000:
         path = paths[count % 2]
         count += 1
         started = time.monotonic()
-        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        sock.setblocking(False)
         status = 0
         try:
-            sock.bind((CLIENT, 0))
-            await asyncio.wait_for(loop.sock_connect(sock, ("127.0.0.1", port)), 10)
-            await loop.sock_sendall(sock, f"GET {path} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
-            answer = b""
-            while True:
-                data = await asyncio.wait_for(loop.sock_recv(sock, 65536), 10)
-                if not data:
-                    break
-                answer += data
+            with socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(CLIENT, 0)) as sock:
+                sock.sendall(f"GET {path} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
+                answer = b""
+                while True:
+                    data = sock.recv(65536)
+                    if not data:
+                        break
+                    answer += data
             match = re.match(rb"HTTP/1\.1 (\d{3})", answer)
             status = int(match.group(1)) if match else 0
-        except (OSError, asyncio.TimeoutError):
+        except OSError:
             status = 0
-        finally:
-            sock.close()
         latencies.append((time.monotonic() - started) * 1000)
         statuses[status] = statuses.get(status, 0) + 1
-        await asyncio.sleep(0.01)
+        time.sleep(0.005)
+    out.put((latencies, statuses))
 
 
 def percentile(values, fraction):
@@ -124,7 +125,6 @@ async def attack(port, pid, mode, connections, seconds):
             await asyncio.sleep(0.05)
     while time.monotonic() < ramp_end:
         await asyncio.sleep(0.25)
-    latencies, statuses = [], {}
     most_rss, most_fds = 0, 0
 
     async def watch():
@@ -134,7 +134,12 @@ async def attack(port, pid, mode, connections, seconds):
             most_fds = max(most_fds, open_fds(pid))
             await asyncio.sleep(0.5)
 
-    await asyncio.gather(normal_client(port, stop_at, latencies, statuses), watch())
+    results = multiprocessing.Queue()
+    client = multiprocessing.Process(target=normal_client, args=(port, stop_at - time.monotonic(), results))
+    client.start()
+    await watch()
+    latencies, statuses = await asyncio.get_running_loop().run_in_executor(None, results.get)
+    client.join()
     return tasks, stop_at, latencies, statuses, most_rss, most_fds, held
 
 
@@ -169,8 +174,10 @@ def main():
         with tempfile.TemporaryDirectory(prefix="mergetide-attack-") as data_dir:
             server, port = start_server(options.server, data_dir, options.per_address)
             try:
-                # A first answer, so the memory before is that of a server that has served.
-                asyncio.run(normal_client(port, time.monotonic() + 0.5, [], {}))
+                # A few answers first, so the memory before is that of a server that has served.
+                warm = multiprocessing.Queue()
+                normal_client(port, 0.5, warm)
+                warm.get()
                 before = rss_kib(server.pid)
 
                 async def run():

@@ -109,6 +109,8 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
                                      : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
   http.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
   http.accessLog = config.accessLog;
+  // Half the cores run event loops; the rest of the machine is the workers' and the checks'.
+  http.loopThreads = std::max(2u, std::thread::hardware_concurrency());
   http.connectionsPerAddress = config.connectionsPerAddress;
   http.headerSeconds = config.headerSeconds;
   app->http = std::make_unique<HttpServer>(*app->gate, log, http);

@@ -64,14 +64,15 @@ bool Bodyless(int status) { return status < 200 || status == 204 || status == 30
 }  // namespace
 
 HttpConnection::HttpConnection(tcp::socket socket, std::string peer, ConnectionSet& set, Gate& gate, LogSink& log,
-                               const HttpSettings& settings)
+                               const HttpSettings& settings, asio::thread_pool& workers)
     : stream(std::move(socket)),
       buffer(HeaderLimit + 64 * 1024),
       peer(std::move(peer)),
       set(set),
       gate(gate),
       log(log),
-      settings(settings) {}
+      settings(settings),
+      workers(workers) {}
 
 HttpConnection::~HttpConnection() { set.Remove(this, peer); }
 
@@ -193,7 +194,20 @@ void HttpConnection::OnSkipped(beast::error_code error) {
 }
 
 void HttpConnection::Answer() {
-  AnswerGuarded(gate, log, request, answer);
+  if (!Gate::MayWait(request)) {
+    AnswerGuarded(gate, log, request, answer);
+    return Answered();
+  }
+  // On a worker; the loop stays running while the answer is made (the tracked executor), and
+  // the connection's own work resumes on its loop.
+  auto loop = asio::prefer(stream.get_executor(), asio::execution::outstanding_work.tracked);
+  asio::post(workers, [self = shared_from_this(), loop] {
+    AnswerGuarded(self->gate, self->log, self->request, self->answer);
+    asio::post(loop, [self] { self->Answered(); });
+  });
+}
+
+void HttpConnection::Answered() {
   keepAlive = keepAlive && !SaysClose(answer);
   Write();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -20,7 +21,8 @@ class Gate;
 class LogSink;
 
 /// One client connection, served on its own strand: it reads a request's header (within the
-/// header deadline), lets the Gate look at it, reads its body, has the Gate answer it, writes
+/// header deadline), lets the Gate look at it, reads its body, has the Gate answer it on one of
+/// the worker threads (a handler may wait for the disk or a long poll; the loop does not), writes
 /// the answer, and reads the next request, so pipelined requests are answered one at a time
 /// in order. Between requests it holds no thread, only its socket, a small buffer and a timer.
 /// It owns itself (each pending operation holds it) and leaves its ConnectionSet when it ends.
@@ -34,7 +36,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
   /// A connection on `socket` from `peer`, admitted to `set`, whose requests pass `gate`.
   HttpConnection(boost::asio::ip::tcp::socket socket, std::string peer, ConnectionSet& set, Gate& gate, LogSink& log,
-                 const HttpSettings& settings);
+                 const HttpSettings& settings, boost::asio::thread_pool& workers);
   /// Leaves the set.
   ~HttpConnection();
 
@@ -52,6 +54,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void SkipBody();
   void OnSkipped(boost::beast::error_code error);
   void Answer();
+  void Answered();
   void Refuse(int status, std::string_view message);
   void Write();
   void OnWritten(boost::beast::error_code error);
@@ -66,6 +69,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   Gate& gate;
   LogSink& log;
   const HttpSettings& settings;
+  boost::asio::thread_pool& workers;
   std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> headerParser;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> bodyParser;
   std::optional<boost::beast::http::request_parser<boost::beast::http::buffer_body>> skipParser;

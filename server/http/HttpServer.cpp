@@ -9,7 +9,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include "server/http/ConnectionSet.h"
 #include "server/http/HttpConnection.h"
@@ -31,21 +32,35 @@ std::string AddressText(const asio::ip::address& address) {
 
 }  // namespace
 
-// The event loop, its threads, the listening socket and the connections.
+// The event loops (one thread each, so a connection's steps never contend for a lock), the
+// worker threads, the listening socket and the connections.
 struct HttpServer::Engine {
   Engine(Gate& gate, LogSink& log, const HttpSettings& settings)
       : gate(gate),
         log(log),
         settings(settings),
         connections(settings.connectionsPerAddress),
-        io(static_cast<int>(std::max<std::size_t>(1, settings.threads))),
-        acceptStrand(asio::make_strand(io)),
-        acceptor(acceptStrand),
-        acceptRetry(acceptStrand) {}
+        workers(std::max<std::size_t>(1, settings.threads)),
+        acceptor(Loop(0)),
+        acceptRetry(Loop(0)) {}
 
-  // Takes the next connection; every one taken is admitted under the cap or closed at once.
+  // The loops, made on first use; loop 0 also accepts.
+  asio::io_context& Loop(std::size_t i) {
+    if (loops.empty()) {
+      for (std::size_t n = 0; n < std::max<std::size_t>(1, settings.loopThreads); ++n) {
+        loops.push_back(std::make_unique<asio::io_context>(1));
+        // Each loop runs until the stop, with or without connections.
+        keepRunning.push_back(asio::make_work_guard(*loops.back()));
+      }
+    }
+    return *loops[i];
+  }
+
+  // Takes the next connection, on the next loop in turn; every one taken is admitted under the
+  // cap or closed at once.
   void Accept() {
-    acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+    asio::io_context& loop = Loop(nextLoop++ % loops.size());
+    acceptor.async_accept(loop, [this](boost::system::error_code error, tcp::socket socket) {
       if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
       if (error) {
         // Out of file descriptors, most likely: try again in a moment rather than spin.
@@ -71,7 +86,8 @@ struct HttpServer::Engine {
       return;
     }
     socket.set_option(tcp::no_delay(true), error);
-    auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(peer), connections, gate, log, settings);
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(peer), connections, gate, log,
+                                                       settings, workers);
     connections.Add(connection);
     connection->Start();
     // A stop that came while this one was being taken did not see it.
@@ -81,12 +97,15 @@ struct HttpServer::Engine {
   Gate& gate;
   LogSink& log;
   const HttpSettings settings;
-  // Before the loop: the connections its handlers still hold leave the set as it goes.
+  // Before the loops: the connections their handlers still hold leave the set as they go.
   ConnectionSet connections;
-  asio::io_context io;
-  asio::strand<asio::io_context::executor_type> acceptStrand;
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  // After the loops: joined first, so no answer is posted to a loop that is gone.
+  asio::thread_pool workers;
   tcp::acceptor acceptor;
   asio::steady_timer acceptRetry;
+  std::size_t nextLoop = 0;  // only the accepting loop touches it
   std::atomic<bool> stopped{false};
   std::atomic<bool> running{false};
   bool bound = false;
@@ -101,7 +120,7 @@ int HttpServer::Bind(const std::string& host, int port) {
   if (port < 0 || port > 65535) return -1;
   OpenFileLimit::RaiseToHard();
   boost::system::error_code error;
-  tcp::resolver resolver(engine->io);
+  tcp::resolver resolver(engine->Loop(0));
   const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, error);
   if (error || found.empty()) return -1;
   const tcp::endpoint where = found.begin()->endpoint();
@@ -124,25 +143,29 @@ int HttpServer::Bind(const std::string& host, int port) {
 bool HttpServer::Serve() {
   if (!engine->bound) return false;
   if (engine->stopped) return true;
-  asio::post(engine->acceptStrand, [this] { engine->Accept(); });
+  asio::post(engine->Loop(0), [this] { engine->Accept(); });
   engine->running = true;
   // The stop may have come between the check and the flag: it is seen below, as the loop
   // has the accept to run first.
   if (engine->stopped) Stop();
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < engine->settings.threads; ++i) threads.emplace_back([this] { engine->io.run(); });
-  engine->io.run();
+  for (std::size_t i = 1; i < engine->loops.size(); ++i) {
+    threads.emplace_back([loop = engine->loops[i].get()] { loop->run(); });
+  }
+  engine->loops[0]->run();
   for (std::thread& thread : threads) thread.join();
   engine->running = false;
   return true;
 }
 
 void HttpServer::Stop() {
-  engine->stopped = true;
-  asio::post(engine->acceptStrand, [engine = engine.get()] {
+  if (engine->stopped.exchange(true)) return;
+  asio::post(engine->Loop(0), [engine = engine.get()] {
     boost::system::error_code ignored;
     engine->acceptor.close(ignored);
     engine->acceptRetry.cancel();
+    // From now on each loop runs only as long as its connections.
+    for (auto& guard : engine->keepRunning) guard.reset();
   });
   engine->connections.InterruptAll();
 }

@@ -6,9 +6,12 @@ namespace mtserver {
 
 /// How the HTTP side is tuned.
 struct HttpSettings {
-  /// Threads that run the connections' work. A connection holds none while it waits for bytes
-  /// (it costs memory only); a thread is busy only while a request is answered.
+  /// Threads that answer the requests that may wait (Gate::MayWait: durable writes, long
+  /// polls). A connection holds none while it waits for bytes (it costs memory only).
   std::size_t threads = 64;
+  /// Event loops, a thread each: reading, writing, timers, and the answers that come at once
+  /// (reads from memory). Connections are spread over them in turn.
+  std::size_t loopThreads = 4;
   /// Seconds a request's header may take to arrive, from the moment the connection is ready for it.
   int headerSeconds = 10;
   /// Seconds a kept-alive connection may sit idle before its next request's header is in.
