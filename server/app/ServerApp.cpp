@@ -227,7 +227,7 @@ void ServerApp::Stop() {
   // request waiting for one answers at once.
   if (pool) pool->Stop();
   if (!http) return;
-  // Serve may be between its start and httplib's accept loop: wait until it runs or returns.
+  // Serve may be between its start and the accept loop: wait until it runs or returns.
   while (serving && !http->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http->Stop();
 }
