@@ -25,18 +25,12 @@ std::string FlagParser::Usage() {
          "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
          "  --submits-per-hour N    submits a player may make in an hour (default 60; 0: off)\n"
          "  --signins-per-minute N  sign-ins one address may make in a minute (default 30; 0: off)\n"
-         "  --renames-per-hour N    renames a player may make in an hour (default 5; 0: off)
-"
-         "  --tickets-per-minute N  run tickets a player may take in a minute (default 30; 0: off)
-"
-         "  --threads N             threads answering requests (default eight per core, at least 64);
-"
-         "                          a connection waiting for bytes holds none
-"
-         "  --connections-per-address N  connections one client address may hold open (default 256;
-"
-         "                          0: no cap)
-"
+         "  --renames-per-hour N    renames a player may make in an hour (default 5; 0: off)\n"
+         "  --tickets-per-minute N  run tickets a player may take in a minute (default 30; 0: off)\n"
+         "  --threads N             threads answering requests (default eight per core, at least 64);\n"
+         "                          a connection waiting for bytes holds none\n"
+         "  --connections-per-address N  connections one client address may hold open (default 256;\n"
+         "                          0: no cap)\n"
          "  --access-log on|off     one log line per request (default on)\n"
          "  --no-verify             rank plain score submits as they come (default: only scores whose\n"
          "                          uploaded replay the server played again; uploads are checked anyway)\n"
