@@ -9,6 +9,7 @@
 
 #include "shell/VersionServer.h"
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

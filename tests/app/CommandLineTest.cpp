@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

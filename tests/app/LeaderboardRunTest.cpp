@@ -13,6 +13,7 @@
 #include "server/ServerProcess.h"
 #include "server/TempDir.h"
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/services/FakeLeaderboardServer.h"
 #include "store/AtomicFile.h"
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

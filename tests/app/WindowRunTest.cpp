@@ -16,6 +16,7 @@
 #include "shell/VersionServer.h"
 #include "support/ChildProcess.h"
 #include "support/VirtualDisplay.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 

@@ -13,6 +13,7 @@
 #include "shell/VersionServer.h"
 #include "store/AtomicFile.h"
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "TempDir.h"
 #include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 
