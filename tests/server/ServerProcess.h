@@ -58,6 +58,8 @@ class ServerProcess {
     const std::optional<int> status = child->Wait(std::chrono::milliseconds(millis));
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
+  /// Its process id.
+  pid_t Pid() const { return pid; }
   /// Everything it logged so far.
   std::string Log() const {
     std::ifstream file(logPath);
