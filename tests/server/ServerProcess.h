@@ -51,15 +51,18 @@ class ServerProcess {
     child->Signal(SIGTERM);
     return Wait(30'000);
   }
-  /// Kills it with SIGKILL, as a crash would.
-  void Kill() { child->Kill(); }
+  /// Kills it with SIGKILL, as a crash would (what it started is left to die by itself).
+  void Kill() {
+    child->Signal(SIGKILL);
+    Wait(30'000);
+  }
   /// Waits up to `millis` for it to end; its exit code, or -1.
   int Wait(int millis) {
     const std::optional<int> status = child->Wait(std::chrono::milliseconds(millis));
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
   /// Its process id.
-  pid_t Pid() const { return pid; }
+  pid_t Pid() const { return child->pid(); }
   /// Everything it logged so far.
   std::string Log() const {
     std::ifstream file(logPath);

@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -8,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,7 +115,8 @@ bool ReadAll(int fd, void* data, std::size_t size) {
 }
 
 // The keeper: starts the program in a group of its own, tells the test its id and, once it
-// has ended, its wait status; kills the group when the program ends or the test dies.
+// has ended, its wait status; kills the group when the test says so or dies. What the program
+// left running stays until then, for the test to look at.
 [[noreturn]] void Keep(pid_t test, int report, const char* directory, int out, int err, const sigset_t& mask,
                        const char* program, char* const* argv, char* const* envp) {
   // Every signal stays blocked (from the test) until the handler knows the group.
@@ -141,9 +145,8 @@ bool ReadAll(int fd, void* data, std::size_t size) {
       break;
     }
   }
-  ::kill(-child, SIGKILL);  // whatever it left running
   WriteAll(report, &status, sizeof status);
-  ::_exit(0);
+  for (;;) ::pause();  // until the test stops the keeper, or dies
 }
 
 }  // namespace
@@ -190,7 +193,12 @@ ChildProcess::Options ChildProcess::Shell(const std::string& command) {
 }
 
 ChildProcess::~ChildProcess() {
-  if (keeper_ > 0 && !status_) Kill();
+  if (keeper_ > 0) {
+    Kill();
+    ::kill(keeper_, SIGTERM);
+    while (::waitpid(keeper_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
   if (report_ >= 0) ::close(report_);
 }
 
@@ -204,27 +212,26 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
   if (status_ || keeper_ <= 0) return status_;
   const auto until = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    int keeperStatus = 0;
-    const pid_t ended = ::waitpid(keeper_, &keeperStatus, WNOHANG);
-    if (ended == keeper_ || (ended < 0 && errno != EINTR)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd report{report_, POLLIN, 0};
+    const int ready = ::poll(&report, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0) {
       int status = 0;
-      // The keeper reports the program's status; a keeper that died without it counts as killed.
+      // A keeper gone without a word (killed from outside) counts as a killed program.
       status_ = ReadAll(report_, &status, sizeof status) ? status : SIGKILL;
       return status_;
     }
     if (std::chrono::steady_clock::now() >= until) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
 int ChildProcess::Kill() {
   if (keeper_ <= 0) return SIGKILL;
-  if (!status_) {
-    ::kill(-program_, SIGKILL);
-    if (!Wait(std::chrono::seconds(10))) {
-      ::kill(keeper_, SIGKILL);
-      Wait(std::chrono::seconds(10));
-    }
+  ::kill(-program_, SIGKILL);
+  if (!Wait(std::chrono::seconds(10))) {
+    ::kill(keeper_, SIGKILL);
+    Wait(std::chrono::seconds(10));
   }
   return status_.value_or(SIGKILL);
 }

@@ -11,8 +11,8 @@ namespace mttest {
 
 /// A program a test runs as a child process, which dies with the test however the test ends.
 /// The program runs in a process group of its own, under a small keeper process: going away,
-/// this kills the whole group (the program and everything it started), and if the test
-/// process dies first (a crash, a SIGKILL from ctest), the kernel tells the keeper
+/// this kills the whole group (the program and everything it started and left running), and
+/// if the test process dies first (a crash, a SIGKILL from ctest), the kernel tells the keeper
 /// (PR_SET_PDEATHSIG), which kills the group then. Start it from the test's own thread: the
 /// kernel counts the parent's death from the thread that started it.
 class ChildProcess {
@@ -30,7 +30,7 @@ class ChildProcess {
   explicit ChildProcess(Options options);
   /// Runs `command` with /bin/sh -c, everything the shell starts in the group.
   static Options Shell(const std::string& command);
-  /// Kills the group and waits for the keeper.
+  /// Kills the group (what the program left running too) and waits for the keeper.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -44,7 +44,8 @@ class ChildProcess {
   /// Waits up to `limit` for the program to end: its wait status (as waitpid gives it), or
   /// nothing while it still runs.
   std::optional<int> Wait(std::chrono::milliseconds limit);
-  /// Kills the group now and returns the program's wait status.
+  /// Kills the program's group now and returns the program's wait status (what it left
+  /// running outside the group goes when this does).
   int Kill();
 
  private:

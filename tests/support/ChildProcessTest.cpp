@@ -86,13 +86,20 @@ TEST_F(ChildProcessTest, TheStatusOutputDirectoryAndEnvironmentAreThoseAsked) {
   EXPECT_EQ(RunCommand("exit 3") >> 8, 3);
 }
 
-TEST_F(ChildProcessTest, AProgramThatEndsTakesWhatItLeftRunningWithIt) {
-  ChildProcess child(ChildProcess::Shell(Leaver() + " & sleep 0.2; kill -9 $$"));
-  std::optional<int> status = child.Wait(30s);
-  ASSERT_TRUE(status);
-  std::vector<pid_t> ids = IdsIn(dir + "/ids");
-  ASSERT_EQ(ids.size(), 2u);
-  EXPECT_TRUE(AllGone(ids)) << "the shell's background sleep outlived it";
+// What a program left running stays while the test looks (a test may check that it goes by
+// itself), and goes with the ChildProcess.
+TEST_F(ChildProcessTest, WhatAProgramLeftRunningGoesWithItsChildProcess) {
+  std::vector<pid_t> ids;
+  {
+    ChildProcess child(ChildProcess::Shell(Leaver() + " & sleep 0.2; kill -9 $$"));
+    std::optional<int> status = child.Wait(30s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
+    ids = IdsIn(dir + "/ids");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE(Alive(ids[1])) << "the background sleep was killed with the shell that started it";
+  }
+  EXPECT_TRUE(AllGone(ids)) << "the shell's background sleep outlived its ChildProcess";
 }
 
 TEST_F(ChildProcessTest, ARunOverItsTimeIsKilledWithEverythingItStarted) {
