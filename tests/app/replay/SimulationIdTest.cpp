@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/replay/SimulationId.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
