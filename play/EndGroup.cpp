@@ -45,6 +45,13 @@ void EndGroup::Start() {
 }
 
 void EndGroup::LoginCheck(bool showBoard) {
+  // A watched replay is someone's recorded game: nothing to sign in to, no rank to show.
+  if (manager && !manager->showsOnlineStatus) {
+    if (ErrorText) ErrorText->SetActive(false);
+    if (LoginBtn) LoginBtn->gameObject().SetActive(false);
+    if (rankText) rankText->SetText("");
+    return;
+  }
   if (SystemManager* system = SystemManager::instance) system->GameServicesLogin();
   if (ErrorText) ErrorText->SetActive(false);
   mt::LeaderboardService& leaderboard = mt::LeaderboardService::Current();
