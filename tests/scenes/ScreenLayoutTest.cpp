@@ -148,6 +148,7 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
     mt::SoftwareRenderTarget picture(static_cast<int>(display.x), static_cast<int>(display.y));
     Renderer().Render(picture);
     Check(picture, checkField, fewestTexts);
+    CheckDimming(scenario, picture);
     // The strips under the notch and the bar, shaded for the eye.
     const mt::Rect safe = app->Get<mt::Input>().safeArea();
     const float top = screen.y + safe.yMax(), bottom = screen.y + safe.yMin();
@@ -164,6 +165,24 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
     sheet.Add(key, GetParam().name(), picture);
     sheet.Write("contact-" + scenario, Renderer().text());
   }
+
+  // A panel's veil dims the whole display, its sides beyond a landscape window's portrait
+  // screen too: there the picture is darker than in play.
+  void CheckDimming(const std::string& scenario, const mt::SoftwareRenderTarget& picture) {
+    auto brightness = [&](int x) {
+      const mt::Color c = picture.PixelAt(x, static_cast<int>(display.y * 0.6f));
+      return c.r + c.g + c.b;
+    };
+    const int left = 2, right = static_cast<int>(display.x) - 3;
+    if (scenario == "play") {
+      playSides_ = {brightness(left), brightness(right)};
+    } else if (scenario == "pause" || scenario == "end") {
+      ASSERT_TRUE(playSides_.has_value());
+      EXPECT_LT(brightness(left), playSides_->first * 0.8f) << "the left edge is not dimmed";
+      EXPECT_LT(brightness(right), playSides_->second * 0.8f) << "the right edge is not dimmed";
+    }
+  }
+  std::optional<std::pair<float, float>> playSides_;
 
   void Check(const mt::SoftwareRenderTarget& picture, bool checkField, int fewestTexts) {
     const mt::Vec2 offset{screen.x, screen.y};
