@@ -26,6 +26,13 @@ void SetAnchoredY(mt::RectTransform* rect, float y) {
 
 }  // namespace
 
+void EndGroup::OnEnable() {
+  // The characters step aside while the panel shows: nothing of the scene stands under its words.
+  for (const char* name : {"girl_sd"}) {
+    if (mt::GameObject* character = mt::GameObject::Find(name)) character->SetActive(false);
+  }
+}
+
 void EndGroup::Start() {
   // Tablets get a roomier panel; phones keep the scene's layout.
   CanvasManager* canvas = CanvasManager::instance;

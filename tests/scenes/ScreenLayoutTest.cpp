@@ -348,6 +348,23 @@ TEST_P(ScreenLayoutTest, ThePlaySceneThePausePanelAndTheEndPanelFitTheScreen) {
   SetLabel(LabelOf("ErrorText"), Widest(TextKey::LeaderBoardErrorText));
   Frames(2);
   Shoot("end", false);
+  // Nothing of the scene shows through or stands under the panel: the card is opaque and the
+  // characters, who would stand behind the title or the ribbon, are gone while it shows.
+  const mt::Image* card = mt::GameObject::Find("ScoreWindow")->GetComponent<mt::Image>();
+  EXPECT_EQ(card->color().a, 1.0f);
+  EXPECT_EQ(mt::GameObject::Find("girl_sd"), nullptr);
+  EXPECT_EQ(mt::GameObject::Find("girl_child"), nullptr);
+  // The old best and the new one stand inside the card, under the best line.
+  const mt::Text* previous = LabelOf("PreviousBest");
+  ASSERT_NE(previous, nullptr);
+  EXPECT_FALSE(previous->text().empty());
+  auto box = [](const char* name) {
+    const auto c = mt::RectTransform::Of(mt::GameObject::Find(name))->GetWorldCorners();
+    return mt::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  EXPECT_TRUE(Inside(box("PreviousBest"), box("ScoreWindow"), 0)) << Describe(box("PreviousBest"));
+  EXPECT_GE(box("PreviousBest").yMin(), box("ScoreWindow").yMin() + 4) << "clear of the card's bottom edge";
+  EXPECT_FALSE(Overlap(box("PreviousBest"), box("BestScoreText"), 1));
 }
 
 // The title once its intro has played and its buttons are open, with the longest
