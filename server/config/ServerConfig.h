@@ -40,6 +40,8 @@ struct ServerConfig {
   std::string db;
   /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
   std::string redis;
+  /// Where the address and process id are written once the server listens ("" for nowhere).
+  std::string addressFile;
   /// Proxies whose X-Forwarded-For is believed (none: every request comes from its peer).
   std::vector<ClientAddress::Network> trustedProxies;
 };

@@ -18,9 +18,11 @@ namespace mtserver {
 /// log in a file. Stopped with SIGTERM (or killed) at the latest when this goes.
 class ServerProcess {
  public:
-  /// Starts it with `flags` (plus --port 0 --bind 127.0.0.1), logging to `logPath`.
-  ServerProcess(std::vector<std::string> flags, std::string logPath) : logPath(std::move(logPath)) {
-    flags.insert(flags.begin(), {MERGETIDE_SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1"});
+  /// Starts it with `flags` (plus --port 0 --bind 127.0.0.1), logging to `logPath`; `binary`
+  /// is another copy of the program to run, if given.
+  ServerProcess(std::vector<std::string> flags, std::string logPath, std::string binary = MERGETIDE_SERVER_BINARY)
+      : logPath(std::move(logPath)) {
+    flags.insert(flags.begin(), {binary, "--port", "0", "--bind", "127.0.0.1"});
     pid = ::fork();
     if (pid == 0) {
       std::vector<char*> argv;
@@ -59,6 +61,8 @@ class ServerProcess {
     ::kill(pid, SIGTERM);
     return Wait(30'000);
   }
+  /// Sends it `signal`.
+  void Signal(int signal) { ::kill(pid, signal); }
   /// Kills it with SIGKILL, as a crash would.
   void Kill() {
     ::kill(pid, SIGKILL);
