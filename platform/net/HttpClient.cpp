@@ -136,6 +136,8 @@ struct HttpClient::Impl {
 
   MainThreadQueue* queue = nullptr;
   bool nextFrame = false;
+  // Waited for on the worker before the first request starts (ApplicationConfig::networkReady).
+  std::function<void()> ready;
   // Results posted to the game thread check this token; it dies with the client.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::unordered_map<HttpRequestId, Live> live;
@@ -153,7 +155,8 @@ struct HttpClient::Impl {
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
   std::thread worker;
 
-  Impl(MainThreadQueue* queue_, bool nextFrame_) : queue(queue_), nextFrame(nextFrame_) {
+  Impl(MainThreadQueue* queue_, bool nextFrame_, std::function<void()> ready_ = {})
+      : queue(queue_), nextFrame(nextFrame_), ready(std::move(ready_)) {
     InitCurlOnce();
     multi = curl_multi_init();
     worker = std::thread([this] { Run(); });
@@ -308,6 +311,10 @@ struct HttpClient::Impl {
         starting.swap(incoming);
         cancelling.swap(cancelled);
       }
+      if (!starting.empty() && ready) {
+        ready();
+        ready = nullptr;
+      }
       for (auto& request : starting) Start(std::move(request));
       for (HttpRequestId id : cancelling) {
         for (auto& [easy, transfer] : transfers) {
@@ -338,13 +345,15 @@ struct HttpClient::Impl {
 HttpClient::HttpClient() {
   MainThreadQueue* queue = nullptr;
   bool nextFrame = false;
+  std::function<void()> ready;
   if (Application::HasCurrent()) {
     queue = &Application::Current().mainThread();
     nextFrame = Application::Current().config().networkAnswers == NetworkAnswers::NextFrame;
+    ready = Application::Current().config().networkReady;
   } else {
     Log::Error("HttpClient made without an application: its results are dropped");
   }
-  impl_ = std::make_unique<Impl>(queue, nextFrame);
+  impl_ = std::make_unique<Impl>(queue, nextFrame, std::move(ready));
 }
 
 HttpClient::HttpClient(MainThreadQueue& queue, NetworkAnswers answers)
