@@ -26,6 +26,7 @@
 #include "shell/SystemManager.h"
 #include "sound/SoundManager.h"
 #include "store/SecurePreferenceStore.h"
+#include "localization/GameTexts.h"
 #include "localization/TextKey.h"
 
 namespace mergetide {
@@ -46,6 +47,9 @@ mt::GameObject* MakeUnder(const mt::Prefab& prefab, mt::Transform* group, const 
   return object;
 }
 
+// The top bar's best score line, "Best : 120" in English.
+std::string BestLine(int best) { return GameTexts::Get(TextKey::BestText) + " : " + std::to_string(best); }
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -58,7 +62,7 @@ void GameManager::Awake() {
   // 3-4. The stored best score, made on the first run.
   mt::SecurePreferenceStore& store = SecureStore();
   if (!store.HasKey(kMaxScoreKey)) store.SetInt(kMaxScoreKey, 0);
-  if (maxScoreText) maxScoreText->SetText("Best : " + std::to_string(store.GetInt(kMaxScoreKey, 0)));
+  if (maxScoreText) maxScoreText->SetText(BestLine(store.GetInt(kMaxScoreKey, 0)));
 }
 
 void GameManager::Start() {
@@ -236,7 +240,8 @@ void GameManager::ShowLeaderboardStatus() {
   bool online = Leaderboard().IsLoggedIn();
   if (leaderBoardStatus) leaderBoardStatus->SetSprite(leaderBoardSprites[online ? 0 : 1]);
   if (leaderBoardText) {
-    leaderBoardText->SetText(leaderBoardText->text() + (online ? " : Online" : " : Offline"));
+    leaderBoardText->SetText(GameTexts::Get(TextKey::LeaderBoardText) + " : " +
+                             GameTexts::Get(online ? TextKey::OnlineText : TextKey::OfflineText));
     leaderBoardText->SetColor(online ? kOnlineColor : kOfflineColor);
   }
   GetWorldRank(online);
@@ -244,7 +249,7 @@ void GameManager::ShowLeaderboardStatus() {
 
 void GameManager::GetWorldRank(bool online) {
   if (!online) {
-    if (WorldRankText) WorldRankText->SetText("Offline");
+    if (WorldRankText) WorldRankText->SetText(GameTexts::Get(TextKey::OfflineText));
     return;
   }
   mt::WeakRef<GameManager> self(this);
@@ -306,7 +311,7 @@ mt::Routine GameManager::GameOverRoutine() {
   maxScore = best;
   store.SetInt(kMaxScoreKey, best);
   mt::Trace::Event("best_score_stored").Field("best", best);
-  if (maxScoreText) maxScoreText->SetText("Best : " + std::to_string(best));
+  if (maxScoreText) maxScoreText->SetText(BestLine(best));
 
   // 6-8. The end sound and the score lines.
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::GameEnd);
@@ -330,6 +335,8 @@ mt::Routine GameManager::GameOverRoutine() {
 void GameManager::GamePauseAndResume() {
   isPause = !isPause;
   mt::Time::SetTimeScale(isPause ? 0.0f : 1.0f);
+  // The song waits with the game and goes on where it was.
+  if (SoundManager* sound = SoundManager::instance) sound->HoldMusic(isPause);
   mt::Trace::Event(isPause ? "paused" : "resumed");
 }
 
