@@ -29,7 +29,7 @@ test_packages=(
   # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14
   clang-14 libclang-rt-14-dev
   # packaging: checks of the desktop entry, the AppStream metadata, the packages and the service unit
-  desktop-file-utils appstream lintian systemd
+  desktop-file-utils appstream lintian systemd iproute2
   chromium chromium-driver python3-selenium   # the web pages' browser tests
   # a real pointer in a virtual display, and screenshots of it, for the window tests
   xdotool imagemagick

@@ -44,6 +44,21 @@ std::vector<pid_t> ProcessesMentioning(const std::string& text) {
   return found;
 }
 
+// The lines of a trace that the game's own play makes: what the network answers (sign-in,
+// verdicts, ranks) comes at the server's pace, which a loaded machine slows.
+std::string PlayOf(const std::string& trace) {
+  static const char* const kPlay[] = {"\"piece_handed_out\"", "\"piece_dropped\"", "\"merge\"", "\"score_changed\"",
+                                      "\"game_over\"", "\"game_started\"", "\"end_panel_shown\"", "\"version_checked\""};
+  std::istringstream lines(trace);
+  std::string line, kept;
+  while (std::getline(lines, line)) {
+    for (const char* event : kPlay) {
+      if (line.find(std::string("\"event\":") + event) != std::string::npos) kept += line + "\n";
+    }
+  }
+  return kept;
+}
+
 // Waits up to `seconds` for `done`.
 template <typename Condition>
 bool WaitFor(double seconds, Condition done) {
@@ -152,7 +167,7 @@ TEST_F(OwnServerRunTest, AGameWithoutAServerPlaysThroughItsOwnAndTakesItAwayAtTh
 
   // The same seed plays the same game against a fresh own server.
   ASSERT_EQ(Play("--headless --autoplay --seed 1 --seconds 420 --trace b.jsonl --data-dir b", errors), 0) << errors;
-  EXPECT_EQ(Read(sandbox / "b.jsonl"), trace);
+  EXPECT_EQ(PlayOf(Read(sandbox / "b.jsonl")), PlayOf(trace));
 }
 
 TEST_F(OwnServerRunTest, AKilledGameTakesItsServerWithItAndASecondGameSharesTheFirstOnesServer) {
