@@ -156,7 +156,8 @@ std::unique_ptr<OwnServer> OwnServer::Start(const std::string& gameDataDir, std:
                                    std::to_string(port), "--data-dir", data.string(), "--address-file",
                                    addressFile,    "--verify-workers", "1",       "--threads",
                                    "16"};
-  (void)seed;
+  // A seeded game gets seeded tickets, so a seeded run deals the same pieces every time.
+  if (seed) args.insert(args.end(), {"--seed", std::to_string(*seed)});
   const std::string logPath = (data / "server.log").string();
   const pid_t pid = Spawn(*program, args, logPath);
   if (pid <= 0) {

@@ -138,6 +138,17 @@ Dongle* GameManager::GetDongle() {
 void GameManager::GameStart() {
   gameStarting.Invoke();
   mt::Trace::Event("game_started");
+  // The seed of an unranked game's hand-outs comes from the game's random source, so --seed
+  // fixes it; a ticket's seed, when one comes, takes its place.
+  unrankedSeed_ = static_cast<std::uint64_t>(mt::Random::NextUInt()) << 32 | mt::Random::NextUInt();
+  ticketAnswered_ = false;
+  ticket_ = {};
+  if (asksForTicket) {
+    mt::WeakRef<GameManager> self(this);
+    Leaderboard().RequestTicket(rankedBoard, [self](const mt::RunTicket& ticket) {
+      if (GameManager* manager = self.get()) manager->TakeTicket(ticket);
+    });
+  }
   ShowLeaderboardStatus();
 
   if (line) line->SetActive(true);
@@ -157,12 +168,36 @@ void GameManager::GameStart() {
   Invoke([this] { NextDongle(); }, 1.5);
 }
 
+void GameManager::TakeTicket(const mt::RunTicket& ticket) {
+  if (ticketAnswered_) return;
+  ticketAnswered_ = true;
+  ticket_ = ticket.held() ? ticket : mt::RunTicket{};
+  const std::uint64_t seed = ticket.held() ? ticket.seed : unrankedSeed_;
+  handOuts_.Seed(seed);
+  mt::Trace::Event("ticket_taken").Field("ok", ticket.held()).Field("board", rankedBoard);
+  ticketTaken.Invoke(ticket_, seed);
+}
+
+mt::Routine GameManager::WaitForTicket() {
+  while (!ticketAnswered_) co_await mt::NextFrame{};
+  handOutsWaiting_ = false;
+  NextDongle();
+}
+
 void GameManager::NextDongle() {
   if (isGameOver) return;
+  // The first piece of a game waits for the answer to its ticket ask (at most the ask's time limit).
+  if (!ticketAnswered_) {
+    if (!handOutsWaiting_) {
+      handOutsWaiting_ = true;
+      StartRoutine(WaitForTicket());
+    }
+    return;
+  }
   lastDongle = GetDongle();
   presentDongleLevel = futureDongleLevel;
 
-  futureDongleLevel = DrawNextLevel(maxLevel);
+  futureDongleLevel = DrawNextLevel(maxLevel, handOuts_);
 
   lastDongle->level = presentDongleLevel;
   if (previewNextDongle) previewNextDongle->ChangeImage(futureDongleLevel);
@@ -181,10 +216,10 @@ int GameManager::PoolIndexOf(const Dongle* piece) const {
   return at == donglePool.end() ? -1 : static_cast<int>(at - donglePool.begin());
 }
 
-int GameManager::DrawNextLevel(int maxLevel) {
+int GameManager::DrawNextLevel(int maxLevel, mt::RandomStream& draws) {
   // One in ten is the special piece; the rest are below maxLevel, and never above 4.
-  if (mt::Random::Range(0, 10) == 0) return Dongle::kSpecialLevel;
-  return mt::Random::Range(0, std::min(maxLevel, 5));
+  if (draws.Range(0, 10) == 0) return Dongle::kSpecialLevel;
+  return draws.Range(0, std::min(maxLevel, 5));
 }
 
 mt::Routine GameManager::WaitNext() {

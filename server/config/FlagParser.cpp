@@ -81,6 +81,8 @@ std::string FlagParser::Usage() {
          "  --no-config             read no configuration file\n"
          "  --backup DIR            copy the stores of the server on --data-dir (running or not) into\n"
          "                          the new folder DIR, consistently, and exit\n"
+         "  --seed N                hand out a reproducible sequence of run tickets fixed by N (their\n"
+         "                          ids and hand-out seeds; default: fresh from the secure source)\n"
          "  --help                  this text\n"
          "  --version               the version\n"
          "SIGINT, SIGTERM and SIGHUP stop the server cleanly.\n";
@@ -174,6 +176,13 @@ bool FlagParser::Apply(const std::vector<std::string>& args, ParsedFlags& parsed
         return false;
       }
       config.redis = value;
+    } else if (flag == "--seed") {
+      std::uint64_t seed = 0;
+      auto [end, bad] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || bad != std::errc{} || end != value.data() + value.size()) {
+        return badValue("a whole number from 0 to 18446744073709551615");
+      }
+      config.ticketSeed = seed;
     } else if (flag == "--trusted-proxy") {
       auto network = ClientAddress::ParseNetwork(value);
       if (!network) return badValue("an IPv4 or IPv6 address, optionally with /PREFIX");

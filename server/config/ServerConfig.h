@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct ServerConfig {
   std::string redis;
   /// Where the address and process id are written once the server listens ("" for nowhere).
   std::string addressFile;
+  /// --seed N: run tickets (ids and hand-out seeds) come from the sequence N fixes; none: from
+  /// the secure source.
+  std::optional<std::uint64_t> ticketSeed;
+  /// Every ticket's hand-out seed (ids stay fresh): only for tests, which play one recorded
+  /// game with many tickets. Never set from the command line.
+  std::optional<std::uint64_t> fixedHandOutSeedForTests;
   /// Proxies whose X-Forwarded-For is believed (none: every request comes from its peer).
   std::vector<ClientAddress::Network> trustedProxies;
 };

@@ -24,15 +24,17 @@ using testing::FakeLeaderboardServer;
 // The recording of one finished game, as the game's recorder hands it out: once, for its score.
 class OneReplay : public ReplaySource {
  public:
-  OneReplay(long score, std::string bytes) : score_(score), bytes_(std::move(bytes)) {}
-  std::optional<std::string> TakeReplay(long score) override {
+  OneReplay(long score, std::string bytes, std::string ticket = {})
+      : score_(score), bytes_(std::move(bytes)), ticket_(std::move(ticket)) {}
+  std::optional<RecordedRun> TakeReplay(long score) override {
     if (!bytes_ || score != score_) return std::nullopt;
-    return std::exchange(bytes_, std::nullopt);
+    return RecordedRun{*std::exchange(bytes_, std::nullopt), ticket_};
   }
 
  private:
   long score_;
   std::optional<std::string> bytes_;
+  std::string ticket_;
 };
 
 // Replay bytes as they are: binary, with a zero byte inside.
