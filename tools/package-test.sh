@@ -105,7 +105,7 @@ if [[ $(id -u) -eq 0 ]]; then
   run=(unshare --net -- sh -c 'ip link set lo up && exec "$@"' sh "${run[@]}"
        setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
-(cd / && "${run[@]}" $exec_line --headless --autoplay --seed 1 --seconds 420 --trace "$home/trace.jsonl" \
+(cd / && "${run[@]}" $exec_line --headless --autoplay --seed 5 --seconds 600 --trace "$home/trace.jsonl" \
    >"$work/run.log" 2>&1) || { cat "$work/run.log"; fail "the installed game did not run"; }
 grep -q "started its own server, $root/usr/sbin/mergetide-server" "$work/run.log" ||
   { cat "$work/run.log"; fail "the installed game did not start the installed server"; }

@@ -150,7 +150,7 @@ TEST(OwnServer, TheServerIsLookedForInTheGamesPrefixThenItsBuildFolderThenOnTheP
 
 TEST_F(OwnServerRunTest, AGameWithoutAServerPlaysThroughItsOwnAndTakesItAwayAtTheEnd) {
   std::string errors;
-  ASSERT_EQ(Play("--headless --autoplay --seed 1 --seconds 420 --trace a.jsonl --data-dir a", errors), 0) << errors;
+  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 600 --trace a.jsonl --data-dir a", errors), 0) << errors;
   EXPECT_NE(errors.find("started its own server"), std::string::npos) << errors;
   const std::string trace = Read(sandbox / "a.jsonl");
   EXPECT_NE(trace.find(R"("event":"version_checked","state":"OK")"), std::string::npos) << trace.substr(0, 2000);
@@ -166,7 +166,7 @@ TEST_F(OwnServerRunTest, AGameWithoutAServerPlaysThroughItsOwnAndTakesItAwayAtTh
   EXPECT_TRUE(ProcessesMentioning((sandbox / "a").string()).empty());
 
   // The same seed plays the same game against a fresh own server.
-  ASSERT_EQ(Play("--headless --autoplay --seed 1 --seconds 420 --trace b.jsonl --data-dir b", errors), 0) << errors;
+  ASSERT_EQ(Play("--headless --autoplay --seed 5 --seconds 600 --trace b.jsonl --data-dir b", errors), 0) << errors;
   EXPECT_EQ(PlayOf(Read(sandbox / "b.jsonl")), PlayOf(trace));
 }
 
