@@ -254,9 +254,11 @@ void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
     playerId_ = std::move(id);
     retryWait_ = settings_.firstRetrySeconds;
     Log::Info("Leaderboard: signed in as player " + playerId_);
-    // Until they choose one, players are "Player" and four characters of their id.
+    // Until they choose one, players are "Player" and their id, whole, so that no two share
+    // a name (a longer id than a name can hold keeps its end, where ids differ).
     if (playerName_.empty()) {
-      playerName_ = "Player" + playerId_.substr(0, 4);
+      constexpr std::size_t kIdRoom = 32 - 6;
+      playerName_ = "Player" + (playerId_.size() > kIdRoom ? playerId_.substr(playerId_.size() - kIdRoom) : playerId_);
       Store().SetString(nameKey, playerName_);
       SendName(playerName_, {});
     }

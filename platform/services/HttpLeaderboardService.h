@@ -27,7 +27,7 @@ struct HttpResult;
 /// server has played the game again (GET /v1/runs/{id}, asked until verified or refused).
 /// A submit refused with 429 (or a run with 503) reports its failure and is sent once more
 /// after the server's Retry-After (headless, after it in real time as well, as the server
-/// counts it). The player is called "Player" and four characters of their id until they
+/// counts it). The player is called "Player" and their id until they
 /// rename themselves. The device secret and the name are marked secret in the store, so no
 /// replay carries them. Traces "login", "replay_verified" and "score_submitted".
 class HttpLeaderboardService : public LeaderboardService {
