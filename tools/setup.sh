@@ -16,6 +16,7 @@ play_packages=(
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   # the server at scale: the PostgreSQL store and the Redis rank index (client libraries)
   libpqxx-dev libhiredis-dev
+  libicu-dev   # the server's name rules: Unicode properties and normalization
   # replays: zlib for the frames
   zlib1g-dev
 )

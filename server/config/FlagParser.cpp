@@ -57,6 +57,8 @@ std::string FlagParser::Usage() {
          "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
          "  --submits-per-hour N    submits a player may make in an hour (default 60; 0: off)\n"
          "  --signins-per-minute N  sign-ins one address may make in a minute (default 30; 0: off)\n"
+         "  --renames-per-hour N    renames a player may make in an hour (default 5; 0: off)\n"
+         "  --tickets-per-minute N  run tickets a player may take in a minute (default 30; 0: off)\n"
          "  --threads N             HTTP worker threads = connections served at once\n"
          "                          (default eight per core, at least 64)\n"
          "  --access-log on|off     one log line per request (default on)\n"
@@ -148,6 +150,12 @@ bool FlagParser::Apply(const std::vector<std::string>& args, ParsedFlags& parsed
     } else if (flag == "--signins-per-minute") {
       if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
       config.limits.signInsPerMinute = number;
+    } else if (flag == "--renames-per-hour") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.limits.renamesPerHour = number;
+    } else if (flag == "--tickets-per-minute") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.limits.ticketsPerMinute = number;
     } else if (flag == "--threads") {
       if (!Number(value, 1, 4096, number)) return badValue("a count from 1 to 4096");
       config.threads = static_cast<std::size_t>(number);

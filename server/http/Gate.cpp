@@ -137,6 +137,8 @@ bool Gate::Admit(const HttpRequest& request, HttpResponse& response, RouteMatch&
   std::optional<std::int64_t> wait;
   if (match.route->limit == LimitKind::Submit) wait = limits.SubmitBlocked(caller, now);
   if (match.route->limit == LimitKind::SignIn) wait = limits.SignInBlocked(request.clientAddress, now);
+  if (match.route->limit == LimitKind::Rename) wait = limits.RenameBlocked(caller, now);
+  if (match.route->limit == LimitKind::Ticket) wait = limits.TicketBlocked(caller, now);
   if (wait) {
     RateLimited(response, *wait);
     return false;

@@ -37,6 +37,25 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(set->config.trustedProxies.size(), 2u);
 }
 
+TEST(FlagParser, TicketSeedsAndThePlayerLimitsHaveTheirFlags) {
+  std::string error;
+  auto defaults = Parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->config.ticketSeed, std::nullopt);
+  EXPECT_EQ(defaults->config.limits.renamesPerHour, 5);
+  EXPECT_EQ(defaults->config.limits.ticketsPerMinute, 30);
+  auto set = Parse({"--seed", "18446744073709551615", "--renames-per-hour", "0", "--tickets-per-minute", "7"}, error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->config.ticketSeed, 18446744073709551615ull);
+  EXPECT_EQ(set->config.limits.renamesPerHour, 0);
+  EXPECT_EQ(set->config.limits.ticketsPerMinute, 7);
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--seed", "-1"}, {"--seed", "18446744073709551616"},
+                                       {"--seed", "7x"}, {"--seed", ""}, {"--renames-per-hour", "-1"},
+                                       {"--tickets-per-minute", "many"}}) {
+    EXPECT_FALSE(Parse(bad, error)) << bad[0] << " " << bad[1];
+  }
+}
+
 TEST(FlagParser, BadFlagsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--port"}, {"--port", "70000"}, {"--port", "80x"}, {"--port", "-1"}, {"--frobnicate", "1"},
