@@ -12,7 +12,7 @@ play_packages=(
   libx11-dev   # the window asks the X server whether it renders directly (SDL2 needs it too)
   libpng-dev   # screenshots are written with libpng
   libopenal-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   # the server at scale: the PostgreSQL store and the Redis rank index (client libraries)
   libpqxx-dev libhiredis-dev

@@ -166,6 +166,10 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
                                      : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
   httpSettings.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
   httpSettings.accessLog = config.accessLog;
+  // Half the cores run event loops; the rest of the machine is the workers' and the checks'.
+  httpSettings.loopThreads = std::max(2u, std::thread::hardware_concurrency());
+  httpSettings.connectionsPerAddress = config.connectionsPerAddress;
+  httpSettings.headerSeconds = config.headerSeconds;
   http = std::make_unique<HttpServer>(*gate, log, httpSettings);
   port = http->Bind(config.bind, config.port);
   if (port < 0) {
@@ -285,7 +289,7 @@ void ServerApp::Stop() {
   // request waiting for one answers at once.
   if (pool) pool->Stop();
   if (!http) return;
-  // Serve may be between its start and httplib's accept loop: wait until it runs or returns.
+  // Serve may be between its start and the accept loop: wait until it runs or returns.
   while (serving && !http->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http->Stop();
 }
