@@ -14,6 +14,7 @@ play_packages=(
   libopenal-dev
   libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
+  libxxhash-dev   # the server's page tags and fingerprints
   # the server at scale: the PostgreSQL store and the Redis rank index (client libraries)
   libpqxx-dev libhiredis-dev
   libicu-dev   # the server's name rules: Unicode properties and normalization
@@ -36,6 +37,9 @@ test_packages=(
   xdotool imagemagick
   # the drawing benchmarks' reference rasterizer
   libpixman-1-dev
+  # the server benchmarks' floors: nginx serving the same bytes (started by the benchmark as
+  # a plain process on loopback), wrk to load both
+  nginx wrk
 )
 
 # `setup.sh play`: only what playing needs; `setup.sh` (or `setup.sh test`): everything.

@@ -110,6 +110,9 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
   }
   // Every name is kept in memory as it passes (web/NameWatchingStore.h), for the web pages.
   auto named = std::make_unique<NameWatchingStore>(std::move(store));
+  // The embedded store is this process's own (its data dir is held), so the names held in
+  // memory are the store's: the lists read them from there.
+  if (config.db.empty()) named->SoleWriter();
   names = named.get();
   store = std::move(named);
   auto salt = store->DeviceSalt();
