@@ -11,10 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/BuildPaths.h"
+#include "support/ChildProcess.h"
 
 namespace mergetide {
 namespace {
@@ -88,27 +92,18 @@ class OwnServerRunTest : public ::testing::Test {
   int Play(const std::string& args, std::string& errors) const {
     const std::string command = "cd '" + sandbox.string() + "' && ALSOFT_DRIVERS=null " + MERGETIDE_BINARY + " " +
                                 args + " > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
+    const int status = mttest::RunCommand(command);
     errors = Read(sandbox / "err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // Starts the game in the background; its process id.
-  pid_t Launch(const std::vector<std::string>& args, const std::string& errorsName) const {
-    std::vector<std::string> argv = {MERGETIDE_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const std::string errors = (sandbox / errorsName).string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> pointers;
-      for (std::string& arg : argv) pointers.push_back(arg.data());
-      pointers.push_back(nullptr);
-      if (::chdir(sandbox.c_str()) != 0) ::_exit(126);
-      std::FILE* err = std::freopen(errors.c_str(), "w", stderr);
-      (void)err;
-      ::execv(pointers[0], pointers.data());
-      ::_exit(127);
-    }
-    return pid;
+  // Starts the game in the background.
+  std::unique_ptr<mttest::ChildProcess> Launch(const std::vector<std::string>& args, const std::string& errorsName) const {
+    mttest::ChildProcess::Options options;
+    options.argv = {MERGETIDE_BINARY};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.directory = sandbox.string();
+    options.stderrPath = (sandbox / errorsName).string();
+    return std::make_unique<mttest::ChildProcess>(std::move(options));
   }
   // The pid the address file of the game data `data` names (0 while there is none).
   pid_t ServerPidIn(const std::string& data) const {
@@ -171,7 +166,7 @@ TEST_F(OwnServerRunTest, AGameWithoutAServerPlaysThroughItsOwnAndTakesItAwayAtTh
 }
 
 TEST_F(OwnServerRunTest, AKilledGameTakesItsServerWithItAndASecondGameSharesTheFirstOnesServer) {
-  const pid_t first = Launch({"--headless", "--seconds", "100000", "--data-dir", "d"}, "first.txt");
+  auto first = Launch({"--headless", "--seconds", "100000", "--data-dir", "d"}, "first.txt");
   ASSERT_TRUE(WaitFor(30, [&] { return ServerPidIn("d") > 0; })) << Read(sandbox / "first.txt");
   const pid_t server = ServerPidIn("d");
 
@@ -183,8 +178,8 @@ TEST_F(OwnServerRunTest, AKilledGameTakesItsServerWithItAndASecondGameSharesTheF
   EXPECT_EQ(::kill(server, 0), 0) << "the first game's server still runs";
 
   // Killed outright, the first game takes its server with it.
-  ::kill(first, SIGKILL);
-  ::waitpid(first, nullptr, 0);
+  first->Signal(SIGKILL);
+  first->Wait(std::chrono::seconds(10));
   EXPECT_TRUE(WaitFor(15, [&] { return ProcessesMentioning((sandbox / "d").string()).empty(); }))
       << "the server outlived the game that started it";
 }

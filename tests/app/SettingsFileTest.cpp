@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "shell/VersionServer.h"
+#include "support/BuildPaths.h"
+#include "support/ChildProcess.h"
 
 namespace mergetide {
 namespace {
@@ -106,7 +108,7 @@ TEST_F(SettingsFileTest, TheGameUsesTheFilesServerUnlessTheEnvironmentOrAFlagNam
     command += c.variable.empty() ? "env -u MERGETIDE_SERVER " : "MERGETIDE_SERVER='" + c.variable + "' ";
     command += std::string(MERGETIDE_BINARY) + " --headless --frames 400 --data-dir data --trace t.jsonl" +
                (c.flag.empty() ? "" : " --server " + c.flag) + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
+    const int status = mttest::RunCommand(command);
     ASSERT_EQ(WEXITSTATUS(status), 0) << command;
     std::ifstream trace(dir / "t.jsonl");
     std::stringstream text;
@@ -120,7 +122,7 @@ TEST_F(SettingsFileTest, TheGameUsesTheFilesServerUnlessTheEnvironmentOrAFlagNam
   const std::string command = "XDG_CONFIG_HOME='" + (dir / "config").string() + "' " + MERGETIDE_BINARY +
                               " --headless --frames 1 --data-dir '" + (dir / "data").string() + "' 2> '" +
                               (dir / "err.txt").string() + "'";
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_EQ(WEXITSTATUS(mttest::RunCommand(command)), 2);
   std::ifstream err(dir / "err.txt");
   std::stringstream said;
   said << err.rdbuf();

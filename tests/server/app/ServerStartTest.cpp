@@ -14,6 +14,7 @@
 
 #include "ServerProcess.h"
 #include "TempDir.h"
+#include "support/ChildProcess.h"
 #include "server/web/WebTexts.h"
 
 namespace mtserver {
@@ -210,7 +211,7 @@ TEST(ServerStart, ABackupUnderASubmitBurstRestoresToABoardWithEveryAcknowledgedS
   for (int p = 0; p < Players; ++p) beforeBackup[p] = acknowledged[p];
   const std::string command = std::string(MERGETIDE_SERVER_BINARY) + " --backup " + (dir / "backup") +
                               " --data-dir " + (dir / "data") + " > " + (dir / "backup.log") + " 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = mttest::RunCommand(command);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   go = false;
   for (auto& player : players) player.join();
@@ -235,7 +236,7 @@ TEST(ServerStart, ABackupUnderASubmitBurstRestoresToABoardWithEveryAcknowledgedS
     EXPECT_GE(json::parse(me->body)["score"].get<long>(), beforeBackup[p]) << "player " << p;
   }
   // A backup never overwrites: the same folder again is refused.
-  EXPECT_NE(WEXITSTATUS(std::system(command.c_str())), 0);
+  EXPECT_NE(WEXITSTATUS(mttest::RunCommand(command)), 0);
   EXPECT_NE(ReadFile(dir / "backup.log").find("is there already"), std::string::npos);
 }
 
