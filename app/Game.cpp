@@ -173,7 +173,7 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 // watch button's replay, which comes back in `watch`.
 int RunSession(const CommandLine& line, const std::string& dataDir, const std::string& assets,
                const std::string& firstScene, const std::string& serverUrl, const OwnServer* own,
-               std::optional<Replay>& watch) {
+               std::optional<Replay>& watch, std::string& watchedName) {
   const bool screenshot = !line.screenshotPath.empty();
 
   mt::ApplicationConfig config;
@@ -247,6 +247,7 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
     code = kExitUnusable;
   }
   watch = theater.TakeRequest();
+  watchedName = theater.playerName();
   if (!watch) mt::Trace::Event("run_ended");
   return code;
 }
@@ -308,9 +309,10 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   int code = 0;
   for (;;) {
     std::optional<Replay> watch;
-    code = RunSession(line, dataDir, *assets, firstScene, serverUrl, own.get(), watch);
+    std::string watchedName;
+    code = RunSession(line, dataDir, *assets, firstScene, serverUrl, own.get(), watch, watchedName);
     if (code != 0 || !watch) break;
-    if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false) != 0) {
+    if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false, watchedName) != 0) {
       mt::Log::Warning("the replay could not be watched to its end");
     }
     firstScene = TitleScene::name;
