@@ -162,6 +162,7 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
   web = std::make_unique<WebPages>(*index, *store, names->Directory(), clock, *texts);
   web->ShowReplays(*replayIds);
   gate->ServeWeb(*web);
+  if (!config.redis.empty() || !config.db.empty()) gate->ReadsGoElsewhere();
   if (!config.trustedProxies.empty()) gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
   HttpSettings httpSettings;
