@@ -10,7 +10,11 @@ expected="$root/tests/libm/math-table.txt"
 actual=$(mktemp)
 trap 'rm -f "$actual"' EXIT
 case "$program" in
-  *.js) node "$program" >"$actual" ;;
+  *.js)
+    # emscripten 3.1.6's loader takes node's own fetch (node 18 on) for a browser's and fails.
+    node_flags=()
+    node --no-experimental-fetch -e 0 2>/dev/null && node_flags=(--no-experimental-fetch)
+    node "${node_flags[@]}" "$program" >"$actual" ;;
   *) "$program" >"$actual" ;;
 esac
 if ! diff -u "$expected" "$actual"; then
