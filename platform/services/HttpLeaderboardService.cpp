@@ -114,6 +114,9 @@ LeaderboardStatus StatusOf(const HttpResult& result) {
     return status;
   }
   if (result.status == 401) return {false, LeaderboardError::NotLoggedIn, message};
+  if (result.status == 409 && body.is_object() && TextAt(body, "error") == "name_taken") {
+    return {false, LeaderboardError::NameTaken, message};
+  }
   if (result.status == 422 && body.is_object() && TextAt(body, "error") == "replay_required") {
     return {false, LeaderboardError::ReplayRequired, message};
   }
