@@ -11,7 +11,7 @@ packages=(
   libx11-dev   # the window asks the X server whether it renders directly (SDL2 needs it too)
   libpng-dev   # screenshots are written with libpng
   libopenal-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server

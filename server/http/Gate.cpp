@@ -37,6 +37,10 @@ bool Gate::ExpectsBody(std::string_view method) {
   return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
 }
 
+bool Gate::MayWait(const HttpRequest& request) {
+  return ExpectsBody(request.method) || request.path.starts_with("/v1/runs/") || request.path.starts_with("/v1/replays/");
+}
+
 bool Gate::BeforeBody(HttpRequest& request, HttpResponse& response) {
   // Behind a trusted proxy the client is the one it names; from then on (limits, sign-in, the
   // access log) the request's address is the client's.
