@@ -79,6 +79,7 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::OfflineText: return "OfflineText";
     case TextKey::ReplayBadgeText: return "ReplayBadgeText";
     case TextKey::LeaderboardRenamedText: return "LeaderboardRenamedText";
+    case TextKey::NotRankedText: return "NotRankedText";
   }
   return "Unknown";
 }
