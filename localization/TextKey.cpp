@@ -79,7 +79,6 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::OfflineText: return "OfflineText";
     case TextKey::ReplayBadgeText: return "ReplayBadgeText";
     case TextKey::LeaderboardRenamedText: return "LeaderboardRenamedText";
-    case TextKey::NotRankedText: return "NotRankedText";
   }
   return "Unknown";
 }

@@ -81,8 +81,6 @@ enum class TextKey {
   OfflineText = 64,             ///< the leaderboard status and the world rank: not signed in
   ReplayBadgeText = 65,         ///< the badge over a watched game, before the player's name
   LeaderboardRenamedText = 66,  ///< the leaderboard view: the new name was taken
-  // fair play
-  NotRankedText = 67,  ///< the end panel: a game dealt without a run ticket is not ranked
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -66,13 +66,7 @@ void EndGroup::LoginCheck(bool showBoard) {
     if (ErrorText) ErrorText->SetActive(true);
     // The button offers the sign-in again.
     SetLoginLabel(TextKey::ReLoginLeaderboard);
-    // The error says the rest; a game dealt without a run ticket is not ranked, even later.
-    if (rankText) {
-      rankText->SetText(manager && !manager->ticket().held()
-                            ? mt::Application::Current().Get<mt::LocalizedTextStore>().GetText(
-                                  TextKeyName(TextKey::NotRankedText))
-                            : std::string());
-    }
+    if (rankText) rankText->SetText("");  // the error says it
     return;
   }
   if (ErrorText) ErrorText->SetActive(false);

@@ -67,7 +67,7 @@ TEST_F(NoServerEndPanelTest, OfflineThePanelOffersTheSignInAgainAndTheTopBarSays
   EXPECT_TRUE(panel->ErrorText->activeSelf());
   EXPECT_EQ(panel->ErrorText->GetComponent<mt::Text>()->text(), Text("LeaderBoardErrorText"));
   EXPECT_EQ(Label(panel->LoginText), Text("ReLoginLeaderboard"));
-  EXPECT_EQ(panel->rankText->text(), Text("NotRankedText")) << "a game without a ticket is not ranked";
+  EXPECT_EQ(panel->rankText->text(), "");
   EXPECT_EQ(mt::Trace::Captured().find("score_submitted"), std::string::npos);
   Look("end-panel-offline");
 }
