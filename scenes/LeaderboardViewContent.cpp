@@ -50,6 +50,8 @@ LeaderboardRow Row(mt::GameObject* parent, const std::string& name, float y, flo
   mt::RectTransform& who = UiBuilder::Rect(row.root, "Name", {0, 0}, {1, 1}, {0, 0.5f}, {130, 0}, {-520, 0});
   row.name = UiBuilder::AddText(who, "", font, kInk);
   row.name->SetAlignment(mt::TextAnchor::MiddleLeft);
+  // A long name (32 wide letters) shrinks to stay in its row.
+  row.name->SetBestFit(true, std::max(1, font / 3));
   mt::RectTransform& score = UiBuilder::Rect(row.root, "Score", {1, 0}, {1, 1}, {1, 0.5f}, {-170, 0}, {220, 0});
   row.score = UiBuilder::AddText(score, "", font, kInk);
   row.score->SetAlignment(mt::TextAnchor::MiddleRight);

@@ -114,6 +114,9 @@ LeaderboardStatus StatusOf(const HttpResult& result) {
     return status;
   }
   if (result.status == 401) return {false, LeaderboardError::NotLoggedIn, message};
+  if (result.status == 409 && body.is_object() && TextAt(body, "error") == "name_taken") {
+    return {false, LeaderboardError::NameTaken, message};
+  }
   if (result.status == 422 && body.is_object() && TextAt(body, "error") == "replay_required") {
     return {false, LeaderboardError::ReplayRequired, message};
   }
@@ -132,7 +135,10 @@ LeaderboardStatus NotSignedIn() {
 }  // namespace
 
 HttpLeaderboardService::HttpLeaderboardService(HttpLeaderboardSettings settings, HttpClient* client)
-    : settings_(std::move(settings)), client_(client) {
+    : settings_(std::move(settings)),
+      client_(client),
+      outbox_(Application::Current().config().dataDir.empty() ? std::string()
+                                                               : Application::Current().config().dataDir + "/outbox") {
   while (!settings_.serverUrl.empty() && settings_.serverUrl.back() == '/') settings_.serverUrl.pop_back();
   if (!client_) client_ = &Application::Current().Get<HttpClient>();
   retryWait_ = settings_.firstRetrySeconds;
@@ -286,6 +292,7 @@ void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
 
 void HttpLeaderboardService::BeginFrame() {
   const double now = Now();
+  if (IsLoggedIn() && !outboxSending_ && now >= outboxDueAt_) SendKeptRun();
   if (!IsLoggedIn() && !signingIn_ && attemptsStarted_ && now >= nextAttemptAt_) StartSignIn();
   if (timers_.empty()) return;
   std::vector<Timer> due;
@@ -389,6 +396,19 @@ void HttpLeaderboardService::SubmitRun(std::shared_ptr<Run> run) {
   Call call{"POST", std::move(path), run->replay, {}};
   call.contentType = "application/octet-stream";
   call.onDone = [this, run](const Answer& answer) {
+    const bool ticketed = !run->ticket.empty();
+    if (ticketed && answer.status.success) outbox_.Drop(run->ticket);  // the server has it now
+    if (ticketed && !answer.status.success &&
+        (answer.status.error == LeaderboardError::Network || answer.status.error == LeaderboardError::Unavailable ||
+         answer.status.error == LeaderboardError::NotLoggedIn)) {
+      // The server did not get it: kept, and sent again once it answers.
+      if (run->fromOutbox || outbox_.Keep({run->ticket, run->board, run->score, run->replay})) {
+        Log::Info("Leaderboard: the game of " + std::to_string(run->score) + " is kept to be sent when the server answers");
+        if (!outboxSending_) outboxDueAt_ = Now() + settings_.outboxRetrySeconds;
+      }
+    } else if (ticketed && !answer.status.success && answer.status.error != LeaderboardError::RateLimited) {
+      outbox_.Drop(run->ticket);  // refused for good
+    }
     if (answer.httpStatus == 404 || answer.httpStatus == 405) {
       // A server without runs (an older one) ranks plain submits: the score goes as one.
       --runsInFlight_;
@@ -464,8 +484,11 @@ void HttpLeaderboardService::EndRun(std::shared_ptr<Run> run, const LeaderboardS
       .Field("rank", static_cast<std::int64_t>(rank));
   if (!status.success) Log::Warning("Leaderboard: the game of " + std::to_string(run->score) + " was not ranked: " + status.message);
   // Only the upload itself is sent again; a run the server took is its to decide.
-  const bool busy = run->id.empty() && (status.error == LeaderboardError::RateLimited ||
-                                        (status.error == LeaderboardError::Unavailable && status.retryAfterSeconds > 0));
+  // A game with a ticket that did not get there waits in the outbox instead.
+  const bool kept = !run->ticket.empty() && status.error == LeaderboardError::Unavailable;
+  const bool busy = run->id.empty() && !kept &&
+                    (status.error == LeaderboardError::RateLimited ||
+                     (status.error == LeaderboardError::Unavailable && status.retryAfterSeconds > 0));
   if (busy && run->retry) {
     // Too soon or too busy for the server: the failure is reported now, and the game goes once more later.
     auto again = std::make_shared<Run>(*run);
@@ -484,6 +507,11 @@ void HttpLeaderboardService::EndRun(std::shared_ptr<Run> run, const LeaderboardS
                        }});
   }
   if (status.success) pendingOnServer_ = false;
+  if (run->fromOutbox) {
+    // The next kept run goes at once, unless this one was kept again.
+    outboxSending_ = false;
+    outboxDueAt_ = Now() + (outbox_.Holds(run->ticket) ? settings_.outboxRetrySeconds : 0);
+  }
   --runsInFlight_;
   if (run->onDone) run->onDone(status);
   checkingChanged.Invoke();
@@ -511,6 +539,26 @@ void HttpLeaderboardService::RequestTicket(std::string_view board, std::function
     if (onDone) onDone(ticket);
   };
   Authorized(std::move(call));
+}
+
+void HttpLeaderboardService::SendKeptRun() {
+  std::vector<RunOutbox::Entry> kept = outbox_.Load();
+  if (kept.empty()) {
+    outboxDueAt_ = Now() + settings_.outboxRetrySeconds;
+    return;
+  }
+  auto run = std::make_shared<Run>();
+  run->score = kept.front().score;
+  run->board = std::move(kept.front().board);
+  run->replay = std::move(kept.front().replay);
+  run->ticket = std::move(kept.front().ticket);
+  run->fromOutbox = true;
+  run->retry = false;
+  outboxSending_ = true;
+  Log::Info("Leaderboard: sending the kept game of " + std::to_string(run->score));
+  ++runsInFlight_;
+  checkingChanged.Invoke();
+  SubmitRun(std::move(run));
 }
 
 void HttpLeaderboardService::LoadReplay(std::string_view replayId,

@@ -9,6 +9,7 @@
 
 #include "services/HttpLeaderboardSettings.h"
 #include "services/LeaderboardService.h"
+#include "services/RunOutbox.h"
 
 namespace mt {
 
@@ -29,7 +30,10 @@ struct HttpResult;
 /// after the server's Retry-After (headless, after it in real time as well, as the server
 /// counts it). The player is called "Player" and their id until they
 /// rename themselves. The device secret and the name are marked secret in the store, so no
-/// replay carries them. Traces "login", "replay_verified" and "score_submitted".
+/// replay carries them. A game with a ticket whose upload does not reach the server (no
+/// connection, a time-out, a busy server, no sign-in) is kept in the data dir's outbox
+/// (RunOutbox) and sent again once signed in, across restarts, until the server has taken or
+/// refused it. Traces "login", "replay_verified" and "score_submitted".
 class HttpLeaderboardService : public LeaderboardService {
  public:
   /// A service for the server in `settings`; requests go through `client` (null: the
@@ -119,6 +123,7 @@ class HttpLeaderboardService : public LeaderboardService {
     std::string board;
     std::string replay;
     std::string ticket;
+    bool fromOutbox = false;
     std::function<void(const LeaderboardStatus&)> onDone;
     bool retry = true;
     std::string id;
@@ -143,6 +148,8 @@ class HttpLeaderboardService : public LeaderboardService {
   void SubmitRun(std::shared_ptr<Run> run);
   void AskRun(std::shared_ptr<Run> run);
   void EndRun(std::shared_ptr<Run> run, const LeaderboardStatus& status, long rank);
+  // Sends the oldest kept run when the outbox is due and nothing of it is under way.
+  void SendKeptRun();
   void LoadMe(std::string_view board, LeaderboardQuery::TimeSpan span, int around,
               std::function<void(const LeaderboardStanding&)> onLoaded);
   void LoadPages(std::string board, std::string period, std::string cursor, int skip, int wanted,
@@ -170,6 +177,9 @@ class HttpLeaderboardService : public LeaderboardService {
   bool sending_ = false;
   std::vector<Timer> timers_;
   int runsInFlight_ = 0;
+  RunOutbox outbox_;
+  double outboxDueAt_ = 0;     // when the outbox is looked at next (once signed in)
+  bool outboxSending_ = false;  // a kept run is under way
   bool pendingOnServer_ = false;
 };
 

@@ -30,6 +30,8 @@ struct HttpLeaderboardSettings {
   /// The most asks for one run's verdict before the game stops waiting (the server still
   /// decides; the board shows the outcome later).
   int mostRunAsks = 60;
+  /// Seconds between looks at the outbox of kept runs while one is there and not sent.
+  double outboxRetrySeconds = 30;
   /// The clock in seconds that retries and token lifetimes are measured on (empty: the
   /// engine's unscaled time, which runs on in pauses).
   std::function<double()> clock;

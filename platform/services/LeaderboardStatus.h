@@ -17,6 +17,8 @@ enum class LeaderboardError {
   ReplayRequired = 6,
   /// The service played the game's replay again and refused the score; see the message.
   RunRefused = 7,
+  /// Another player has a name that looks the same as the one asked for.
+  NameTaken = 8,
 };
 
 /// The outcome of a leaderboard request: success, or an error code with a message.

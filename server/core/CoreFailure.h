@@ -14,6 +14,8 @@ enum class CoreError {
   Unauthorized,
   /// The board, player or path does not exist.                                     (404)
   NotFound,
+  /// Another player holds a name that looks the same.                             (409)
+  NameTaken,
   /// A limit refuses it for now; `retryAfter` says for how long.                   (429)
   RateLimited,
   /// The store cannot take it now; nothing changed, try again.                    (503)

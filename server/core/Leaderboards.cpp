@@ -20,6 +20,7 @@ CoreFailure Fail(CoreError error, std::string message, std::string logDetail = {
 CoreFailure FromStore(const StoreFailure& failure) {
   switch (failure.error) {
     case StoreError::NotFound: return Fail(CoreError::NotFound, "no such player", failure.detail);
+    case StoreError::Taken: return Fail(CoreError::NameTaken, "another player has a name that looks the same", failure.detail);
     case StoreError::Unavailable: return Fail(CoreError::Unavailable, "the leaderboard is busy; try again", failure.detail);
     case StoreError::Corrupt:
     case StoreError::Internal: break;
@@ -98,7 +99,12 @@ CoreResult<SignInAnswer> Leaderboards::SignIn(std::string_view secret, std::stri
   if (!NameRules::Valid(name)) return Fail(CoreError::BadRequest, "name must be 1 to 32 characters with no control characters");
   const Micros now = clock.Now();
   if (auto wait = limits.TakeSignIn(address, now)) return Limited(*wait);
-  auto signIn = store.SignInDevice(devices.Hash(secret), name);
+  // A newcomer's name may not look like a name someone holds; the game's own first name
+  // ("Player") is everyone's until they choose one, so it holds nothing.
+  const std::string key = NameRules::Folded(name);
+  const bool newcomersName = key == NameRules::Folded(NameRules::Newcomer);
+  auto signIn = store.SignInDevice(devices.Hash(secret), name, newcomersName ? std::string_view{} : key,
+                                   NameRules::Newcomer);
   if (!signIn) return FromStore(signIn.Failure());
   return SignInAnswer{signIn.Value().playerId, signIn.Value().name, tokens.Issue(signIn.Value().playerId, now),
                       tokens.LifetimeSeconds()};
@@ -256,10 +262,14 @@ CoreResult<std::vector<PlayerName>> Leaderboards::Players(std::span<const Player
 
 CoreResult<PlayerName> Leaderboards::Rename(PlayerId playerId, std::string_view name) {
   if (!NameRules::Valid(name)) return Fail(CoreError::BadRequest, "name must be 1 to 32 characters with no control characters");
+  const std::string key = NameRules::Folded(name);
+  if (key == NameRules::Folded(NameRules::Newcomer)) {
+    return Fail(CoreError::NameTaken, "that name is every newcomer's; choose another");
+  }
   if (auto wait = limits.TakeRename(playerId, clock.Now())) {
     return CoreFailure{CoreError::RateLimited, "too many renames; try again later", *wait, {}};
   }
-  auto renamed = store.Rename(playerId, name);
+  auto renamed = store.Rename(playerId, name, key);
   if (!renamed) return FromStore(renamed.Failure());
   names.Put(playerId, std::string(name), clock.Now());
   ++renames;  // after the Put: a top named from here on has the new name

@@ -20,6 +20,9 @@ class NameRules {
  public:
   /// The most code points a name holds.
   static constexpr int MaxCodePoints = 32;
+  /// The name a newcomer has until they choose one (the game signs in with it); it is no
+  /// one's own, so it may not be chosen.
+  static constexpr std::string_view Newcomer = "Player";
   /// The most combining marks one base may carry.
   static constexpr int MaxMarksOnABase = 2;
   /// True when `name` is a valid name.

@@ -22,6 +22,7 @@ int ErrorReply::StatusOf(CoreError error) {
     case CoreError::BadRequest: return 400;
     case CoreError::Unauthorized: return 401;
     case CoreError::NotFound: return 404;
+    case CoreError::NameTaken: return 409;
     case CoreError::RateLimited: return 429;
     case CoreError::Unavailable: return 503;
     case CoreError::Internal: return 500;
@@ -34,6 +35,7 @@ std::string_view ErrorReply::CodeOf(CoreError error) {
     case CoreError::BadRequest: return "bad_request";
     case CoreError::Unauthorized: return "unauthorized";
     case CoreError::NotFound: return "not_found";
+    case CoreError::NameTaken: return "name_taken";
     case CoreError::RateLimited: return "rate_limited";
     case CoreError::Unavailable: return "unavailable";
     case CoreError::Internal: return "internal";

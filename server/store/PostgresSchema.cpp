@@ -26,6 +26,11 @@ CREATE TABLE IF NOT EXISTS bests(
   reached_at bigint NOT NULL,
   PRIMARY KEY(board, period, window_start, player_id));
 )sql",
+    R"sql(
+CREATE TABLE IF NOT EXISTS name_keys(
+  name_key text PRIMARY KEY,
+  player_id bigint NOT NULL UNIQUE REFERENCES players(id) ON DELETE CASCADE);
+)sql",
 };
 static_assert(std::size(Migrations) == PostgresSchema::Version);
 

@@ -21,7 +21,7 @@ namespace mtserver {
 class PostgresSchema {
  public:
   /// The newest schema version this build knows.
-  static constexpr int Version = 1;
+  static constexpr int Version = 2;
 
   /// Applies the migrations `connection`'s database lacks; a failure when one fails or the
   /// database was made by a newer build.

@@ -193,26 +193,71 @@ StoreResult<std::string> PostgresStore::DeviceSalt() {
   return salt;
 }
 
-StoreResult<DeviceSignIn> PostgresStore::SignInDevice(std::string_view deviceHash, std::string_view name) {
+StoreResult<DeviceSignIn> PostgresStore::SignInDevice(std::string_view deviceHash, std::string_view name,
+                                                      std::string_view nameKey, std::string_view nameIfTaken) {
   return WithSession<DeviceSignIn>("signing in a device", [&](PostgresSession& session) -> StoreResult<DeviceSignIn> {
-    pqxx::nontransaction work(session.Connection());
     const std::string find = Use(session, FindDevice);
     const pqxx::binarystring hash = Bytes(deviceHash);
-    // Most sign-ins are of players who exist: answered without a write.
-    pqxx::result found = work.exec_prepared(find, hash);
-    if (!found.empty()) return DeviceSignIn{found[0][0].as<PlayerId>(), found[0][1].as<std::string>(), false};
-    pqxx::result made = work.exec_prepared(
-Use(session, AddDevice), hash, std::string(name));
-    if (!made.empty()) return DeviceSignIn{made[0][0].as<PlayerId>(), std::string(name), true};
+    {
+      // Most sign-ins are of players who exist: answered without a write.
+      pqxx::nontransaction work(session.Connection());
+      pqxx::result found = work.exec_prepared(find, hash);
+      if (!found.empty()) return DeviceSignIn{found[0][0].as<PlayerId>(), found[0][1].as<std::string>(), false};
+      if (nameKey.empty()) {
+        pqxx::result made = work.exec_prepared(Use(session, AddDevice), hash, std::string(name));
+        if (!made.empty()) return DeviceSignIn{made[0][0].as<PlayerId>(), std::string(name), true};
+      }
+    }
+    if (!nameKey.empty()) {
+      // A new player with a name key: the player and its key in one transaction, or the name
+      // another holds swapped for `nameIfTaken`.
+      pqxx::work claim(session.Connection());
+      pqxx::result made = claim.exec_params(
+          "INSERT INTO players(device_hash, name) VALUES($1, $2) ON CONFLICT(device_hash) DO NOTHING RETURNING id", hash,
+          std::string(name));
+      if (!made.empty()) {
+        const PlayerId id = made[0][0].as<PlayerId>();
+        pqxx::result held = claim.exec_params(
+            "INSERT INTO name_keys(name_key, player_id) VALUES($1, $2) ON CONFLICT(name_key) DO NOTHING",
+            std::string(nameKey), id);
+        std::string given(name);
+        if (held.affected_rows() == 0) {
+          given = std::string(nameIfTaken);
+          claim.exec_params("UPDATE players SET name = $2 WHERE id = $1", id, given);
+        }
+        claim.commit();
+        return DeviceSignIn{id, given, true};
+      }
+    }
     // Another sign-in of the same device made the player a moment ago.
-    found = work.exec_prepared(find, hash);
+    pqxx::nontransaction work(session.Connection());
+    pqxx::result found = work.exec_prepared(find, hash);
     if (found.empty()) return Failed(StoreError::Internal, "a device vanished while signing in");
     return DeviceSignIn{found[0][0].as<PlayerId>(), found[0][1].as<std::string>(), false};
   });
 }
 
-StoreResult<Done> PostgresStore::Rename(PlayerId playerId, std::string_view name) {
+StoreResult<Done> PostgresStore::Rename(PlayerId playerId, std::string_view name, std::string_view nameKey) {
   return WithSession<Done>("renaming a player", [&](PostgresSession& session) -> StoreResult<Done> {
+    if (!nameKey.empty()) {
+      // The name and the key move together: the player's old key goes, the new one is taken
+      // unless someone else holds it (then the transaction is dropped and nothing changed).
+      pqxx::work work(session.Connection());
+      pqxx::result renamed = work.exec_params("UPDATE players SET name = $2 WHERE id = $1", playerId, std::string(name));
+      if (renamed.affected_rows() == 0) return Failed(StoreError::NotFound, "no player " + std::to_string(playerId));
+      pqxx::result holder = work.exec_params("SELECT player_id FROM name_keys WHERE name_key = $1 FOR UPDATE",
+                                             std::string(nameKey));
+      if (!holder.empty() && holder[0][0].as<PlayerId>() != playerId) {
+        return Failed(StoreError::Taken, "the name is held by another player");
+      }
+      work.exec_params("DELETE FROM name_keys WHERE player_id = $1", playerId);
+      pqxx::result held = work.exec_params(
+          "INSERT INTO name_keys(name_key, player_id) VALUES($1, $2) ON CONFLICT(name_key) DO NOTHING",
+          std::string(nameKey), playerId);
+      if (held.affected_rows() == 0) return Failed(StoreError::Taken, "the name is held by another player");
+      work.commit();
+      return Done{};
+    }
     pqxx::nontransaction work(session.Connection());
     pqxx::result renamed = work.exec_prepared(
 Use(session, RenamePlayer), playerId, std::string(name));

@@ -25,7 +25,32 @@ CREATE TABLE IF NOT EXISTS bests(
   score INTEGER NOT NULL,
   reached_at INTEGER NOT NULL,
   PRIMARY KEY(board, period, window_start, player_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS name_keys(
+  name_key TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL UNIQUE);
 )sql";
+
+// The player holding the name key `key`, or 0; nothing (and `failure` set) when it cannot be read.
+std::optional<PlayerId> KeyHolder(SqliteConnection& db, std::string_view key, std::optional<StoreFailure>& failure) {
+  SqliteStatement find = db.Prepare("SELECT player_id FROM name_keys WHERE name_key = ?1");
+  find.BindText(1, key);
+  const int rc = find.Step();
+  if (rc == SQLITE_ROW) return find.Int(0);
+  if (rc == SQLITE_DONE) return PlayerId{0};
+  failure = db.LastFailure("reading a name key");
+  return std::nullopt;
+}
+
+// Makes `key` the player's one name key.
+std::optional<StoreFailure> HoldKey(SqliteConnection& db, PlayerId player, std::string_view key) {
+  SqliteStatement drop = db.Prepare("DELETE FROM name_keys WHERE player_id = ?1");
+  drop.Bind(1, player);
+  if (drop.Step() != SQLITE_DONE) return db.LastFailure("letting a name key go");
+  SqliteStatement hold = db.Prepare("INSERT INTO name_keys(name_key, player_id) VALUES(?1, ?2)");
+  hold.BindText(1, key).Bind(2, player);
+  if (hold.Step() != SQLITE_DONE) return db.LastFailure("holding a name key");
+  return std::nullopt;
+}
 
 // Keeps the better of the stored best and the offered one, in one statement.
 constexpr const char* OfferBest =
@@ -159,7 +184,8 @@ std::optional<DeviceSignIn> SqliteStore::FindDevice(SqliteConnection& db, std::s
   return std::nullopt;
 }
 
-StoreResult<DeviceSignIn> SqliteStore::SignInDevice(std::string_view deviceHash, std::string_view name) {
+StoreResult<DeviceSignIn> SqliteStore::SignInDevice(std::string_view deviceHash, std::string_view name,
+                                                    std::string_view nameKey, std::string_view nameIfTaken) {
   // Most sign-ins are of players who exist: a reader answers those without a write.
   StoreFailure borrowFailure;
   if (auto reader = Borrow(borrowFailure)) {
@@ -177,25 +203,44 @@ StoreResult<DeviceSignIn> SqliteStore::SignInDevice(std::string_view deviceHash,
       return std::nullopt;
     }
     if (findFailure) return findFailure;
+    bool holds = !nameKey.empty();
+    if (holds) {
+      auto holder = KeyHolder(db, nameKey, findFailure);
+      if (!holder) return findFailure;
+      holds = *holder == 0;
+    }
+    const std::string_view given = holds || nameKey.empty() ? name : nameIfTaken;
     SqliteStatement insert = db.Prepare("INSERT INTO players(device_hash, name) VALUES(?1, ?2)");
-    insert.BindBlob(1, deviceHash).BindText(2, name);
+    insert.BindBlob(1, deviceHash).BindText(2, given);
     if (insert.Step() != SQLITE_DONE) return db.LastFailure("adding a player");
-    signIn = DeviceSignIn{sqlite3_last_insert_rowid(db.Handle()), std::string(name), true};
+    signIn = DeviceSignIn{sqlite3_last_insert_rowid(db.Handle()), std::string(given), true};
+    if (holds) return HoldKey(db, signIn.playerId, nameKey);
     return std::nullopt;
   });
   if (failure) return *failure;
   return signIn;
 }
 
-StoreResult<Done> SqliteStore::Rename(PlayerId playerId, std::string_view name) {
+StoreResult<Done> SqliteStore::Rename(PlayerId playerId, std::string_view name, std::string_view nameKey) {
   bool found = false;
+  bool taken = false;
   std::optional<StoreFailure> failure = writer.Run([&](SqliteConnection& db) -> std::optional<StoreFailure> {
     SqliteStatement update = db.Prepare("UPDATE players SET name = ?1 WHERE id = ?2");
     update.BindText(1, name).Bind(2, playerId);
     if (update.Step() != SQLITE_DONE) return db.LastFailure("renaming a player");
     found = db.Changes() > 0;
-    return std::nullopt;
+    if (!found || nameKey.empty()) return std::nullopt;
+    std::optional<StoreFailure> keyFailure;
+    auto holder = KeyHolder(db, nameKey, keyFailure);
+    if (!holder) return keyFailure;
+    if (*holder != 0 && *holder != playerId) {
+      // Undone with the job: the name stays as it was.
+      taken = true;
+      return StoreFailure{StoreError::Taken, "the name is held by another player"};
+    }
+    return HoldKey(db, playerId, nameKey);
   });
+  if (taken) return Failed(StoreError::Taken, "the name is held by another player");
   if (failure) return *failure;
   if (!found) return Failed(StoreError::NotFound, "no player " + std::to_string(playerId));
   return Done{};

@@ -33,8 +33,9 @@ class SqliteStore final : public Store {
   static std::unique_ptr<SqliteStore> Open(const std::string& path, StoreFailure& failure);
 
   StoreResult<std::string> DeviceSalt() override;
-  StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash, std::string_view name) override;
-  StoreResult<Done> Rename(PlayerId playerId, std::string_view name) override;
+  StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash, std::string_view name,
+                                         std::string_view nameKey = {}, std::string_view nameIfTaken = {}) override;
+  StoreResult<Done> Rename(PlayerId playerId, std::string_view name, std::string_view nameKey = {}) override;
   StoreResult<std::vector<PlayerName>> Names(std::span<const PlayerId> ids) override;
   StoreResult<std::vector<WindowBest>> SubmitBest(const ScoreSubmit& submit) override;
   StoreResult<std::uint64_t> ScanWindows(

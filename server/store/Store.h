@@ -43,12 +43,17 @@ class Store {
   virtual StoreResult<std::string> DeviceSalt() = 0;
 
   /// The player whose device hash is `deviceHash`; when there is none, a new player with
-  /// that hash and `name`. An existing player's name is left as it is.
-  virtual StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash,
-                                                 std::string_view name) = 0;
+  /// that hash and `name`. An existing player's name is left as it is. With a `nameKey` (the
+  /// name's folded form) the new player holds that key, so no one else may take a name that
+  /// looks the same; when another player holds it already, the new player is named
+  /// `nameIfTaken` instead and holds no key.
+  virtual StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash, std::string_view name,
+                                                 std::string_view nameKey = {}, std::string_view nameIfTaken = {}) = 0;
 
-  /// Sets the player's name. NotFound when there is no such player.
-  virtual StoreResult<Done> Rename(PlayerId playerId, std::string_view name) = 0;
+  /// Sets the player's name. With a `nameKey`, the player's key becomes that one in the same
+  /// change: Taken (and nothing changed) when another player holds it. NotFound when there is
+  /// no such player.
+  virtual StoreResult<Done> Rename(PlayerId playerId, std::string_view name, std::string_view nameKey = {}) = 0;
 
   /// The names of those of `ids` that exist, in the order of `ids`; unknown ids are left
   /// out and repeated ones appear once.

@@ -12,6 +12,8 @@ enum class StoreError {
   Unavailable,
   /// The store holds data it cannot read (a damaged file, an impossible value).
   Corrupt,
+  /// Another player holds the name the call asks for (its folded form).
+  Taken,
   /// Anything else; the detail goes to the log, never to a client.
   Internal,
 };

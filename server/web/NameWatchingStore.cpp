@@ -39,15 +39,16 @@ void NameWatchingStore::Warm(std::function<std::vector<PlayerId>()> nextIds) {
 
 StoreResult<std::string> NameWatchingStore::DeviceSalt() { return inner->DeviceSalt(); }
 
-StoreResult<DeviceSignIn> NameWatchingStore::SignInDevice(std::string_view deviceHash, std::string_view name) {
-  auto signIn = inner->SignInDevice(deviceHash, name);
+StoreResult<DeviceSignIn> NameWatchingStore::SignInDevice(std::string_view deviceHash, std::string_view name,
+                                                          std::string_view nameKey, std::string_view nameIfTaken) {
+  auto signIn = inner->SignInDevice(deviceHash, name, nameKey, nameIfTaken);
   if (signIn) cache.Put(signIn.Value().playerId, signIn.Value().name);
   return signIn;
 }
 
-StoreResult<Done> NameWatchingStore::Rename(PlayerId playerId, std::string_view name) {
+StoreResult<Done> NameWatchingStore::Rename(PlayerId playerId, std::string_view name, std::string_view nameKey) {
   std::lock_guard guard(renameLocks[static_cast<std::size_t>(playerId) % renameLocks.size()]);
-  auto renamed = inner->Rename(playerId, name);
+  auto renamed = inner->Rename(playerId, name, nameKey);
   if (renamed) cache.Put(playerId, name);
   return renamed;
 }

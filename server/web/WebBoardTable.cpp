@@ -33,9 +33,10 @@ void WebBoardTable::AppendRows(std::string& out, const WebPageFrame& frame, cons
     out += std::to_string(row.rank);
     out += "</td><td class=\"nm\"><a href=\"";
     frame.AppendLink(out, "/p/" + std::to_string(row.playerId));
-    out += "\">";
+    // Each name in its own direction: an Arabic or Hebrew name does not turn its row around.
+    out += "\"><bdi>";
     HtmlEscape::Append(out, row.name);
-    out += "</a></td><td class=\"sc\">";
+    out += "</bdi></a></td><td class=\"sc\">";
     frame.AppendNumber(out, row.score);
     if (i < runs.size() && runs[i]) AppendReplayFile(out, *runs[i], false);
     out += "</td></tr>\n";

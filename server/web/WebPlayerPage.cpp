@@ -43,9 +43,9 @@ void WebPlayerPage::Write(std::string_view idText, const WebPageFrame& frame, st
   frame.Open(out, name, "/p/" + std::to_string(*id));
   out += "<main id=\"player\" data-player=\"" + std::to_string(*id) + "\"><h1><span class=\"pc l";
   out += std::to_string(best ? WebPageFrame::PieceLevelOfRank(best->rank) : 0);
-  out += "\"></span> <span id=\"player-name\">";
+  out += "\"></span> <bdi id=\"player-name\">";
   HtmlEscape::Append(out, name);
-  out += "</span></h1>\n<dl class=\"facts\"><dt>";
+  out += "</bdi></h1>\n<dl class=\"facts\"><dt>";
   HtmlEscape::Append(out, frame.Word("WebBestText"));
   out += "</dt><dd id=\"best\">";
   if (best) {

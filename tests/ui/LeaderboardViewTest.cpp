@@ -321,5 +321,37 @@ TEST_F(OfflineLeaderboardViewTest, WithoutTheServiceTheViewShowsTheUnavailableTe
   EXPECT_FALSE(mt::Log::Contains(mt::LogLevel::Warning, "unavailable"));  // the view, not the log, says so
 }
 
+
+// Names at the edges of what a name may be, as the server lets them through.
+const std::vector<std::string> kEdgeNames = {
+    "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",  // 32 code points, the widest letters
+    "\xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4\x80 \xEB\xB0\x94\xEB\x8B\xA4",        // Korean
+    "\xD9\x86\xD8\xA7\xD8\xB5\xD8\xB1 \xD8\xA7\xD9\x84\xD8\xA8\xD8\xAD\xD8\xB1",  // Arabic
+    "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\x99\xD7\x9D",                      // Hebrew
+    "\xF0\x9F\x90\xB3\xF0\x9F\x8C\x8A\xF0\x9F\x90\x99",                       // emoji
+};
+
+class EdgeNameLeaderboardViewTest : public OnlineSession {
+ protected:
+  void BeforeLoad() override {
+    for (std::size_t i = 0; i < kEdgeNames.size(); ++i) {
+      server.Seed("edge" + std::to_string(i), kEdgeNames[i], 9000 - 100 * static_cast<long>(i));
+    }
+    OnlineSession::BeforeLoad();
+  }
+};
+
+TEST_F(EdgeNameLeaderboardViewTest, NamesOfEveryScriptAndFullLengthStandInTheirRowsAsSent) {
+  ASSERT_TRUE(RunUntil([&] { return service->IsLoggedIn(); }));
+  LeaderboardView& view = *mt::GameObject::FindObjectsOfType<LeaderboardView>().front();
+  service->ShowLeaderboardsUI();
+  ASSERT_TRUE(RunUntil([&] { return !view.isLoading(); }));
+  for (std::size_t i = 0; i < kEdgeNames.size(); ++i) {
+    EXPECT_EQ(view.topRows[i].name->text(), kEdgeNames[i]) << i;
+    EXPECT_EQ(view.topRows[i].rank->text(), std::to_string(i + 1)) << "each name in a label of its own";
+  }
+  Look("leaderboard-edge-names");
+}
+
 }  // namespace
 }  // namespace mergetide::testing

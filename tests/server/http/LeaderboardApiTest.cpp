@@ -412,5 +412,48 @@ TEST_F(LeaderboardApiTest, AnswersGoOutAsWrittenWhateverEncodingTheClientAccepts
   EXPECT_FALSE(submitted->has_header("Content-Encoding"));
 }
 
+
+TEST(NameTakenApiTest, NamesThatLookLikeOneSomeoneHoldsAre409AndRefusedNamesNeverReachTheBoard) {
+  TempDir dir;
+  TestServer server(dir.Path());
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  PlayerId annId = 0;
+  const std::string ann = api.TokenFor("ann-device", "Player", &annId);
+  ASSERT_EQ(api.Call("PUT", "/v1/players/me", R"({"name": "Ann Lee"})", ann).status, 200);
+  const std::string bob = api.TokenFor("bob-device", "Player");
+  struct Case {
+    const char* what;
+    std::string name;
+    int status;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"another case", "ann lee", 409, "name_taken"},
+      {"full width", "\xEF\xBC\xA1nn Lee", 409, "name_taken"},
+      {"a zero-width space inside", "Ann\xE2\x80\x8B Lee", 409, "name_taken"},
+      {"spaces around and inside", "  Ann   Lee ", 409, "name_taken"},
+      {"a byte-order mark before", "\xEF\xBB\xBF""Ann Lee", 409, "name_taken"},
+      {"every newcomer's name", "PLAYER", 409, "name_taken"},
+      {"a right-to-left override", "Ann \xE2\x80\xAE""eeL", 400, "bad_request"},
+      {"only spaces", "   ", 400, "bad_request"},
+      {"three marks on a letter", "Ann Le\xCC\x81\xCC\xA3\xCC\x88", 400, "bad_request"},
+      {"a name of its own", "Anne Lee", 200, ""},
+  };
+  for (const Case& c : cases) {
+    const ApiAnswer answer = api.Call("PUT", "/v1/players/me", json{{"name", c.name}}.dump(), bob);
+    EXPECT_EQ(answer.status, c.status) << c.what;
+    if (c.status != 200) {
+      EXPECT_EQ(answer.body["error"], c.error) << c.what;
+    }
+  }
+  // A newcomer signing in with a name someone holds starts as a newcomer.
+  const ApiAnswer copy = api.SignIn("copy-device", "ANN LEE");
+  ASSERT_EQ(copy.status, 200);
+  EXPECT_EQ(copy.body["name"], "Player");
+  const ApiAnswer named = api.Call("GET", "/v1/players?ids=" + std::to_string(annId));
+  EXPECT_EQ(named.body["players"][0]["name"], "Ann Lee");
+}
+
 }  // namespace
 }  // namespace mtserver

@@ -1,6 +1,7 @@
 // What only the PostgreSQL store does: its schema migrations, its pool when connections die,
 // its paged scan. The store contract itself is in StoreConformanceTest.cpp.
 
+#include "server/store/PostgresSchema.h"
 #include "server/store/PostgresStore.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(PostgresStoreTest, ServersStartingTogetherMigrateOnce) {
   for (const auto& store : stores) ASSERT_TRUE(store);
   EXPECT_EQ(scratch->Exec("SELECT convert_from(value, 'UTF8') FROM mergetide_meta WHERE key = 'schema_version'")[0][0]
                 .as<std::string>(),
-            "1");
+            std::to_string(PostgresSchema::Version));
   // And each works on the one schema.
   EXPECT_TRUE(stores[0]->SignInDevice("device", "A").Ok());
   EXPECT_EQ(stores[Servers - 1]->SignInDevice("device", "B").Value().name, "A");

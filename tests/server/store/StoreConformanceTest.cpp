@@ -116,6 +116,33 @@ TEST_P(StoreConformanceTest, OneDeviceIsOnePlayerWhoseNameStays) {
   EXPECT_NE(other.Value().playerId, first.Value().playerId);
 }
 
+TEST_P(StoreConformanceTest, ANameKeyIsHeldByOnePlayerAtATime) {
+  auto ann = store->SignInDevice(Hash(1), "Ann", "ann", "Player");
+  ASSERT_TRUE(ann.Ok());
+  EXPECT_EQ(ann.Value().name, "Ann");
+  // A newcomer asking for a name whose key is held gets the other name and holds nothing.
+  auto copy = store->SignInDevice(Hash(2), "ANN", "ann", "Player");
+  ASSERT_TRUE(copy.Ok());
+  EXPECT_TRUE(copy.Value().created);
+  EXPECT_EQ(copy.Value().name, "Player");
+  const PlayerId bob = copy.Value().playerId;
+
+  auto taken = store->Rename(bob, "ａｎｎ", "ann");
+  ASSERT_FALSE(taken);
+  EXPECT_EQ(taken.Failure().error, StoreError::Taken);
+  EXPECT_EQ(store->Names(std::vector<PlayerId>{bob}).Value().at(0).name, "Player") << "nothing changed";
+  ASSERT_TRUE(store->Rename(ann.Value().playerId, "ANN", "ann")) << "one's own key, written otherwise";
+  ASSERT_TRUE(store->Rename(bob, "Bob", "bob"));
+  // Ann lets "ann" go by taking another name; then it is anyone's.
+  ASSERT_TRUE(store->Rename(ann.Value().playerId, "Zed", "zed"));
+  ASSERT_TRUE(store->Rename(bob, "Ann", "ann"));
+  auto zed = store->Rename(ann.Value().playerId, "Bob", "bob");
+  ASSERT_TRUE(zed) << "Bob let \"bob\" go when he took \"ann\"";
+  auto back = store->Rename(ann.Value().playerId, "ann", "ann");
+  ASSERT_FALSE(back);
+  EXPECT_EQ(back.Failure().error, StoreError::Taken);
+}
+
 TEST_P(StoreConformanceTest, SignInsOfOneDeviceAtOnceMakeOnePlayer) {
   constexpr int Threads = 8;
   std::vector<PlayerId> ids(Threads);

@@ -154,9 +154,9 @@ TEST_F(WebPagesTest, ARenameShowsOnTheNextPageAndSearchFindsIt) {
   PlayerId id = 0;
   const std::string token = api.TokenFor("renamer", "Before", &id);
   ASSERT_EQ(api.Submit(token, 77).status, 200);
-  EXPECT_NE(Get("/")->body.find(">Before</a>"), std::string::npos);
+  EXPECT_NE(Get("/")->body.find("<bdi>Before</bdi></a>"), std::string::npos);
   ASSERT_EQ(api.Call("PUT", "/v1/players/me", R"({"name": "Zed Renamed"})", token).status, 200);
-  EXPECT_NE(Get("/")->body.find(">Zed Renamed</a>"), std::string::npos);
+  EXPECT_NE(Get("/")->body.find("<bdi>Zed Renamed</bdi></a>"), std::string::npos);
   auto found = Get("/search?q=zed");
   EXPECT_NE(found->body.find("/p/" + std::to_string(id)), std::string::npos);
   EXPECT_NE(Get("/search?q=nobody-like-this")->body.find("id=\"no-match\""), std::string::npos);
