@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "server/app/RankIndexRepair.h"
 #include "server/auth/SigningKeyFile.h"
 #include "server/config/DataDir.h"
 #include "server/config/VersionFile.h"
@@ -68,6 +69,9 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
     settings.address = *address;
     if (!address->keyPrefix.empty()) settings.keyPrefix = address->keyPrefix;
     settings.log = [&log](std::string_view line) { log.Line("redis: " + std::string(line)); };
+    settings.onLost = [repair = &app->repairing] {
+      if (RankIndexRepair* watching = repair->load()) watching->Lost();
+    };
     auto redis = RedisRankIndex::Open(std::move(settings), error);
     if (!redis) {
       error = "cannot reach Redis: " + error;
@@ -94,6 +98,10 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
     return nullptr;
   }
   if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
+  if (sharedIndex) {
+    app->repair = std::make_unique<RankIndexRepair>(*sharedIndex, *app->leaderboards, log);
+    app->repairing = app->repair.get();
+  }
   app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
   if (!app->StartRuns(config, error)) return nullptr;
   app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
@@ -201,6 +209,8 @@ ServerApp::~ServerApp() {
   // The HTTP side goes first, then the checks, then the rules, then the store, whose writer
   // commits what is left.
   http.reset();
+  repairing = nullptr;
+  repair.reset();
   if (pool) pool->Stop();
   pool.reset();
   runsApi.reset();
