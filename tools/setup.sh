@@ -15,6 +15,7 @@ packages=(
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server
+  nginx   # the load balancer of the deployment test
   libicu-dev   # the server's name rules: Unicode properties and normalization
   xvfb xauth
   strace   # the window test that checks the window start forks nothing
