@@ -13,6 +13,7 @@ packages=(
   libopenal-dev
   libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
+  libxxhash-dev   # the server's page tags and fingerprints
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server
   nginx   # the load balancer of the deployment test
@@ -30,6 +31,9 @@ packages=(
   xdotool imagemagick
   # the drawing benchmarks' reference rasterizer
   libpixman-1-dev
+  # the server benchmarks' floors: nginx serving the same bytes (started by the benchmark as
+  # a plain process on loopback), wrk to load both
+  nginx wrk
 )
 
 missing=()

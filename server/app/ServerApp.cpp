@@ -54,6 +54,9 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   }
   // Every name is kept in memory as it passes (web/NameWatchingStore.h), for the web pages.
   auto named = std::make_unique<NameWatchingStore>(std::move(app->store));
+  // The embedded store is this process's own (its data dir is held), so the names held in
+  // memory are the store's: the lists read them from there.
+  if (config.db.empty()) named->SoleWriter();
   app->names = named.get();
   app->store = std::move(named);
   auto salt = app->store->DeviceSalt();

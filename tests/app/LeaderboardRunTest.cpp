@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +12,8 @@
 
 #include "server/ServerProcess.h"
 #include "server/TempDir.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -45,10 +47,9 @@ class LeaderboardRunTest : public ::testing::Test {
   // trace in `name`.jsonl; returns the exit code. A run that hangs is ended after `limit` seconds.
   int Play(const std::string& name, const std::string& args, int limit = 280) const {
     std::string command = "cd '" + sandbox.Path() + "' && HOME='" + (sandbox / "home") + "' XDG_DATA_HOME='" +
-                          (sandbox / "xdg") + "' timeout -k 5 " + std::to_string(limit) + " " + MERGETIDE_BINARY + " --headless --autoplay " +
-                          args + " --trace " + name + ".jsonl --data-dir data-" + name + " > " + name +
-                          ".log 2>&1";
-    int status = std::system(command.c_str());
+                          (sandbox / "xdg") + "' exec " + MERGETIDE_BINARY + " --headless --autoplay " + args +
+                          " --trace " + name + ".jsonl --data-dir data-" + name + " > " + name + ".log 2>&1";
+    int status = mttest::RunCommand(command, std::chrono::seconds(limit));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // The trace lines of one event, in order.
@@ -120,8 +121,11 @@ TEST_F(LeaderboardRunTest, TwoPlayersSignInSubmitEveryGameOverAndTheLowerBestRan
   const long weakBest = Best(Events("weak", "end_panel_shown"));
   ASSERT_GT(strongBest, weakBest) << "pick seeds whose bests differ";
   // Alone on the board the first player is first; the second comes in below it.
-  EXPECT_EQ(Events("strong", "rank_shown").back()["rank"], 1);
-  EXPECT_EQ(Events("weak", "rank_shown").back()["rank"], 2);
+  for (const auto& [player, rank] : {std::pair{"strong", 1}, std::pair{"weak", 2}}) {
+    const std::vector<json> shown = Events(player, "rank_shown");
+    ASSERT_FALSE(shown.empty()) << player << " was never shown a rank";
+    EXPECT_EQ(shown.back()["rank"], rank) << player;
+  }
   json page = TopPage();
   ASSERT_TRUE(page.is_object()) << server->Log();
   ASSERT_EQ(page["entries"].size(), 2u);

@@ -29,6 +29,7 @@
 #include "ui/CanvasManager.h"
 #include "ui/FullScreenRect.h"
 #include "ui/PausePanel.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide::testing {
 namespace {

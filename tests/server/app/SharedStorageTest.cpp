@@ -17,6 +17,7 @@
 #include "server/core/ManualClock.h"
 #include "server/core/NameCache.h"
 #include "server/rank/RedisConnection.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 namespace {
