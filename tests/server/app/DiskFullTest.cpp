@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "server/app/ServerApp.h"
 #include "server/core/ManualClock.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 namespace {
