@@ -113,6 +113,7 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
   app->web->ShowReplays(*app->replayIds);
   app->gate->ServeWeb(*app->web);
+  if (!config.redis.empty() || !config.db.empty()) app->gate->ReadsGoElsewhere();
   if (!config.trustedProxies.empty()) app->gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
   HttpSettings http;
