@@ -26,7 +26,6 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # throwaway PostgreSQL and Redis instances for the storage tests
   postgresql redis-server
-  nginx   # the load balancer of the deployment test
   xvfb xauth
   strace   # the window test that checks the window start forks nothing
   # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14
@@ -39,7 +38,7 @@ test_packages=(
   # the drawing benchmarks' reference rasterizer
   libpixman-1-dev
   # the server benchmarks' floors: nginx serving the same bytes (started by the benchmark as
-  # a plain process on loopback), wrk to load both
+  # a plain process on loopback), wrk to load both; nginx is also the deployment test's balancer
   nginx wrk
 )
 
