@@ -38,7 +38,7 @@ test_packages=(
   # the drawing benchmarks' reference rasterizer
   libpixman-1-dev
   # the server benchmarks' floors: nginx serving the same bytes (started by the benchmark as
-  # a plain process on loopback), wrk to load both
+  # a plain process on loopback), wrk to load both; nginx is also the deployment test's balancer
   nginx wrk
 )
 

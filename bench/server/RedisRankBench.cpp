@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  index->MarkBuilt();  // as a server does once it has rebuilt it
   const WindowKey all{"WorldRecords", Period::All, 0};
 
   std::mt19937_64 random(1);

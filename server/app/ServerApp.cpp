@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "server/app/RankIndexRepair.h"
 #include "server/auth/SigningKeyFile.h"
 #include "server/config/AddressFile.h"
 #include "server/config/DataDir.h"
@@ -128,6 +129,9 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
     settings.address = *address;
     if (!address->keyPrefix.empty()) settings.keyPrefix = address->keyPrefix;
     settings.log = [&log = log](std::string_view line) { log.Line("redis: " + std::string(line)); };
+    settings.onLost = [repair = &repairing] {
+      if (RankIndexRepair* watching = repair->load()) watching->Lost();
+    };
     auto redis = RedisRankIndex::Open(std::move(settings), error);
     if (!redis) {
       error = "cannot reach Redis: " + error;
@@ -154,6 +158,10 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
     return false;
   }
   if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
+  if (sharedIndex) {
+    repair = std::make_unique<RankIndexRepair>(*sharedIndex, *leaderboards, log);
+    repairing = repair.get();
+  }
   api = std::make_unique<LeaderboardApi>(*leaderboards, versionPath);
   if (!StartRuns(config, error)) return false;
   gate = std::make_unique<Gate>(*api, *tokens, *limits, clock, BodyLimit);
@@ -267,6 +275,8 @@ ServerApp::~ServerApp() {
   // The HTTP side goes first, then the checks, then the rules, then the store, whose writer
   // commits what is left.
   http.reset();
+  repairing = nullptr;
+  repair.reset();
   if (pool) pool->Stop();
   pool.reset();
   runsApi.reset();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "server/app/RankIndexRepair.h"
 #include "server/auth/DeviceHasher.h"
 #include "server/auth/TokenSigner.h"
 #include "server/config/DataDirLock.h"
@@ -92,6 +93,9 @@ class ServerApp {
   std::unique_ptr<WebTexts> texts;
   NameWatchingStore* names = nullptr;
   std::unique_ptr<WebPages> web;
+  // the Redis index's watch (none on the memory index); `repairing` is what its onLost sees
+  std::unique_ptr<RankIndexRepair> repair;
+  std::atomic<RankIndexRepair*> repairing{nullptr};
   std::atomic<bool> serving{false};
   std::atomic<bool> stopAsked{false};
 };

@@ -22,6 +22,9 @@ CoreFailure FromStore(const StoreFailure& failure) {
     case StoreError::NotFound: return Fail(CoreError::NotFound, "no such player", failure.detail);
     case StoreError::Taken: return Fail(CoreError::NameTaken, "another player has a name that looks the same", failure.detail);
     case StoreError::Unavailable: return Fail(CoreError::Unavailable, "the leaderboard is busy; try again", failure.detail);
+    case StoreError::DiskFull:
+      return CoreFailure{CoreError::Unavailable, "the server's disk is full: nothing was saved; try again later", 30,
+                         failure.detail};
     case StoreError::Corrupt:
     case StoreError::Internal: break;
   }

@@ -12,6 +12,7 @@ void ErrorReply::Send(HttpResponse& response, int status, std::string_view code,
 
 void ErrorReply::Send(HttpResponse& response, const CoreFailure& failure) {
   Send(response, StatusOf(failure.error), CodeOf(failure.error), failure.message);
+  if (StatusOf(failure.error) >= 500) response.logDetail = failure.logDetail;
   if (failure.error == CoreError::RateLimited || failure.error == CoreError::Unavailable) {
     response.SetHeader("Retry-After", std::to_string(std::max<std::int64_t>(1, failure.retryAfter)));
   }

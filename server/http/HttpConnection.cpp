@@ -1,5 +1,6 @@
 #include "server/http/HttpConnection.h"
 
+#include <atomic>
 #include <chrono>
 
 #include <boost/asio/dispatch.hpp>
@@ -227,6 +228,7 @@ void HttpConnection::Write() {
     if (HttpHeaders::SameName(name, "Connection")) continue;  // the connection's own, below
     reply->insert(name, value);
   }
+  if (!answer.logDetail.empty()) LogTrouble();
   // The line is written as the answer goes out (a HEAD's size is the length it announces).
   sentBytes = Bodyless(answer.status) ? 0 : answer.body.size();
   if (settings.accessLog) LogLine();
@@ -273,6 +275,22 @@ void HttpConnection::Close() {
   beast::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
   stream.close();
+}
+
+void HttpConnection::LogTrouble() const {
+  // At most one line a second for the whole server, however many requests meet the trouble.
+  static std::atomic<std::int64_t> lastSecond{0};
+  static std::atomic<std::uint64_t> unsaid{0};
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::int64_t last = lastSecond.load();
+  if (now == last || !lastSecond.compare_exchange_strong(last, now)) {
+    ++unsaid;
+    return;
+  }
+  const std::uint64_t skipped = unsaid.exchange(0);
+  log.Line("error " + request.method + " " + request.path + " " + std::to_string(answer.status) + ": " +
+           answer.logDetail + (skipped > 0 ? " (and " + std::to_string(skipped) + " more since the last such line)" : ""));
 }
 
 void HttpConnection::LogLine() const {

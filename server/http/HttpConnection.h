@@ -61,6 +61,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void Linger();
   void Close();
   void LogLine() const;
+  void LogTrouble() const;
 
   boost::beast::tcp_stream stream;
   boost::beast::flat_buffer buffer;

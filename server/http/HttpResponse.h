@@ -16,6 +16,8 @@ struct HttpResponse {
   HttpHeaders headers;
   /// The body's bytes (a HEAD's answer sends only their length).
   std::string body;
+  /// What went wrong behind a 5xx, for the server's log only (never sent): a full disk's path.
+  std::string logDetail;
 
   /// Sets the header `name` to `value`, replacing any field of that name.
   void SetHeader(std::string_view name, std::string value) { headers.Set(name, std::move(value)); }

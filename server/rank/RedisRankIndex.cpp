@@ -29,7 +29,8 @@ const Script& ScriptOf(const char* source) {
   static const std::unordered_map<const char*, Script> scripts = [] {
     std::unordered_map<const char*, Script> made;
     for (const char* s : {redis_scripts::Offer, redis_scripts::OfferThenFind, redis_scripts::Find, redis_scripts::Page,
-                          redis_scripts::Around, redis_scripts::Swap, redis_scripts::Retain, redis_scripts::Top}) {
+                          redis_scripts::Around, redis_scripts::Swap, redis_scripts::Retain, redis_scripts::Top,
+                          redis_scripts::Count, redis_scripts::TopVersion, redis_scripts::Unlock}) {
       made.emplace(s, Script{s, Sha1Hex(s)});
     }
     return made;
@@ -167,6 +168,8 @@ std::string RedisRankIndex::VersionKey(const WindowKey& window) const {
   return settings.keyPrefix + "v:" + WindowId(window);
 }
 
+std::string RedisRankIndex::MarkKey() const { return settings.keyPrefix + "built"; }
+
 RedisReplyPtr RedisRankIndex::Run(const char* what, const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
   std::string error;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -187,7 +190,13 @@ RedisReplyPtr RedisRankIndex::Require(const char* what,
                                       const std::function<RedisReplyPtr(RedisConnection&)>& call) const {
   RedisReplyPtr reply = Run(what, call);
   if (!reply) throw RankIndexUnavailable(std::string("Redis is out of reach while ") + what);
-  if (IsError(reply)) throw RankIndexUnavailable(std::string("Redis refused ") + what + ": " + reply->str);
+  if (IsError(reply)) {
+    if (std::string_view(reply->str, reply->len).starts_with("LOST")) {
+      if (settings.onLost) settings.onLost();
+      throw RankIndexUnavailable("the rank index in Redis lost its data; it is being rebuilt from the store");
+    }
+    throw RankIndexUnavailable(std::string("Redis refused ") + what + ": " + reply->str);
+  }
   return reply;
 }
 
@@ -269,6 +278,7 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
                             {WindowId(window)}));
   }
   if (!ok) {
+    ++failedLoads;
     Report("loading " + WindowId(window) + " failed; the old entries stay");
     Run("dropping a failed load", [&](RedisConnection& connection) {
       return connection.Command({"DEL", rankingKey, playersKey});
@@ -278,14 +288,14 @@ void RedisRankIndex::Load(const WindowKey& window, std::vector<ScoreEntry> entri
 
 std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::OfferCall(const WindowKey& window,
                                                                                         const ScoreEntry& entry) const {
-  return {{RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows", VersionKey(window)},
+  return {{RankingKey(window), PlayersKey(window), settings.keyPrefix + "windows", VersionKey(window), MarkKey()},
           {WindowId(window), std::to_string(entry.playerId), ScoreOf(entry), MemberOf(entry),
            std::to_string(CachedTopDepth)}};
 }
 
 std::pair<std::vector<std::string>, std::vector<std::string>> RedisRankIndex::FindCall(const WindowKey& window,
                                                                                        PlayerId playerId) const {
-  return {{RankingKey(window), PlayersKey(window)}, {std::to_string(playerId)}};
+  return {{RankingKey(window), PlayersKey(window), MarkKey()}, {std::to_string(playerId)}};
 }
 
 void RedisRankIndex::Offer(const WindowKey& window, const ScoreEntry& entry) {
@@ -298,7 +308,7 @@ std::optional<RankedEntry> RedisRankIndex::OfferThenFind(std::span<const std::pa
   // One script for the whole submit: Redis runs one call instead of one per window.
   std::vector<std::string> keys{settings.keyPrefix + "windows", RankingKey(window), PlayersKey(window)};
   std::vector<std::string> arguments{std::to_string(CachedTopDepth), std::to_string(playerId)};
-  keys.reserve(3 + 3 * offers.size());
+  keys.reserve(4 + 3 * offers.size());
   arguments.reserve(2 + 4 * offers.size());
   for (const auto& [offerWindow, entry] : offers) {
     keys.push_back(RankingKey(offerWindow));
@@ -309,6 +319,7 @@ std::optional<RankedEntry> RedisRankIndex::OfferThenFind(std::span<const std::pa
     arguments.push_back(ScoreOf(entry));
     arguments.push_back(MemberOf(entry));
   }
+  keys.push_back(MarkKey());
   return RankedOf(RequireScript("offering entries", redis_scripts::OfferThenFind, keys, arguments));
 }
 
@@ -326,7 +337,7 @@ std::vector<RankedEntry> RedisRankIndex::Page(const WindowKey& window, const std
     arguments.push_back(ScoreOf(*after));
     arguments.push_back(MemberOf(*after));
   }
-  return RankedSlice(RequireScript("reading a page", redis_scripts::Page, {RankingKey(window)}, arguments).get());
+  return RankedSlice(RequireScript("reading a page", redis_scripts::Page, {RankingKey(window), MarkKey()}, arguments).get());
 }
 
 std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::size_t limit) const {
@@ -338,11 +349,10 @@ std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::s
     if (cached != tops.end()) known = cached->second.version;
   }
   if (known != "-") {
-    // A kept page costs Redis one GET of the version (no script): the page is current when
-    // the version still reads as the one it was read at.
-    RedisReplyPtr version = Require("reading the top version", [&](RedisConnection& connection) {
-      return connection.Command({"GET", VersionKey(window)});
-    });
+    // A kept page costs Redis a read of the version (a two-key script): the page is current
+    // when the version still reads as the one it was read at.
+    RedisReplyPtr version =
+        RequireScript("reading the top version", redis_scripts::TopVersion, {VersionKey(window), MarkKey()}, {});
     const std::string now = version->type == REDIS_REPLY_STRING ? std::string(version->str, version->len) : "0";
     if (now == known) {
       std::lock_guard guard(topsLock);
@@ -354,7 +364,8 @@ std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::s
   // says it is current; then the page is read whole.
   for (int attempt = 0; attempt < 2; ++attempt) {
     RedisReplyPtr reply = RequireScript("reading the top", redis_scripts::Top,
-                                        {RankingKey(window), VersionKey(window)}, {std::to_string(limit), known});
+                                        {RankingKey(window), VersionKey(window), MarkKey()},
+                                        {std::to_string(limit), known});
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements == 0 || reply->element[0]->type != REDIS_REPLY_STRING) {
       return {};
     }
@@ -376,14 +387,13 @@ std::vector<RankedEntry> RedisRankIndex::TopPage(const WindowKey& window, std::s
 
 std::vector<RankedEntry> RedisRankIndex::Around(const WindowKey& window, PlayerId playerId, std::size_t around) const {
   return RankedSlice(RequireScript("reading around a player", redis_scripts::Around,
-                                   {RankingKey(window), PlayersKey(window)},
+                                   {RankingKey(window), PlayersKey(window), MarkKey()},
                                    {std::to_string(playerId), std::to_string(std::min<std::size_t>(around, 1'000'000))})
                          .get());
 }
 
 std::uint64_t RedisRankIndex::Count(const WindowKey& window) const {
-  RedisReplyPtr reply = Require(
-      "counting entries", [&](RedisConnection& connection) { return connection.Command({"ZCARD", RankingKey(window)}); });
+  RedisReplyPtr reply = RequireScript("counting entries", redis_scripts::Count, {RankingKey(window), MarkKey()}, {});
   if (reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) return 0;
   return static_cast<std::uint64_t>(reply->integer);
 }
@@ -401,14 +411,29 @@ void RedisRankIndex::Retain(std::span<const WindowKey> live) {
 
 bool RedisRankIndex::Built() const {
   RedisReplyPtr reply = Run("looking for the rebuilt mark", [&](RedisConnection& connection) {
-    return connection.Command({"EXISTS", settings.keyPrefix + "built"});
+    return connection.Command({"EXISTS", MarkKey()});
   });
   return reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
 }
 
+std::optional<std::string> RedisRankIndex::TryLockRebuild(int seconds) {
+  const std::string token = RandomHex();
+  RedisReplyPtr reply = Run("taking the rebuild lock", [&](RedisConnection& connection) {
+    return connection.Command({"SET", settings.keyPrefix + "rebuilding", token, "NX", "EX", std::to_string(seconds)});
+  });
+  if (!reply || reply->type != REDIS_REPLY_STATUS) return std::nullopt;
+  return token;
+}
+
+void RedisRankIndex::UnlockRebuild(const std::string& token) {
+  const Script& unlock = ScriptOf(redis_scripts::Unlock);
+  RunScript("letting the rebuild lock go", unlock.source, unlock.sha1, {settings.keyPrefix + "rebuilding"}, {token});
+}
+
 void RedisRankIndex::MarkBuilt() {
   Run("marking the index rebuilt", [&](RedisConnection& connection) {
-    return connection.Command({"SET", settings.keyPrefix + "built", "1"});
+    // A fresh value each rebuild: top pages kept from before it never pass for current.
+    return connection.Command({"SET", MarkKey(), RandomHex()});
   });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <string_view>
@@ -23,7 +25,10 @@ namespace mtserver {
 ///   P h:W  hash: player id (decimal) → that player's member in P z:W.
 ///   P v:W  the version of the top CachedTopDepth entries of P z:W: raised by every change to them.
 ///   P windows  set of every W held, for Retain.
-///   P built    "1" once a server has rebuilt the index from the store (see Built).
+///   P rebuilding  the lock of a rebuild after a loss: the holder's random token, with an expiry.
+///   P built    the mark: a random value set each time a server has rebuilt the index from
+///              the store (see Built). Every read and offer checks it in the same script and
+///              fails while it is gone (Redis lost its data): RankIndexUnavailable, and onLost.
 /// Every change and every read that needs two steps is one Lua script, so each is atomic
 /// across processes: Offer keeps the better of two entries wherever they come from.
 ///
@@ -54,6 +59,8 @@ class RedisRankIndex final : public RankIndex {
     std::chrono::milliseconds timeout{2000};
     /// Where failures are reported (never with a password); standard error when empty.
     std::function<void(std::string_view)> log;
+    /// Called (on the caller's thread) each time a call finds the mark gone.
+    std::function<void()> onLost;
   };
 
   /// Connects once to check that Redis answers; nothing and the reason in `error` when not.
@@ -79,6 +86,14 @@ class RedisRankIndex final : public RankIndex {
   bool Built() const;
   /// Marks the index as rebuilt from the store (see Built); called after a whole rebuild.
   void MarkBuilt();
+  /// Takes the lock of a rebuild after a loss for `seconds` (P rebuilding), so one server of
+  /// several rebuilds; the holder's token, or nothing when another holds it or Redis is out of reach.
+  std::optional<std::string> TryLockRebuild(int seconds);
+  /// Lets the lock go, when `token` still holds it.
+  void UnlockRebuild(const std::string& token);
+  /// How many Loads failed (and kept the old entries) since the index opened: a rebuild
+  /// during which this rose is not whole.
+  std::uint64_t FailedLoads() const { return failedLoads; }
 
  private:
   explicit RedisRankIndex(Settings settings);
@@ -101,9 +116,11 @@ class RedisRankIndex final : public RankIndex {
   std::string RankingKey(const WindowKey& window) const;
   std::string PlayersKey(const WindowKey& window) const;
   std::string VersionKey(const WindowKey& window) const;
+  std::string MarkKey() const;
   // A page from the top through the cache (see Top pages above).
   std::vector<RankedEntry> TopPage(const WindowKey& window, std::size_t limit) const;
 
+  std::atomic<std::uint64_t> failedLoads{0};
   // A top page as last read, with the version of the top it was read at.
   struct CachedTop {
     std::string version;

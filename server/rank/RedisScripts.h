@@ -2,6 +2,9 @@
 
 // The Lua scripts the Redis rank index runs (rank/RedisRankIndex.h has the key layout).
 // Each runs atomically inside Redis, so every server process sees one order of changes.
+// Every script that reads or offers takes the rebuilt mark as its last key and refuses with
+// an error starting "LOST" when the mark is gone: Redis lost its data (FLUSHALL, a failover to
+// an empty replica), and an answer from what is left would be a wrong one.
 
 namespace mtserver::redis_scripts {
 
@@ -14,6 +17,12 @@ namespace mtserver::redis_scripts {
   "    if x ~= y then return x < y end\n"                  \
   "  end\n"                                                \
   "  return false\n"                                       \
+  "end\n"
+
+// The first step of every read and offer: the mark must be there.
+#define MT_REDIS_BUILT                                                      \
+  "if redis.call('EXISTS', KEYS[#KEYS]) == 0 then\n"                        \
+  "  return redis.error_reply('LOST the rank index lost its data')\n"       \
   "end\n"
 
 // {rank base, first position, member, score, member, score, ...} for up to `limit` entries
@@ -61,10 +70,10 @@ namespace mtserver::redis_scripts {
   "  return member, neg, true\n"                                                              \
   "end\n"
 
-/// KEYS: ranking, players, windows, top version. ARGV: window id, player id, -score, member,
-/// top depth. Keeps the offered entry when the player has none or it is better; 1 when it was
-/// kept. An entry kept within the top `depth` positions changes the top: its version goes up.
-inline constexpr const char* Offer = MT_REDIS_BEFORE MT_REDIS_OFFER R"lua(
+/// KEYS: ranking, players, windows, top version, mark. ARGV: window id, player id, -score,
+/// member, top depth. Keeps the offered entry when the player has none or it is better; 1 when
+/// it was kept. An entry kept within the top `depth` positions changes the top: its version goes up.
+inline constexpr const char* Offer = MT_REDIS_BUILT MT_REDIS_BEFORE MT_REDIS_OFFER R"lua(
 local _, _, kept = offer(KEYS[3], KEYS[1], KEYS[2], KEYS[4], ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5]))
 if kept then return 1 end
 return 0
@@ -72,12 +81,13 @@ return 0
 
 /// What a submit does to the index, in one script: offers, then a find.
 /// KEYS: windows, the found window's ranking and players, then per offer its ranking, players
-/// and top version. ARGV: top depth, the found player's id, then per offer window id, player
-/// id, -score, member. Returns what Find returns, for the found window, after every offer.
-inline constexpr const char* OfferThenFind = MT_REDIS_BEFORE MT_REDIS_OFFER R"lua(
+/// and top version, then the mark. ARGV: top depth, the found player's id, then per offer
+/// window id, player id, -score, member. Returns what Find returns, for the found window,
+/// after every offer.
+inline constexpr const char* OfferThenFind = MT_REDIS_BUILT MT_REDIS_BEFORE MT_REDIS_OFFER R"lua(
 local depth = tonumber(ARGV[1])
 local found, foundScore
-local offers = (#KEYS - 3) / 3
+local offers = (#KEYS - 4) / 3
 for i = 0, offers - 1 do
   local z, a = KEYS[4 + 3 * i], 3 + 4 * i
   local member, score = offer(KEYS[1], z, KEYS[5 + 3 * i], KEYS[6 + 3 * i], ARGV[a], ARGV[a + 1], ARGV[a + 2],
@@ -93,18 +103,20 @@ end
 return {found, foundScore, redis.call('ZCOUNT', KEYS[2], '-inf', '(' .. foundScore)}
 )lua";
 
-/// KEYS: ranking, top version. ARGV: limit, the version the caller holds. {version} when the
-/// top has not changed since that version, else {version, slice of the top}.
-inline constexpr const char* Top = MT_REDIS_SLICE R"lua(
-local version = redis.call('GET', KEYS[2]) or '0'
+/// KEYS: ranking, top version, mark. ARGV: limit, the version the caller holds. {version}
+/// when the top has not changed since that version, else {version, slice of the top}. The
+/// version is "MARK:N": a rebuild after a loss sets a new mark, so a page kept from before
+/// never passes for current.
+inline constexpr const char* Top = MT_REDIS_BUILT MT_REDIS_SLICE R"lua(
+local version = redis.call('GET', KEYS[3]) .. ':' .. (redis.call('GET', KEYS[2]) or '0')
 if version == ARGV[2] then return {version} end
 local out = slice(KEYS[1], 0, tonumber(ARGV[1]))
 table.insert(out, 1, version)
 return out
 )lua";
 
-/// KEYS: ranking, players. ARGV: player id. {member, score, strictly higher} or nil.
-inline constexpr const char* Find = R"lua(
+/// KEYS: ranking, players, mark. ARGV: player id. {member, score, strictly higher} or nil.
+inline constexpr const char* Find = MT_REDIS_BUILT R"lua(
 local member = redis.call('HGET', KEYS[2], ARGV[1])
 if not member then return false end
 local score = redis.call('ZSCORE', KEYS[1], member)
@@ -112,9 +124,9 @@ if not score then return false end
 return {member, score, redis.call('ZCOUNT', KEYS[1], '-inf', '(' .. score)}
 )lua";
 
-/// KEYS: ranking. ARGV: limit[, -score, member of the cursor]. A slice from just after the
-/// cursor (found by binary search among the entries of the cursor's score) or the top.
-inline constexpr const char* Page = MT_REDIS_BEFORE MT_REDIS_SLICE R"lua(
+/// KEYS: ranking, mark. ARGV: limit[, -score, member of the cursor]. A slice from just after
+/// the cursor (found by binary search among the entries of the cursor's score) or the top.
+inline constexpr const char* Page = MT_REDIS_BUILT MT_REDIS_BEFORE MT_REDIS_SLICE R"lua(
 local first = 0
 if ARGV[2] then
   local lo = redis.call('ZCOUNT', KEYS[1], '-inf', '(' .. ARGV[2])
@@ -129,8 +141,8 @@ end
 return slice(KEYS[1], first, tonumber(ARGV[1]))
 )lua";
 
-/// KEYS: ranking, players. ARGV: player id, around. The slice around the player, or {}.
-inline constexpr const char* Around = MT_REDIS_SLICE R"lua(
+/// KEYS: ranking, players, mark. ARGV: player id, around. The slice around the player, or {}.
+inline constexpr const char* Around = MT_REDIS_BUILT MT_REDIS_SLICE R"lua(
 local member = redis.call('HGET', KEYS[2], ARGV[1])
 if not member then return {} end
 local position = redis.call('ZRANK', KEYS[1], member)
@@ -138,6 +150,23 @@ if not position then return {} end
 local around = tonumber(ARGV[2])
 local first = math.max(0, position - around)
 return slice(KEYS[1], first, position + around - first + 1)
+)lua";
+
+/// KEYS: ranking, mark. The entries the window holds.
+inline constexpr const char* Count = MT_REDIS_BUILT R"lua(
+return redis.call('ZCARD', KEYS[1])
+)lua";
+
+/// KEYS: top version, mark. The top's version as Top gives it ("MARK:N"), for a page kept in
+/// a process to be checked without a read of the page.
+inline constexpr const char* TopVersion = MT_REDIS_BUILT R"lua(
+return redis.call('GET', KEYS[2]) .. ':' .. (redis.call('GET', KEYS[1]) or '0')
+)lua";
+
+/// KEYS: the rebuild lock. ARGV: the holder's token. Lets the lock go when that holder has it.
+inline constexpr const char* Unlock = R"lua(
+if redis.call('GET', KEYS[1]) == ARGV[1] then return redis.call('DEL', KEYS[1]) end
+return 0
 )lua";
 
 /// KEYS: loaded ranking, loaded players, ranking, players, windows, top version. ARGV: window
@@ -189,6 +218,7 @@ end
 return dropped
 )lua";
 
+#undef MT_REDIS_BUILT
 #undef MT_REDIS_BEFORE
 #undef MT_REDIS_SLICE
 #undef MT_REDIS_OFFER

@@ -41,7 +41,10 @@ void BadRequest(HttpResponse& response, std::string_view message) {
 }
 
 void StoreTrouble(HttpResponse& response, const StoreFailure& failure) {
-  if (failure.error == StoreError::Unavailable) {
+  if (failure.error == StoreError::DiskFull) {
+    ErrorReply::Send(response, CoreFailure{CoreError::Unavailable, "the server's disk is full: nothing was saved; try again later",
+                                           30, failure.detail});
+  } else if (failure.error == StoreError::Unavailable) {
     ErrorReply::Send(response, 503, "unavailable", "the leaderboard is busy; try again");
   } else {
     ErrorReply::Send(response, 500, "internal", "internal error");

@@ -82,6 +82,7 @@ std::string WindowName(const WindowKey& window) {
 // (connection, resources, shutdown, serialization) are Unavailable; the rest Internal.
 StoreError ErrorOf(const pqxx::sql_error& error) {
   const std::string& state = error.sqlstate();
+  if (state == "53100") return StoreError::DiskFull;
   if (state.rfind("08", 0) == 0 || state.rfind("53", 0) == 0 || state.rfind("57", 0) == 0 ||
       state == "40001" || state == "40P01") {
     return StoreError::Unavailable;

@@ -9,10 +9,10 @@ StoreError StoreErrorOf(int sqliteCode) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT: return StoreError::Corrupt;
+    case SQLITE_FULL: return StoreError::DiskFull;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_IOERR:
-    case SQLITE_FULL:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM: return StoreError::Unavailable;
@@ -88,7 +88,13 @@ bool SqliteConnection::RunKept(const std::string& sql) { return Prepare(sql).Ste
 StoreFailure SqliteConnection::LastFailure(const std::string& what) const {
   const int code = db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
   std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-  return StoreFailure{StoreErrorOf(code), what + ": " + message + " (sqlite " + std::to_string(code) + ")"};
+  std::string detail = what + ": " + message + " (sqlite " + std::to_string(code) + ")";
+  // Which file, for the operator who must make room or mend it.
+  const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+  if (file != nullptr && *file != '\0' && ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR)) {
+    detail += " in " + std::string(file);
+  }
+  return StoreFailure{StoreErrorOf(code), std::move(detail)};
 }
 
 int SqliteConnection::Changes() const { return sqlite3_changes(db); }

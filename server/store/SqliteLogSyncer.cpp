@@ -73,7 +73,8 @@ std::optional<StoreFailure> SqliteLogSyncer::Sync() {
     }
   }
   if (::fdatasync(logFile) != 0) {
-    return StoreFailure{StoreError::Unavailable, "syncing " + logPath + ": " + std::strerror(errno)};
+    return StoreFailure{errno == ENOSPC ? StoreError::DiskFull : StoreError::Unavailable,
+                        "syncing " + logPath + ": " + std::strerror(errno)};
   }
   return std::nullopt;
 }

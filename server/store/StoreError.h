@@ -10,6 +10,8 @@ enum class StoreError {
   NotFound,
   /// The store cannot be reached or is too busy; the call changed nothing and may be retried.
   Unavailable,
+  /// The disk under the store is full: nothing was written; the detail names the file.
+  DiskFull,
   /// The store holds data it cannot read (a damaged file, an impossible value).
   Corrupt,
   /// Another player holds the name the call asks for (its folded form).

@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -248,6 +249,90 @@ TEST(RedisOutage, AnswersNeedingRanksAre503WithRetryAfterWhileTheStoreStillAnswe
     EXPECT_TRUE(body["message"].is_string()) << c.path;
   }
   EXPECT_FALSE(server.SignIn("bob", "Bob").empty()) << "sign-in needs no ranks";
+}
+
+}  // namespace
+}  // namespace mtserver
+
+namespace mtserver {
+namespace {
+
+// Redis emptied under two running servers while players submit and read (FLUSHALL, or a
+// failover to an empty replica): no answer shows a board with rows missing, the servers
+// rebuild the index from the store by themselves, and every acknowledged submit is ranked.
+TEST_F(SharedStorageTest, RedisLosingItsDataMidLoadIs503UntilRebuiltAndKeepsEveryAcknowledgedSubmit) {
+  auto first = Start();
+  auto second = Start();
+  ASSERT_TRUE(first->app && second->app);
+  constexpr int Players = 12;
+  std::vector<std::string> tokens;
+  std::map<std::int64_t, std::int64_t> acknowledged;  // player id -> best acknowledged
+  for (int i = 0; i < Players; ++i) {
+    auto [status, body] = first->Call("POST", "/v1/auth/device",
+                                      {{"device_secret", "device-secret-p" + std::to_string(i) + std::string(24, 'x')},
+                                       {"name", "P" + std::to_string(i)}});
+    ASSERT_EQ(status, 200);
+    tokens.push_back(body["token"]);
+    ASSERT_EQ(first->Call("POST", "/v1/leaderboards/WorldRecords/scores", {{"score", 100 + i}}, tokens[i]).first, 200);
+    acknowledged[body["player_id"].get<std::int64_t>()] = 100 + i;
+  }
+  std::map<std::int64_t, std::size_t> playerOf;  // player id -> token index
+  {
+    std::size_t i = 0;
+    for (const auto& [id, best] : acknowledged) playerOf[id] = i++;
+  }
+  // The rows a whole board shows: every acknowledged best, at least.
+  const auto whole = [&](const nlohmann::json& top) {
+    std::map<std::int64_t, std::int64_t> shown;
+    for (const auto& row : top["entries"]) shown[row["player_id"].get<std::int64_t>()] = row["score"].get<std::int64_t>();
+    for (const auto& [id, best] : acknowledged) {
+      if (!shown.count(id) || shown[id] < best) return false;
+    }
+    return true;
+  };
+
+  int unavailable = 0;
+  int wrong = 0;
+  for (int round = 0; round < 120; ++round) {
+    if (round == 30) EmptyRedis();
+    SharedServer& server = round % 2 == 0 ? *first : *second;
+    // A submit: acknowledged (200) or refused as unavailable (503), nothing else.
+    const std::int64_t id = std::next(acknowledged.begin(), round % Players)->first;
+    const std::int64_t score = 1000 + round;
+    httplib::Client client("127.0.0.1", server.app->Port());
+    client.set_read_timeout(10, 0);
+    auto submitted = client.Post("/v1/leaderboards/WorldRecords/scores",
+                                 {{"Authorization", "Bearer " + tokens[playerOf[id]]}},
+                                 nlohmann::json{{"score", score}}.dump(), "application/json");
+    ASSERT_TRUE(submitted);
+    if (submitted->status == 200) {
+      acknowledged[id] = std::max(acknowledged[id], score);
+    } else {
+      ASSERT_EQ(submitted->status, 503) << submitted->body;
+      EXPECT_TRUE(submitted->has_header("Retry-After"));
+    }
+    auto top = client.Get("/v1/leaderboards/WorldRecords?limit=100");
+    ASSERT_TRUE(top);
+    if (top->status == 503) {
+      ++unavailable;
+      EXPECT_TRUE(top->has_header("Retry-After"));
+      EXPECT_EQ(nlohmann::json::parse(top->body)["error"], "unavailable");
+      continue;
+    }
+    ASSERT_EQ(top->status, 200) << top->body;
+    if (!whole(nlohmann::json::parse(top->body))) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "a 200 showed a board without an acknowledged submit";
+  // Whole again by itself, on both servers, within a bounded wait.
+  bool rebuilt = false;
+  for (int attempt = 0; attempt < 150 && !rebuilt; ++attempt) {
+    auto [firstStatus, firstTop] = first->Call("GET", "/v1/leaderboards/WorldRecords?limit=100");
+    auto [secondStatus, secondTop] = second->Call("GET", "/v1/leaderboards/WorldRecords?limit=100");
+    rebuilt = firstStatus == 200 && secondStatus == 200 && whole(firstTop) && whole(secondTop);
+    if (!rebuilt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(rebuilt);
+  RecordProperty("unavailable_reads", unavailable);
 }
 
 }  // namespace

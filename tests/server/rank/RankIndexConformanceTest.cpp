@@ -75,6 +75,7 @@ class RankIndexConformanceTest : public ::testing::TestWithParam<std::string> {
     settings.connections = 8;
     auto made = RedisRankIndex::Open(settings, error);
     EXPECT_TRUE(made) << error;
+    if (made) made->MarkBuilt();  // as a server does once it has rebuilt it
     return made;
   }
 

@@ -43,7 +43,16 @@ class RedisRankIndexTest : public ::testing::Test {
     std::string error;
     auto index = RedisRankIndex::Open(settings, error);
     EXPECT_TRUE(index) << error;
+    if (index) index->MarkBuilt();  // as a server does once it has rebuilt it
     return index;
+  }
+
+  // What FLUSHALL does to this test's keys (the Redis is shared with other tests): all gone.
+  void Forget() {
+    RedisConnection admin(address, std::chrono::milliseconds(2000));
+    ASSERT_TRUE(admin.Command({"EVAL", "for _, k in ipairs(redis.call('KEYS', ARGV[1])) do redis.call('DEL', k) end return 1",
+                               "0", prefix + "*"}))
+        << admin.Error();
   }
 
   RedisAddress address;
@@ -63,10 +72,52 @@ TEST_F(RedisRankIndexTest, ServersSharingRedisSeeOneRanking) {
 }
 
 TEST_F(RedisRankIndexTest, ARebuildIsMarkedForEveryServer) {
-  first->Offer(All, {1, 300, 10});
-  EXPECT_FALSE(second->Built()) << "offers alone do not make a whole index";
+  Forget();
+  EXPECT_FALSE(second->Built());
+  first->Load(All, {{1, 300, 10}});
+  EXPECT_FALSE(second->Built()) << "a window loaded is not a whole index";
   first->MarkBuilt();
   EXPECT_TRUE(second->Built());
+}
+
+TEST_F(RedisRankIndexTest, OnceItsDataIsLostEveryReadAndOfferFailsUntilItIsRebuilt) {
+  int lost = 0;
+  RedisRankIndex::Settings settings;
+  settings.address = address;
+  settings.keyPrefix = prefix;
+  settings.log = [](std::string_view) {};
+  settings.onLost = [&lost] { ++lost; };
+  std::string error;
+  auto watched = RedisRankIndex::Open(settings, error);
+  ASSERT_TRUE(watched) << error;
+  watched->Load(All, {{1, 300, 10}, {2, 200, 20}});
+  // A top page kept in this process, at the version the load gave the window.
+  ASSERT_EQ(watched->Page(All, std::nullopt, 10).size(), 2u);
+
+  Forget();
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"Offer", [&] { watched->Offer(All, ScoreEntry{3, 60, 11}); }},
+      {"OfferThenFind", [&] {
+         const std::pair<WindowKey, ScoreEntry> offers[] = {{All, {3, 60, 11}}};
+         watched->OfferThenFind(offers, All, 3);
+       }},
+      {"Find", [&] { watched->Find(All, 1); }},
+      {"top Page", [&] { watched->Page(All, std::nullopt, 10); }},
+      {"Page after a cursor", [&] { watched->Page(All, ScoreEntry{1, 300, 10}, 10); }},
+      {"Around", [&] { watched->Around(All, 1, 2); }},
+      {"Count", [&] { watched->Count(All); }},
+  };
+  for (const auto& [name, call] : calls) EXPECT_THROW(call(), RankIndexUnavailable) << name << ": no answer from what is left";
+  EXPECT_EQ(lost, 7);
+
+  // Rebuilt with other rows: the load gives the window the same version number as before the
+  // loss, and still the page kept from before is not taken for current.
+  watched->Load(All, {{4, 900, 1}});
+  watched->MarkBuilt();
+  const std::vector<RankedEntry> top = watched->Page(All, std::nullopt, 10);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0].entry.playerId, 4);
+  EXPECT_EQ(second->Find(All, 4), (RankedEntry{1, {4, 900, 1}}));
 }
 
 TEST_F(RedisRankIndexTest, RetainKeepsADayAServerWithAClockAheadHasOpened) {
@@ -165,6 +216,7 @@ TEST(RedisRankIndexOutage, CallsThatNeedRedisThrowOnceItIsGoneAndTheRestKeepQuie
   settings.log = [](std::string_view) {};
   auto index = RedisRankIndex::Open(settings, error);
   ASSERT_TRUE(index) << error;
+  index->MarkBuilt();  // as a server does once it has rebuilt it
   index->Offer(All, ScoreEntry{1, 50, 10});
   ASSERT_TRUE(index->Find(All, 1));
 
