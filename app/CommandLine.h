@@ -23,7 +23,7 @@ struct CommandLine {
   bool headless = false;
   /// --autoplay: the bot plays.
   bool autoplay = false;
-  /// --seed: the seed of every random draw (the run uses 1 without it).
+  /// --seed: the seed of every random draw (without it each session draws a fresh seed).
   std::optional<std::uint64_t> seed;
   /// --frames: stop after this many frames.
   std::optional<std::int64_t> frames;

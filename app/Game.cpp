@@ -12,6 +12,7 @@
 #include "app/AutoplayBot.h"
 #include "app/ExitCode.h"
 #include "app/GameScenes.h"
+#include "app/LaunchSeed.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
@@ -195,7 +196,8 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
 
   mt::ApplicationConfig config;
   config.assetDir = assets;
-  config.seed = line.seed.value_or(1);
+  // Without --seed every session (a launch, or the title after a watched replay) draws afresh.
+  config.seed = LaunchSeed::Choose(line.seed);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
   config.serverUrl = line.serverUrl;

@@ -1,21 +1,19 @@
 #include "server/http/ErrorReply.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 namespace mtserver {
 
-void ErrorReply::Send(httplib::Response& response, int status, std::string_view code, std::string_view message) {
+void ErrorReply::Send(HttpResponse& response, int status, std::string_view code, std::string_view message) {
   response.status = status;
   const nlohmann::json body = {{"error", code}, {"message", message}};
-  response.set_content(body.dump(), "application/json");
+  response.SetContent(body.dump(), "application/json");
 }
 
-void ErrorReply::Send(httplib::Response& response, const CoreFailure& failure) {
+void ErrorReply::Send(HttpResponse& response, const CoreFailure& failure) {
   Send(response, StatusOf(failure.error), CodeOf(failure.error), failure.message);
   if (failure.error == CoreError::RateLimited || failure.error == CoreError::Unavailable) {
-    response.set_header("Retry-After", std::to_string(std::max<std::int64_t>(1, failure.retryAfter)));
+    response.SetHeader("Retry-After", std::to_string(std::max<std::int64_t>(1, failure.retryAfter)));
   }
 }
 

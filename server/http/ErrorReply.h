@@ -3,10 +3,7 @@
 #include <string_view>
 
 #include "server/core/CoreFailure.h"
-
-namespace httplib {
-struct Response;
-}
+#include "server/http/HttpResponse.h"
 
 namespace mtserver {
 
@@ -15,14 +12,14 @@ namespace mtserver {
 class ErrorReply {
  public:
   /// Answers `status` with `code` and `message`.
-  static void Send(httplib::Response& response, int status, std::string_view code, std::string_view message);
+  static void Send(HttpResponse& response, int status, std::string_view code, std::string_view message);
   /// Answers a leaderboard failure with its status and code.
-  static void Send(httplib::Response& response, const CoreFailure& failure);
+  static void Send(HttpResponse& response, const CoreFailure& failure);
   /// The status of each kind of failure.
   static int StatusOf(CoreError error);
   /// The error code of each kind of failure ("bad_request", "unauthorized", ...).
   static std::string_view CodeOf(CoreError error);
-  /// The code for a status httplib answered by itself (a malformed request line, a body over
+  /// The code for a status the transport answered by itself (a malformed request line, a body over
   /// the limit): "bad_request", "payload_too_large", ...
   static std::string_view CodeOfStatus(int status);
 };

@@ -11,17 +11,8 @@
 namespace mtserver {
 namespace {
 
-using HandlerResponse = httplib::Server::HandlerResponse;
-
-bool ExpectsBody(const std::string& method) {
-  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
-}
-
 // The bearer token of the Authorization header, empty when there is none.
-std::string_view BearerToken(const httplib::Request& request) {
-  auto found = request.headers.find("Authorization");
-  if (found == request.headers.end()) return {};
-  std::string_view value = found->second;
+std::string_view BearerToken(const std::string& value) {
   constexpr std::string_view Scheme = "Bearer ";
   if (value.size() <= Scheme.size()) return {};
   for (std::size_t i = 0; i < Scheme.size(); ++i) {
@@ -29,10 +20,10 @@ std::string_view BearerToken(const httplib::Request& request) {
       return {};
     }
   }
-  return value.substr(Scheme.size());
+  return std::string_view(value).substr(Scheme.size());
 }
 
-void RateLimited(httplib::Response& response, std::int64_t seconds) {
+void RateLimited(HttpResponse& response, std::int64_t seconds) {
   ErrorReply::Send(response, CoreFailure{CoreError::RateLimited, "too many requests; try again later", seconds, {}});
 }
 
@@ -42,76 +33,71 @@ Gate::Gate(LeaderboardApi& api, const TokenSigner& tokens, const AbuseLimits& li
            std::size_t bodyLimit)
     : api(api), tokens(tokens), limits(limits), clock(clock), bodyLimit(bodyLimit) {}
 
-HandlerResponse Gate::PreRoute(const httplib::Request& request, httplib::Response& response) {
-  // httplib would pack a JSON answer with brotli at its slowest setting when the client
-  // accepts it: about 22 ms of CPU for a 100-row page the server writes in well under one,
-  // to save a few KB the game never asks to save (it sends no Accept-Encoding). So every
-  // answer goes out as written. The request is httplib's own object, handed over as const.
-  const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+bool Gate::ExpectsBody(std::string_view method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
+}
+
+bool Gate::BeforeBody(HttpRequest& request, HttpResponse& response) {
   // Behind a trusted proxy the client is the one it names; from then on (limits, sign-in, the
   // access log) the request's address is the client's.
-  if (proxied) {
-    std::vector<std::string> forwardedFor;
-    const std::size_t count = request.get_header_value_count("X-Forwarded-For");
-    for (std::size_t i = 0; i < count; ++i) forwardedFor.push_back(request.get_header_value("X-Forwarded-For", i));
-    const_cast<httplib::Request&>(request).remote_addr = clients.Of(request.remote_addr, forwardedFor);
-  }
+  request.clientAddress =
+      proxied ? clients.Of(request.peerAddress, request.headers.All("X-Forwarded-For")) : request.peerAddress;
   // 1. Size.
   if (ExpectsBody(request.method)) {
-    if (request.has_header("Transfer-Encoding") || !request.has_header("Content-Length")) {
+    if (request.HasHeader("Transfer-Encoding") || !request.HasHeader("Content-Length")) {
       ErrorReply::Send(response, 411, "length_required", "a body needs a Content-Length");
       // The unread body would be taken for the next request: the client is told to close.
-      response.set_header("Connection", "close");
-      return HandlerResponse::Handled;
+      response.SetHeader("Connection", "close");
+      return false;
     }
-    const std::string& text = request.get_header_value("Content-Length");
+    const std::string text = request.Header("Content-Length");
     std::uint64_t length = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
       ErrorReply::Send(response, 400, "bad_request", "Content-Length is not a number");
-      response.set_header("Connection", "close");
-      return HandlerResponse::Handled;
+      response.SetHeader("Connection", "close");
+      return false;
     }
-    // Over the limit, httplib skips the body and answers 413 (HttpServer sets the same
-    // limit); within it, httplib reads the body and the gate goes on in AfterBody. Either
-    // way the connection stays in step for its next request.
-    return HandlerResponse::Unhandled;
+    // Over the limit, the transport skips the body and answers 413 (HttpServer sets the same
+    // limit); within it, the body is read and the gate goes on in Answer. Either way the
+    // connection stays in step for its next request.
+    return true;
   }
-  // httplib reads no body for these methods: one sent anyway would be taken for the next request.
-  if (request.has_header("Transfer-Encoding") ||
-      (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0")) {
+  // No body is read for these methods: one sent anyway would be taken for the next request.
+  if (request.HasHeader("Transfer-Encoding") ||
+      (request.HasHeader("Content-Length") && request.Header("Content-Length") != "0")) {
     ErrorReply::Send(response, 400, "bad_request", "this method takes no body");
-    response.set_header("Connection", "close");
-    return HandlerResponse::Handled;
+    response.SetHeader("Connection", "close");
+    return false;
   }
-  RouteMatch match;
-  PlayerId caller = 0;
-  if (!Admit(request, response, match, caller)) return HandlerResponse::Handled;
-  if (match.route->hasBody) {
-    ErrorReply::Send(response, 411, "length_required", "this route needs a JSON body");
-    return HandlerResponse::Handled;
-  }
-  if (IsWebRoute(match.route->id)) {
-    if (web != nullptr) {
-      web->Answer(request, response);
-    } else {
-      ErrorReply::Send(response, 404, "not_found", "no such path");
-    }
-    return HandlerResponse::Handled;
-  }
-  api.Answer(match, caller, request, response);
-  return HandlerResponse::Handled;
+  return true;
 }
 
-void Gate::AfterBody(const httplib::Request& request, httplib::Response& response) {
+void Gate::Answer(const HttpRequest& request, HttpResponse& response) {
   RouteMatch match;
   PlayerId caller = 0;
   if (!Admit(request, response, match, caller)) return;
+  if (!ExpectsBody(request.method)) {
+    if (match.route->hasBody) {
+      ErrorReply::Send(response, 411, "length_required", "this route needs a JSON body");
+      return;
+    }
+    if (IsWebRoute(match.route->id)) {
+      if (web != nullptr) {
+        web->Answer(request, response);
+      } else {
+        ErrorReply::Send(response, 404, "not_found", "no such path");
+      }
+      return;
+    }
+    api.Answer(match, caller, request, response);
+    return;
+  }
   if (!match.route->hasBody) {
     ErrorReply::Send(response, 400, "bad_request", "this route takes no body");
     return;
   }
-  // httplib reads bodies up to the largest limit (a replay's); each route keeps its own.
+  // The transport reads bodies up to the largest limit (a replay's); each route keeps its own.
   const std::size_t limit = match.route->id == RouteId::RunUpload && replayLimit != 0 ? replayLimit : bodyLimit;
   if (request.body.size() > limit) {
     ErrorReply::Send(response, 413, "payload_too_large", "the body is over the size limit");
@@ -120,13 +106,13 @@ void Gate::AfterBody(const httplib::Request& request, httplib::Response& respons
   api.Answer(match, caller, request, response);
 }
 
-bool Gate::Admit(const httplib::Request& request, httplib::Response& response, RouteMatch& match, PlayerId& caller) {
+bool Gate::Admit(const HttpRequest& request, HttpResponse& response, RouteMatch& match, PlayerId& caller) {
   // 2. Route.
   match = RouteTable::Find(request.method, request.path);
   if (match.route == nullptr) {
     if (match.pathKnown) {
       ErrorReply::Send(response, 405, "method_not_allowed", "this path does not take that method");
-      response.set_header("Allow", RouteTable::AllowedOn(request.path));
+      response.SetHeader("Allow", RouteTable::AllowedOn(request.path));
     } else {
       ErrorReply::Send(response, 404, "not_found", "no such path");
     }
@@ -138,10 +124,10 @@ bool Gate::Admit(const httplib::Request& request, httplib::Response& response, R
   }
   // 3. Token.
   if (match.route->access == Access::Player) {
-    auto player = tokens.Check(BearerToken(request), clock.Now());
+    auto player = tokens.Check(BearerToken(request.Header("Authorization")), clock.Now());
     if (!player) {
       ErrorReply::Send(response, 401, "unauthorized", "a valid bearer token is needed; sign in again");
-      response.set_header("WWW-Authenticate", "Bearer");
+      response.SetHeader("WWW-Authenticate", "Bearer");
       return false;
     }
     caller = *player;
@@ -150,7 +136,7 @@ bool Gate::Admit(const httplib::Request& request, httplib::Response& response, R
   const Micros now = clock.Now();
   std::optional<std::int64_t> wait;
   if (match.route->limit == LimitKind::Submit) wait = limits.SubmitBlocked(caller, now);
-  if (match.route->limit == LimitKind::SignIn) wait = limits.SignInBlocked(request.remote_addr, now);
+  if (match.route->limit == LimitKind::SignIn) wait = limits.SignInBlocked(request.clientAddress, now);
   if (wait) {
     RateLimited(response, *wait);
     return false;

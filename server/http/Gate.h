@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include <httplib.h>
-
 #include "server/auth/TokenSigner.h"
-#include "server/http/ClientAddress.h"
 #include "server/core/Clock.h"
+#include "server/http/ClientAddress.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/http/LeaderboardApi.h"
 #include "server/limits/AbuseLimits.h"
 
@@ -17,24 +17,31 @@ class WebPages;
 /// The one gate every request passes before any handler, in a fixed order (as Redis's
 /// processCommand does lookup, arity and auth before a command runs):
 ///   1. size: a body needs a Content-Length (no chunked bodies; 411) of at most the body
-///      limit (413 — httplib skips such a body and answers, so the connection stays usable);
+///      limit (413 — the transport skips such a body and answers, so the connection stays
+///      usable); a method without a body may not carry one (400);
 ///   2. route: a path and method in the RouteTable, and a known board (404, 405) — so a
 ///      route is public only when its table entry says so;
 ///   3. token: a valid bearer token on player routes (401);
 ///   4. limit: a caller already over its limit is refused (429) before its body is parsed;
 ///      the request counts against the limit only later, once its body passed every check;
 ///   5. then the route's handler.
-/// A request without a body passes all of it in the pre-routing step. For one with a body
-/// the pre-routing step does the size; httplib then reads the body (at most the limit, so
-/// the connection stays in step whatever is refused) and calls AfterBody for steps 2 to 5.
+/// The transport calls BeforeBody once the headers are in (step 1, and the client's address
+/// behind a trusted proxy), reads the body when it passed (at most the largest limit, so the
+/// connection stays in step whatever is refused), then calls Answer for steps 2 to 5.
 class Gate {
  public:
   /// A gate in front of `api`, checking tokens with `tokens` and peeking at `limits`.
   Gate(LeaderboardApi& api, const TokenSigner& tokens, const AbuseLimits& limits, const Clock& clock,
        std::size_t bodyLimit);
 
-  /// The pre-routing handler: step 1, and steps 2 to 5 for requests without a body.
-  httplib::Server::HandlerResponse PreRoute(const httplib::Request& request, httplib::Response& response);
+  /// Step 1, once the headers are in; sets the request's client address. True when the
+  /// request goes on (its body read, then Answer); false when `response` holds the refusal
+  /// (with "Connection: close" when an unread body would be taken for the next request).
+  bool BeforeBody(HttpRequest& request, HttpResponse& response);
+  /// Steps 2 to 5, once the body is in: the refusal, or the route's answer, in `response`.
+  void Answer(const HttpRequest& request, HttpResponse& response);
+  /// True for the methods whose requests carry a body (POST, PUT, PATCH, DELETE).
+  static bool ExpectsBody(std::string_view method);
   /// Takes each request's client address through `addresses` (trusted proxies) before anything
   /// else looks at it; without it the peer is the client.
   void TakeClientsFrom(ClientAddress addresses) {
@@ -45,12 +52,10 @@ class Gate {
   void ServeWeb(const WebPages& pages) { web = &pages; }
   /// Lets replay uploads (POST /v1/runs) have bodies of up to `bytes` (HttpServer must read that much).
   void LimitReplays(std::size_t bytes) { replayLimit = bytes; }
-  /// The handler httplib calls once it has read a body: steps 2 to 5.
-  void AfterBody(const httplib::Request& request, httplib::Response& response);
 
  private:
   // Steps 2 to 4: false (and the refusal sent) when the request may not go on.
-  bool Admit(const httplib::Request& request, httplib::Response& response, RouteMatch& match, PlayerId& caller);
+  bool Admit(const HttpRequest& request, HttpResponse& response, RouteMatch& match, PlayerId& caller);
 
   LeaderboardApi& api;
   const TokenSigner& tokens;

@@ -1,6 +1,8 @@
 #include "server/http/HttpServer.h"
 
 #include "server/http/ErrorReply.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/rank/RankIndexUnavailable.h"
 
 #include <sys/socket.h>
@@ -18,6 +20,60 @@ std::string ErrorCodeOf(const httplib::Response& response) {
     if (code != body.end() && code->is_string()) return code->get<std::string>();
   }
   return std::string(ErrorReply::CodeOfStatus(response.status));
+}
+
+// Our request, made from httplib's (the client address is the peer's until the Gate looks).
+HttpRequest FromHttplib(const httplib::Request& request) {
+  HttpRequest ours;
+  ours.method = request.method;
+  ours.target = request.target;
+  ours.path = request.path;
+  ours.params.insert(request.params.begin(), request.params.end());
+  for (const auto& [name, value] : request.headers) ours.headers.Add(name, value);
+  ours.body = request.body;
+  ours.peerAddress = request.remote_addr;
+  ours.clientAddress = request.remote_addr;
+  return ours;
+}
+
+// httplib's answer, made from ours.
+void ToHttplib(HttpResponse& answer, httplib::Response& response) {
+  response.status = answer.status;
+  std::string contentType;
+  for (const auto& [name, value] : answer.headers.Fields()) {
+    if (HttpHeaders::SameName(name, "Content-Type")) {
+      contentType = value;
+    } else {
+      response.set_header(name, value);
+    }
+  }
+  if (!contentType.empty()) {
+    response.set_content(std::move(answer.body), contentType);
+  } else {
+    response.body = std::move(answer.body);
+  }
+}
+
+// The Gate's answer; a handler's exception becomes a 503 (the ranks out of reach) or a 500
+// with the detail in the log.
+void AnswerGuarded(Gate& gate, LogSink& log, const HttpRequest& request, HttpResponse& response) {
+  std::string what = "unknown";
+  try {
+    gate.Answer(request, response);
+    return;
+  } catch (const RankIndexUnavailable& error) {
+    // A page that reads the ranks itself (the web pages): 503, as the API answers it.
+    response = HttpResponse{};
+    ErrorReply::Send(response, CoreFailure{CoreError::Unavailable, "the ranks cannot be reached; try again later",
+                                           RankIndexUnavailable::RetryAfterSeconds, error.what()});
+    return;
+  } catch (const std::exception& error) {
+    what = error.what();
+  } catch (...) {
+  }
+  log.Line("error " + request.method + " " + request.path + ": " + what);
+  response = HttpResponse{};
+  ErrorReply::Send(response, 500, "internal", "internal error");
 }
 
 }  // namespace
@@ -38,10 +94,28 @@ HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
   server.set_read_timeout(5, 0);
   server.set_write_timeout(5, 0);
   server.set_payload_max_length(settings.bodyLimit);
-  server.set_pre_routing_handler(
-      [&gate](const httplib::Request& request, httplib::Response& response) { return gate.PreRoute(request, response); });
-  const auto afterBody = [&gate](const httplib::Request& request, httplib::Response& response) {
-    gate.AfterBody(request, response);
+  // The Gate and the handlers see our own request and answer; httplib's objects stay here.
+  server.set_pre_routing_handler([&gate, &log](const httplib::Request& request, httplib::Response& response) {
+    // httplib would pack an answer with brotli at its slowest setting when the client accepts
+    // it: about 22 ms of CPU for a 100-row page the server writes in well under one, to save a
+    // few KB the game never asks to save. So every answer goes out as written.
+    const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+    HttpRequest ours = FromHttplib(request);
+    HttpResponse answer;
+    const bool goesOn = gate.BeforeBody(ours, answer);
+    // From here on (the access log too) the request's address is the client's.
+    const_cast<httplib::Request&>(request).remote_addr = ours.clientAddress;
+    if (goesOn && Gate::ExpectsBody(ours.method)) return httplib::Server::HandlerResponse::Unhandled;
+    if (goesOn) AnswerGuarded(gate, log, ours, answer);
+    ToHttplib(answer, response);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  const auto afterBody = [&gate, &log](const httplib::Request& request, httplib::Response& response) {
+    // The pre-routing step already set the client's address.
+    HttpRequest ours = FromHttplib(request);
+    HttpResponse answer;
+    AnswerGuarded(gate, log, ours, answer);
+    ToHttplib(answer, response);
   };
   server.Post(".*", afterBody);
   server.Put(".*", afterBody);
@@ -52,27 +126,12 @@ HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
   server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
     if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     const int status = response.status;
-    ErrorReply::Send(response, status, ErrorReply::CodeOfStatus(status),
+    HttpResponse answer;
+    ErrorReply::Send(answer, status, ErrorReply::CodeOfStatus(status),
                      status == 413 ? "the body is over the size limit" : "the request is malformed");
+    ToHttplib(answer, response);
     return httplib::Server::HandlerResponse::Handled;
   }));
-  server.set_exception_handler([&log](const httplib::Request& request, httplib::Response& response,
-                                      std::exception_ptr thrown) {
-    std::string what = "unknown";
-    try {
-      if (thrown) std::rethrow_exception(thrown);
-    } catch (const RankIndexUnavailable& error) {
-      // A page that reads the ranks itself (the web pages): 503, as the API answers it.
-      ErrorReply::Send(response, CoreFailure{CoreError::Unavailable, "the ranks cannot be reached; try again later",
-                                             RankIndexUnavailable::RetryAfterSeconds, error.what()});
-      return;
-    } catch (const std::exception& error) {
-      what = error.what();
-    } catch (...) {
-    }
-    log.Line("error " + request.method + " " + request.path + ": " + what);
-    ErrorReply::Send(response, 500, "internal", "internal error");
-  });
   if (settings.accessLog) {
     server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
       std::string line = request.remote_addr;

@@ -1,7 +1,5 @@
 #include "server/http/LeaderboardApi.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 #include "server/config/VersionFile.h"
@@ -16,17 +14,17 @@ namespace {
 
 using nlohmann::json;
 
-void SendJson(httplib::Response& response, const json& body) {
+void SendJson(HttpResponse& response, const json& body) {
   response.status = 200;
-  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+  response.SetContent(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
-void BadRequest(httplib::Response& response, std::string_view message) {
+void BadRequest(HttpResponse& response, std::string_view message) {
   ErrorReply::Send(response, 400, "bad_request", message);
 }
 
 // The body as a JSON object, or nothing (and a 400 sent) when it is not one.
-std::optional<json> ObjectBody(const httplib::Request& request, httplib::Response& response) {
+std::optional<json> ObjectBody(const HttpRequest& request, HttpResponse& response) {
   json body = json::parse(request.body, nullptr, false);
   if (body.is_discarded()) {
     BadRequest(response, "the body is not valid JSON");
@@ -40,7 +38,7 @@ std::optional<json> ObjectBody(const httplib::Request& request, httplib::Respons
 }
 
 // A string field, or nothing (and a 400 sent) when it is missing or not a string.
-std::optional<std::string> StringField(const json& body, const char* key, httplib::Response& response) {
+std::optional<std::string> StringField(const json& body, const char* key, HttpResponse& response) {
   auto found = body.find(key);
   if (found == body.end() || !found->is_string()) {
     BadRequest(response, std::string(key) + " must be a string");
@@ -50,19 +48,19 @@ std::optional<std::string> StringField(const json& body, const char* key, httpli
 }
 
 // A query parameter that may appear once; `present` tells whether it was there.
-bool OneParam(const httplib::Request& request, const char* key, std::string& value, bool& present,
-              httplib::Response& response) {
-  const std::size_t count = request.get_param_value_count(key);
+bool OneParam(const HttpRequest& request, const char* key, std::string& value, bool& present,
+              HttpResponse& response) {
+  const std::size_t count = request.ParamCount(key);
   present = count > 0;
   if (count > 1) {
     BadRequest(response, std::string(key) + " may be given once");
     return false;
   }
-  if (present) value = request.get_param_value(key);
+  if (present) value = request.Param(key);
   return true;
 }
 
-bool PeriodParam(const httplib::Request& request, Period& period, httplib::Response& response) {
+bool PeriodParam(const HttpRequest& request, Period& period, HttpResponse& response) {
   std::string text;
   bool present = false;
   if (!OneParam(request, "period", text, present, response)) return false;
@@ -79,8 +77,8 @@ bool PeriodParam(const httplib::Request& request, Period& period, httplib::Respo
   return true;
 }
 
-bool CountParam(const httplib::Request& request, const char* key, std::size_t least, std::size_t most,
-                std::size_t fallback, std::size_t& value, httplib::Response& response) {
+bool CountParam(const HttpRequest& request, const char* key, std::size_t least, std::size_t most,
+                std::size_t fallback, std::size_t& value, HttpResponse& response) {
   std::string text;
   bool present = false;
   if (!OneParam(request, key, text, present, response)) return false;
@@ -132,9 +130,9 @@ void AppendRows(std::string& out, const std::vector<BoardRow>& rows, const Repla
   out += ']';
 }
 
-void SendJsonText(httplib::Response& response, const std::string& body) {
+void SendJsonText(HttpResponse& response, const std::string& body) {
   response.status = 200;
-  response.set_content(body, "application/json");
+  response.SetContent(body, "application/json");
 }
 
 // The replay of the asking player's own score, or null.
@@ -156,8 +154,8 @@ void LeaderboardApi::AttachRuns(RunsApi& runsApi, const ReplayIds& ids, const Ve
   verify = verifying;
 }
 
-void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
-                            httplib::Response& response) {
+void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const HttpRequest& request,
+                            HttpResponse& response) {
   switch (match.route->id) {
     case RouteId::VersionFile: return VersionFile(response);
     case RouteId::Health: return SendJson(response, {{"status", "ok"}});
@@ -182,24 +180,24 @@ void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const http
   }
 }
 
-void LeaderboardApi::VersionFile(httplib::Response& response) {
+void LeaderboardApi::VersionFile(HttpResponse& response) {
   auto body = VersionFile::Read(versionPath);
   if (!body) {
     ErrorReply::Send(response, 404, "not_found", "the version file is missing");
     return;
   }
   response.status = 200;
-  response.set_content(std::move(*body), "text/plain; charset=utf-8");
+  response.SetContent(std::move(*body), "text/plain; charset=utf-8");
 }
 
-void LeaderboardApi::SignIn(const httplib::Request& request, httplib::Response& response) {
+void LeaderboardApi::SignIn(const HttpRequest& request, HttpResponse& response) {
   auto body = ObjectBody(request, response);
   if (!body) return;
   auto secret = StringField(*body, "device_secret", response);
   if (!secret) return;
   auto name = StringField(*body, "name", response);
   if (!name) return;
-  auto answer = leaderboards.SignIn(*secret, *name, request.remote_addr);
+  auto answer = leaderboards.SignIn(*secret, *name, request.clientAddress);
   if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
   const SignInAnswer& signIn = answer.Value();
   SendJson(response, {{"player_id", signIn.playerId},
@@ -208,8 +206,8 @@ void LeaderboardApi::SignIn(const httplib::Request& request, httplib::Response& 
                       {"expires_in", signIn.expiresIn}});
 }
 
-void LeaderboardApi::Submit(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
-                            httplib::Response& response) {
+void LeaderboardApi::Submit(const RouteMatch& match, PlayerId caller, const HttpRequest& request,
+                            HttpResponse& response) {
   auto body = ObjectBody(request, response);
   if (!body) return;
   auto score = body->find("score");
@@ -233,7 +231,7 @@ void LeaderboardApi::Submit(const RouteMatch& match, PlayerId caller, const http
   SendJson(response, {{"best", submitted.best}, {"rank", submitted.rank}, {"improved", submitted.improved}});
 }
 
-void LeaderboardApi::Top(const RouteMatch& match, const httplib::Request& request, httplib::Response& response) {
+void LeaderboardApi::Top(const RouteMatch& match, const HttpRequest& request, HttpResponse& response) {
   Period period;
   std::size_t limit = 0;
   std::string cursor;
@@ -260,8 +258,8 @@ void LeaderboardApi::Top(const RouteMatch& match, const httplib::Request& reques
   SendJsonText(response, body);
 }
 
-void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
-                        httplib::Response& response) {
+void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const HttpRequest& request,
+                        HttpResponse& response) {
   Period period;
   std::size_t around = 0;
   if (!PeriodParam(request, period, response) ||
@@ -294,7 +292,7 @@ void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const httplib:
   SendJsonText(response, body);
 }
 
-void LeaderboardApi::Players(const httplib::Request& request, httplib::Response& response) {
+void LeaderboardApi::Players(const HttpRequest& request, HttpResponse& response) {
   std::string text;
   bool present = false;
   if (!OneParam(request, "ids", text, present, response)) return;
@@ -319,7 +317,7 @@ void LeaderboardApi::Players(const httplib::Request& request, httplib::Response&
   SendJson(response, {{"players", players}});
 }
 
-void LeaderboardApi::RenameMe(PlayerId caller, const httplib::Request& request, httplib::Response& response) {
+void LeaderboardApi::RenameMe(PlayerId caller, const HttpRequest& request, HttpResponse& response) {
   auto body = ObjectBody(request, response);
   if (!body) return;
   auto name = StringField(*body, "name", response);

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "server/core/Leaderboards.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/http/Route.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace mtserver {
 
@@ -26,20 +23,20 @@ class LeaderboardApi {
 
   /// Answers `request` for the route of `match`; `caller` is the token's player (0 on
   /// public routes).
-  void Answer(const RouteMatch& match, PlayerId caller, const httplib::Request& request,
-              httplib::Response& response);
+  void Answer(const RouteMatch& match, PlayerId caller, const HttpRequest& request,
+              HttpResponse& response);
   /// Serves verified submits through `runs`: the run routes, `replay_id` on rows from `ids`,
   /// `pending` on /me from `pool`; with `verify`, plain non-zero submits are refused (422).
   void AttachRuns(RunsApi& runs, const ReplayIds& ids, const VerifyPool& pool, bool verify);
 
  private:
-  void VersionFile(httplib::Response& response);
-  void SignIn(const httplib::Request& request, httplib::Response& response);
-  void Submit(const RouteMatch& match, PlayerId caller, const httplib::Request& request, httplib::Response& response);
-  void Top(const RouteMatch& match, const httplib::Request& request, httplib::Response& response);
-  void Me(const RouteMatch& match, PlayerId caller, const httplib::Request& request, httplib::Response& response);
-  void Players(const httplib::Request& request, httplib::Response& response);
-  void RenameMe(PlayerId caller, const httplib::Request& request, httplib::Response& response);
+  void VersionFile(HttpResponse& response);
+  void SignIn(const HttpRequest& request, HttpResponse& response);
+  void Submit(const RouteMatch& match, PlayerId caller, const HttpRequest& request, HttpResponse& response);
+  void Top(const RouteMatch& match, const HttpRequest& request, HttpResponse& response);
+  void Me(const RouteMatch& match, PlayerId caller, const HttpRequest& request, HttpResponse& response);
+  void Players(const HttpRequest& request, HttpResponse& response);
+  void RenameMe(PlayerId caller, const HttpRequest& request, HttpResponse& response);
 
   Leaderboards& leaderboards;
   std::string versionPath;

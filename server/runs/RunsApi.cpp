@@ -1,7 +1,5 @@
 #include "server/runs/RunsApi.h"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 #include "server/auth/SecureRandom.h"
@@ -38,11 +36,11 @@ std::string_view IdAfter(std::string_view path, std::string_view prefix) {
   return path.substr(prefix.size());
 }
 
-void BadRequest(httplib::Response& response, std::string_view message) {
+void BadRequest(HttpResponse& response, std::string_view message) {
   ErrorReply::Send(response, 400, "bad_request", message);
 }
 
-void StoreTrouble(httplib::Response& response, const StoreFailure& failure) {
+void StoreTrouble(HttpResponse& response, const StoreFailure& failure) {
   if (failure.error == StoreError::Unavailable) {
     ErrorReply::Send(response, 503, "unavailable", "the leaderboard is busy; try again");
   } else {
@@ -55,14 +53,14 @@ void StoreTrouble(httplib::Response& response, const StoreFailure& failure) {
 RunsApi::RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool, const Clock& clock)
     : leaderboards(leaderboards), limits(limits), store(store), pool(pool), clock(clock) {}
 
-void RunsApi::Upload(PlayerId caller, const httplib::Request& request, httplib::Response& response) {
-  if (request.get_param_value_count("board") != 1) return BadRequest(response, "board must be given once");
-  const std::string board = request.get_param_value("board");
+void RunsApi::Upload(PlayerId caller, const HttpRequest& request, HttpResponse& response) {
+  if (request.ParamCount("board") != 1) return BadRequest(response, "board must be given once");
+  const std::string board = request.Param("board");
   if (!Leaderboards::KnownBoard(board)) return ErrorReply::Send(response, 404, "not_found", "no such board");
-  if (request.get_param_value_count("score") != 1) return BadRequest(response, "score must be given once");
-  auto score = WholeNumber(request.get_param_value("score"), MaxScore);
+  if (request.ParamCount("score") != 1) return BadRequest(response, "score must be given once");
+  auto score = WholeNumber(request.Param("score"), MaxScore);
   if (!score) return BadRequest(response, "score must be a whole number from 0 to 1000000000");
-  const std::string type = request.get_header_value("Content-Type");
+  const std::string type = request.Header("Content-Type");
   if (!type.empty() && type != "application/octet-stream") {
     return BadRequest(response, "the body must be the replay file, sent as application/octet-stream");
   }
@@ -70,7 +68,7 @@ void RunsApi::Upload(PlayerId caller, const httplib::Request& request, httplib::
 
   if (!pool.Reserve()) {
     ErrorReply::Send(response, 503, "unavailable", "too many replays are waiting to be checked; try again later");
-    response.set_header("Retry-After", std::to_string(FullQueueRetry));
+    response.SetHeader("Retry-After", std::to_string(FullQueueRetry));
     return;
   }
   const Micros now = clock.Now();
@@ -91,10 +89,10 @@ void RunsApi::Upload(PlayerId caller, const httplib::Request& request, httplib::
   }
   pool.Enqueue(run, true);
   response.status = 202;
-  response.set_content(json{{"run_id", run.id}, {"status", "queued"}}.dump(), "application/json");
+  response.SetContent(json{{"run_id", run.id}, {"status", "queued"}}.dump(), "application/json");
 }
 
-std::optional<RunRecord> RunsApi::Look(const std::string& id, httplib::Response& response, bool& failed) {
+std::optional<RunRecord> RunsApi::Look(const std::string& id, HttpResponse& response, bool& failed) {
   failed = false;
   if (auto undecided = pool.UndecidedStatus(id)) {
     // Its record as stored, with the pool's status.
@@ -119,12 +117,12 @@ std::optional<RunRecord> RunsApi::Look(const std::string& id, httplib::Response&
   return stored.Value();
 }
 
-void RunsApi::Status(PlayerId caller, const httplib::Request& request, httplib::Response& response) {
+void RunsApi::Status(PlayerId caller, const HttpRequest& request, HttpResponse& response) {
   const std::string id(IdAfter(request.path, "/v1/runs/"));
   std::int64_t wait = 0;
-  if (request.has_param("wait")) {
-    if (request.get_param_value_count("wait") != 1) return BadRequest(response, "wait may be given once");
-    auto parsed = WholeNumber(request.get_param_value("wait"), LongestWait);
+  if (request.HasParam("wait")) {
+    if (request.ParamCount("wait") != 1) return BadRequest(response, "wait may be given once");
+    auto parsed = WholeNumber(request.Param("wait"), LongestWait);
     if (!parsed) return BadRequest(response, "wait must be a whole number of seconds from 0 to 10");
     wait = *parsed;
   }
@@ -152,10 +150,10 @@ void RunsApi::Status(PlayerId caller, const httplib::Request& request, httplib::
     body["improved"] = run->improved;
   }
   response.status = 200;
-  response.set_content(body.dump(), "application/json");
+  response.SetContent(body.dump(), "application/json");
 }
 
-void RunsApi::Replay(const httplib::Request& request, httplib::Response& response) {
+void RunsApi::Replay(const HttpRequest& request, HttpResponse& response) {
   const std::string id(IdAfter(request.path, "/v1/replays/"));
   if (!RunIdShape(id)) return ErrorReply::Send(response, 404, "not_found", "no such replay");
   // Only a verified run's replay is public: one still undecided or refused is its player's alone.
@@ -169,9 +167,9 @@ void RunsApi::Replay(const httplib::Request& request, httplib::Response& respons
   if (!bytes.Value()) return ErrorReply::Send(response, 404, "not_found", "no such replay");
   response.status = 200;
   // A replay never changes once verified.
-  response.set_header("Cache-Control", "public, max-age=31536000, immutable");
-  response.set_header("Content-Disposition", "attachment; filename=\"" + id + ".mtreplay\"");
-  response.set_content(std::move(*bytes.Value()), "application/octet-stream");
+  response.SetHeader("Cache-Control", "public, max-age=31536000, immutable");
+  response.SetHeader("Content-Disposition", "attachment; filename=\"" + id + ".mtreplay\"");
+  response.SetContent(std::move(*bytes.Value()), "application/octet-stream");
 }
 
 }  // namespace mtserver

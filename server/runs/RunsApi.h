@@ -4,14 +4,11 @@
 
 #include "server/core/Clock.h"
 #include "server/core/Leaderboards.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/limits/AbuseLimits.h"
 #include "server/runs/RunStore.h"
 #include "server/runs/VerifyPool.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace mtserver {
 
@@ -30,16 +27,16 @@ class RunsApi {
   RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool, const Clock& clock);
 
   /// POST /v1/runs?board=B&score=N with the replay's bytes: 202 with the queued run's id.
-  void Upload(PlayerId caller, const httplib::Request& request, httplib::Response& response);
+  void Upload(PlayerId caller, const HttpRequest& request, HttpResponse& response);
   /// GET /v1/runs/{id}?wait=S: the run's state, waiting up to S seconds for its decision.
-  void Status(PlayerId caller, const httplib::Request& request, httplib::Response& response);
+  void Status(PlayerId caller, const HttpRequest& request, HttpResponse& response);
   /// GET /v1/replays/{id}: a verified run's replay bytes.
-  void Replay(const httplib::Request& request, httplib::Response& response);
+  void Replay(const HttpRequest& request, HttpResponse& response);
 
  private:
   // The run `id` as it stands: undecided in the pool, else as stored; nothing when unknown
   // (or a 5xx sent, with `failed` set).
-  std::optional<RunRecord> Look(const std::string& id, httplib::Response& response, bool& failed);
+  std::optional<RunRecord> Look(const std::string& id, HttpResponse& response, bool& failed);
 
   Leaderboards& leaderboards;
   AbuseLimits& limits;

@@ -1,7 +1,5 @@
 #include "server/web/WebPages.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
@@ -26,12 +24,12 @@ constexpr const char* Policy =
 constexpr std::string_view PeriodKeys[] = {"WebAllTimeText", "WebWeekText", "WebDayText"};
 constexpr Period Periods[] = {Period::All, Period::Week, Period::Day};
 
-void SecureHeaders(httplib::Response& response) {
-  response.set_header("Content-Security-Policy", Policy);
-  response.set_header("X-Content-Type-Options", "nosniff");
-  response.set_header("Referrer-Policy", "no-referrer");
-  response.set_header("X-Frame-Options", "DENY");
-  response.set_header("Cross-Origin-Resource-Policy", "same-origin");
+void SecureHeaders(HttpResponse& response) {
+  response.SetHeader("Content-Security-Policy", Policy);
+  response.SetHeader("X-Content-Type-Options", "nosniff");
+  response.SetHeader("Referrer-Policy", "no-referrer");
+  response.SetHeader("X-Frame-Options", "DENY");
+  response.SetHeader("Cross-Origin-Resource-Policy", "same-origin");
 }
 
 // A whole number 1..most written plainly (no sign, no leading zero); nothing otherwise.
@@ -44,8 +42,8 @@ std::optional<std::int64_t> Whole(std::string_view text, std::int64_t most) {
 }
 
 // The value of the `name` cookie, empty when there is none.
-std::string CookieValue(const httplib::Request& request, std::string_view name) {
-  const std::string header = request.get_header_value("Cookie");
+std::string CookieValue(const HttpRequest& request, std::string_view name) {
+  const std::string header = request.Header("Cookie");
   std::string_view rest = header;
   while (!rest.empty()) {
     const std::size_t semicolon = rest.find(';');
@@ -180,21 +178,17 @@ WebPages::WebPages(const RankIndex& index, Store& store, const NameDirectory& na
   }
 }
 
-void WebPages::Answer(const httplib::Request& request, httplib::Response& response) const {
+void WebPages::Answer(const HttpRequest& request, HttpResponse& response) const {
   SecureHeaders(response);
   const std::string& path = request.path;
   if (path == "/web/site.css") return SendAsset(request, response, css);
   if (path == "/web/site.js") return SendAsset(request, response, js);
   if (path == "/web/icon.svg" || path == "/favicon.ico") return SendAsset(request, response, icon);
 
-  // httplib would pack the page with brotli at its slowest setting (25 to 50 ms of CPU for a
-  // board page that takes under a millisecond to write), so pages go out as written. The
-  // request is httplib's own object, handed to handlers as const.
-  const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
-  const std::string asked = request.get_param_value("lang");
+  const std::string asked = request.Param("lang");
   const WebLanguage* fromUrl = WebLanguage::FromCode(asked);
   const WebLanguage& language =
-      WebLanguage::Choose(asked, CookieValue(request, "lang"), request.get_header_value("Accept-Language"));
+      WebLanguage::Choose(asked, CookieValue(request, "lang"), request.Header("Accept-Language"));
   // The cut-down tags keep the page's own links short; the whole tag is in each file's ETag.
   const WebPageFrame frame(texts, language, fromUrl != nullptr, std::string_view(css.etag).substr(1, 8),
                            std::string_view(js.etag).substr(1, 8));
@@ -212,32 +206,32 @@ void WebPages::Answer(const httplib::Request& request, httplib::Response& respon
   }
 
   if (fromUrl != nullptr) {
-    response.set_header("Set-Cookie", "lang=" + std::string(fromUrl->code) + "; Path=/; Max-Age=31536000; SameSite=Lax");
+    response.SetHeader("Set-Cookie", "lang=" + std::string(fromUrl->code) + "; Path=/; Max-Age=31536000; SameSite=Lax");
   }
-  response.set_header("Vary", "Accept-Language, Cookie");
-  response.set_header("Cache-Control", "no-cache");
+  response.SetHeader("Vary", "Accept-Language, Cookie");
+  response.SetHeader("Cache-Control", "no-cache");
   if (status == 200) {
     const std::string etag = HttpCaching::ETagOf(body);
-    response.set_header("ETag", etag);
-    if (HttpCaching::Matches(request.get_header_value("If-None-Match"), etag)) {
+    response.SetHeader("ETag", etag);
+    if (HttpCaching::Matches(request.Header("If-None-Match"), etag)) {
       response.status = 304;
       return;
     }
   }
   response.status = status;
-  response.set_content(std::move(body), "text/html; charset=utf-8");
+  response.SetContent(std::move(body), "text/html; charset=utf-8");
 }
 
-void WebPages::SendAsset(const httplib::Request& request, httplib::Response& response, const Asset& asset) const {
-  response.set_header("ETag", asset.etag);
+void WebPages::SendAsset(const HttpRequest& request, HttpResponse& response, const Asset& asset) const {
+  response.SetHeader("ETag", asset.etag);
   // The pages ask for these with ?v= and a part of the tag, so a new build is fetched anew.
-  response.set_header("Cache-Control", "public, max-age=86400");
-  if (HttpCaching::Matches(request.get_header_value("If-None-Match"), asset.etag)) {
+  response.SetHeader("Cache-Control", "public, max-age=86400");
+  if (HttpCaching::Matches(request.Header("If-None-Match"), asset.etag)) {
     response.status = 304;
     return;
   }
   response.status = 200;
-  response.set_content(asset.body, asset.contentType);
+  response.SetContent(asset.body, asset.contentType);
 }
 
 std::unordered_map<PlayerId, std::string> WebPages::NamesOf(const std::vector<PlayerId>& ids) const {
@@ -256,17 +250,17 @@ std::unordered_map<PlayerId, std::string> WebPages::NamesOf(const std::vector<Pl
   return named;
 }
 
-void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame, std::string& out,
+void WebPages::Board(const HttpRequest& request, const WebPageFrame& frame, std::string& out,
                      int& status) const {
   Period period = Period::All;
-  const std::string periodText = request.get_param_value("period");
+  const std::string periodText = request.Param("period");
   if (!periodText.empty()) {
     auto parsed = ParsePeriod(periodText);
     if (!parsed) return Missing(frame, out, status, 400);
     period = *parsed;
   }
   std::int64_t page = 1;
-  const std::string pageText = request.get_param_value("page");
+  const std::string pageText = request.Param("page");
   if (!pageText.empty()) {
     auto parsed = Whole(pageText, MaxPage);
     if (!parsed) return Missing(frame, out, status, 400);
@@ -337,9 +331,9 @@ void WebPages::Board(const httplib::Request& request, const WebPageFrame& frame,
   frame.Close(out);
 }
 
-void WebPages::Search(const httplib::Request& request, const WebPageFrame& frame, std::string& out,
+void WebPages::Search(const HttpRequest& request, const WebPageFrame& frame, std::string& out,
                       int& status) const {
-  std::string query = request.get_param_value("q");
+  std::string query = request.Param("q");
   while (!query.empty() && query.front() == ' ') query.erase(query.begin());
   while (!query.empty() && query.back() == ' ') query.pop_back();
   if (query.size() > NameDirectory::MaxNameBytes) return Missing(frame, out, status, 400);

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "server/core/Clock.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
 #include "server/rank/RankIndex.h"
 #include "server/store/Store.h"
 #include "server/web/NameDirectory.h"
 #include "server/web/WebTexts.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace mtserver {
 
@@ -47,7 +44,7 @@ class WebPages {
   WebPages(const RankIndex& index, Store& store, const NameDirectory& names, const Clock& clock, const WebTexts& texts);
 
   /// Answers a GET or HEAD of one of the pages' paths.
-  void Answer(const httplib::Request& request, httplib::Response& response) const;
+  void Answer(const HttpRequest& request, HttpResponse& response) const;
   /// Links each row's and each player's replay where `ids` knows one.
   void ShowReplays(const ReplayIds& ids) { replays = &ids; }
 
@@ -58,12 +55,12 @@ class WebPages {
     std::string etag;
   };
 
-  void Board(const httplib::Request& request, const WebPageFrame& frame, std::string& out, int& status) const;
-  void Search(const httplib::Request& request, const WebPageFrame& frame, std::string& out, int& status) const;
+  void Board(const HttpRequest& request, const WebPageFrame& frame, std::string& out, int& status) const;
+  void Search(const HttpRequest& request, const WebPageFrame& frame, std::string& out, int& status) const;
   void Player(std::string_view idText, const WebPageFrame& frame, std::string& out, int& status) const;
   void Missing(const WebPageFrame& frame, std::string& out, int& status, int code) const;
   std::unordered_map<PlayerId, std::string> NamesOf(const std::vector<PlayerId>& ids) const;
-  void SendAsset(const httplib::Request& request, httplib::Response& response, const Asset& asset) const;
+  void SendAsset(const HttpRequest& request, HttpResponse& response, const Asset& asset) const;
 
   const RankIndex& index;
   Store& store;

@@ -88,6 +88,36 @@ TEST_F(AutoplayRunTest, TheSameSeedGivesTheSameTrace) {
   EXPECT_NE(a, ReadWithoutLogins(sandbox / "c.jsonl"));
 }
 
+// The game's own draws of a trace: the pieces handed out and the pitches effects played at.
+std::string Draws(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string line, draws;
+  for (std::string event : {"piece_handed_out", "sfx_played", "music_started"}) {
+    lines.clear();
+    lines.seekg(0);
+    while (std::getline(lines, line)) {
+      if (line.find("\"event\":\"" + event + "\"") == std::string::npos) continue;
+      draws += line.substr(line.find("\"event\"")) + "\n";
+    }
+  }
+  return draws;
+}
+
+TEST_F(AutoplayRunTest, LaunchesWithoutASeedDealOtherGames) {
+  // Two launches, each with fresh data, offline straight into play: without --seed the pieces,
+  // the splash pitches and the songs differ.
+  const std::string run = " --headless --autoplay --scene Main --seconds 40 --server http://127.0.0.1:9";
+  ASSERT_EQ(Play("--trace a.jsonl --data-dir da" + run), 0);
+  ASSERT_EQ(Play("--trace b.jsonl --data-dir db" + run), 0);
+  const std::string a = Draws(Read(sandbox / "a.jsonl"));
+  ASSERT_NE(a.find("piece_handed_out"), std::string::npos);
+  EXPECT_NE(a, Draws(Read(sandbox / "b.jsonl")));
+  // With a seed, two launches draw alike.
+  ASSERT_EQ(Play("--seed 9 --trace c.jsonl --data-dir dc" + run), 0);
+  ASSERT_EQ(Play("--seed 9 --trace d.jsonl --data-dir dd" + run), 0);
+  EXPECT_EQ(Draws(Read(sandbox / "c.jsonl")), Draws(Read(sandbox / "d.jsonl")));
+}
+
 TEST_F(AutoplayRunTest, AnUnwritableTraceIsAClearErrorBeforeAnythingRuns) {
   // A path that cannot be used is exit code 1 (2 is for a bad flag).
   EXPECT_EQ(Play("--headless --seconds 1 --trace /nonexistent-dir/t.jsonl --data-dir data"), 1);
