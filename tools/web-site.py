@@ -140,10 +140,12 @@ def main():
     }
     manifest_url = site.add("manifest", ".webmanifest", json.dumps(manifest, indent=1).encode())
 
-    page_url = site.add("page", ".js", read(os.path.join(page_dir, "page.js")))
     files = {"wasm": wasm, "js": program_url, "assets": assets}
+    page = read(os.path.join(page_dir, "page.js")).decode().replace("@FILES@", json.dumps(files))
+    page_url = site.add("page", ".js", page.encode())
+    style_url = site.add("play", ".css", read(os.path.join(page_dir, "play.css")))
     html = read(os.path.join(page_dir, "play.html")).decode()
-    html = (html.replace("@FILES@", json.dumps(files)).replace("@PAGE@", page_url)
+    html = (html.replace("@STYLE@", style_url).replace("@PAGE@", page_url)
             .replace("@MANIFEST@", manifest_url).replace("@ICON@", icon_urls[0] if icon_urls else ""))
     site.write("play.html", html.encode())
 

@@ -102,6 +102,14 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
   app->web->ShowReplays(*app->replayIds);
   app->gate->ServeWeb(*app->web);
+  const std::string& webDir = config.webDir;
+  app->play = std::make_unique<PlaySite>(webDir);
+  if (!webDir.empty() && !app->play->built()) {
+    error = "--web-dir " + config.webDir + " holds no browser game (no play.html): build it with bash tools/build-web.sh";
+    return nullptr;
+  }
+  app->gate->ServePlay(*app->play);
+  if (app->play->built()) app->web->LinkPlay();
   if (!config.trustedProxies.empty()) app->gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
   HttpSettings http;
@@ -125,6 +133,7 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
            std::to_string(http.threads) + " threads, " +
            (config.verify ? "verified submits" : "plain submits ranked (--no-verify)") + ", " +
            std::to_string(app->verifyWorkers) + " replay checkers, started in " + std::to_string(millis) + " ms)");
+  if (app->play->built()) log.Line("the browser game is at /play (" + webDir + ")");
   log.Flush();
   return app;
 }

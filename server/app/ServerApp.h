@@ -22,6 +22,7 @@
 #include "server/runs/VerifyPool.h"
 #include "server/store/Store.h"
 #include "server/web/NameWatchingStore.h"
+#include "server/web/PlaySite.h"
 #include "server/web/WebPages.h"
 #include "server/web/WebTexts.h"
 
@@ -85,6 +86,8 @@ class ServerApp {
   std::unique_ptr<WebTexts> texts;
   NameWatchingStore* names = nullptr;
   std::unique_ptr<WebPages> web;
+  // the browser game at /play
+  std::unique_ptr<PlaySite> play;
   std::atomic<bool> serving{false};
   std::atomic<bool> stopAsked{false};
 };

@@ -22,6 +22,8 @@ std::string FlagParser::Usage() {
          "  --bind ADDRESS          the address to listen on (default 127.0.0.1)\n"
          "  --data-dir DIR          version file, signing key and database (default\n"
          "                          $XDG_DATA_HOME/mergetide-server, else ~/.local/share/mergetide-server)\n"
+         "  --web-dir DIR           the browser game served at /play (default: share/mergetide/web/\n"
+         "                          of the install, or from a build folder the source tree's build/web/site/)\n"
          "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
          "  --submits-per-hour N    submits a player may make in an hour (default 60; 0: off)\n"
          "  --signins-per-minute N  sign-ins one address may make in a minute (default 30; 0: off)\n"
@@ -78,6 +80,9 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     } else if (flag == "--bind") {
       if (value.empty()) return badValue("an address");
       config.bind = value;
+    } else if (flag == "--web-dir") {
+      if (value.empty()) return badValue("a folder");
+      config.webDir = value;
     } else if (flag == "--data-dir") {
       if (value.empty()) return badValue("a folder");
       config.dataDir = value;

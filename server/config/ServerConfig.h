@@ -40,6 +40,8 @@ struct ServerConfig {
   std::string db;
   /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
   std::string redis;
+  /// The browser game's site (--web-dir, else the program's PlaySite::DefaultFolder); empty: none.
+  std::string webDir;
   /// Proxies whose X-Forwarded-For is believed (none: every request comes from its peer).
   std::vector<ClientAddress::Network> trustedProxies;
 };

@@ -99,8 +99,11 @@ HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
     // httplib would pack an answer with brotli at its slowest setting when the client accepts
     // it: about 22 ms of CPU for a 100-row page the server writes in well under one, to save a
     // few KB the game never asks to save. So every answer goes out as written.
+    // Our own handlers still see the header: the browser game's files are kept packed (PlaySite).
+    const std::string acceptEncoding = request.get_header_value("Accept-Encoding");
     const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
     HttpRequest ours = FromHttplib(request);
+    if (!acceptEncoding.empty()) ours.headers.Set("Accept-Encoding", acceptEncoding);
     HttpResponse answer;
     const bool goesOn = gate.BeforeBody(ours, answer);
     // From here on (the access log too) the request's address is the client's.

@@ -190,8 +190,9 @@ void WebPages::Answer(const HttpRequest& request, HttpResponse& response) const 
   const WebLanguage& language =
       WebLanguage::Choose(asked, CookieValue(request, "lang"), request.Header("Accept-Language"));
   // The cut-down tags keep the page's own links short; the whole tag is in each file's ETag.
-  const WebPageFrame frame(texts, language, fromUrl != nullptr, std::string_view(css.etag).substr(1, 8),
-                           std::string_view(js.etag).substr(1, 8));
+  WebPageFrame frame(texts, language, fromUrl != nullptr, std::string_view(css.etag).substr(1, 8),
+                     std::string_view(js.etag).substr(1, 8));
+  if (playLink) frame.LinkPlay();
   std::string body;
   body.reserve(32 * 1024);
   int status = 200;

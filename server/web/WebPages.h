@@ -45,6 +45,8 @@ class WebPages {
 
   /// Answers a GET or HEAD of one of the pages' paths.
   void Answer(const HttpRequest& request, HttpResponse& response) const;
+  /// Links the browser game from every page's top bar (it is served at /play).
+  void LinkPlay() { playLink = true; }
   /// Links each row's and each player's replay where `ids` knows one.
   void ShowReplays(const ReplayIds& ids) { replays = &ids; }
 
@@ -68,6 +70,7 @@ class WebPages {
   const Clock& clock;
   const WebTexts& texts;
   const ReplayIds* replays = nullptr;
+  bool playLink = false;
   Asset css;
   Asset js;
   Asset icon;

@@ -3,7 +3,7 @@
 // it asks of the page (safe-area insets, the first touch, the trace lines).
 (function () {
   "use strict";
-  const files = window.mergetideFiles;
+  const files = @FILES@;
   const params = new URLSearchParams(location.search);
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
