@@ -142,11 +142,14 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
       // Paced like a headless run: whole frames of 1/60 s, --speed of them per shown frame.
       bool done = false;
       for (int step = 0; step < line.speed && !done && !app.quitRequested(); ++step) {
+        // Only the frame shown is drawn (drawing changes nothing the game computes).
+        render.SetTarget(step + 1 == line.speed ? &window->target() : nullptr);
         app.RunFrame(kSteadyFrame);
         covered += kSteadyFrame;
         ++frames;
         done = (line.frames && frames >= *line.frames) || (line.seconds && covered >= *line.seconds);
       }
+      render.SetTarget(&window->target());
       TakeOpenedDevice(app, device);
       if (done) break;
       window->WaitUntil(frameStart);

@@ -73,6 +73,8 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::ReplayOtherVersionText: return "ReplayOtherVersionText";
     // top bar
     case TextKey::NextDongleText: return "NextDongleText";
+    // web
+    case TextKey::WebPlayText: return "WebPlayText";
   }
   return "Unknown";
 }

@@ -75,6 +75,8 @@ enum class TextKey {
   ReplayOtherVersionText = 60,   ///< toast: a replay of another version of the game
   // top bar
   NextDongleText = 61,  ///< the caption over the next piece's preview
+  // web: the board's link to the browser game
+  WebPlayText = 62,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the Release build and starts the game.
 # Extra arguments go to the game (see: tools/play.sh --help).
+#   tools/play.sh --web   serves the browser game (bash tools/build-web.sh builds it) at
+#                         http://127.0.0.1:8707/play until Ctrl-C, with no window of its own
 # When nothing answers on the game's default server address (and --server does not point
 # elsewhere), the game's own server, mergetide-server, is started beside it and stopped
 # again when the game exits.
@@ -15,6 +17,13 @@ port=8707
 
 # True when something takes connections on host:port.
 answers() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
+
+web_only=no
+if [[ ${1:-} == --web ]]; then
+  web_only=yes
+  shift
+  [[ -f "$root/build/web/site/play.html" ]] || { echo "play: no browser game yet: bash tools/build-web.sh builds it" >&2; exit 1; }
+fi
 
 own_server=yes
 for arg in "$@"; do
@@ -50,6 +59,15 @@ if [[ $own_server == yes ]]; then
     echo "play: this build has no mergetide-server yet; the game starts without its server" \
          "(the title will say there is no connection)" >&2
   fi
+fi
+
+if [[ -f "$root/build/web/site/play.html" ]]; then
+  echo "play: the browser game is at http://$host:$port/play" >&2
+fi
+if [[ $web_only == yes ]]; then
+  [[ -n $server_pid ]] || { echo "play: something else answers on $host:$port already" >&2; exit 1; }
+  wait "$server_pid"
+  exit $?
 fi
 
 status=0

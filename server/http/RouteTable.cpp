@@ -18,9 +18,10 @@ constexpr std::array<Route, 18> Routes = {{
     {RouteId::RunUpload, "POST", "/v1/runs", Access::Player, LimitKind::Submit, true},
     {RouteId::RunState, "GET", "/v1/runs/{run}", Access::Player, LimitKind::None, false},
     {RouteId::ReplayFile, "GET", "/v1/replays/{replay}", Access::Public, LimitKind::None, false},
-    // web: read-only pages
+    // the browser game
     {RouteId::PlayPage, "GET", "/play", Access::Public, LimitKind::None, false},
     {RouteId::PlayFile, "GET", "/play/{file}", Access::Public, LimitKind::None, false},
+    // web: read-only pages
     {RouteId::WebBoard, "GET", "/", Access::Public, LimitKind::None, false},
     {RouteId::WebSearch, "GET", "/search", Access::Public, LimitKind::None, false},
     {RouteId::WebPlayer, "GET", "/p/{player}", Access::Public, LimitKind::None, false},
