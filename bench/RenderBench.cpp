@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -179,27 +180,41 @@ void BM_ScreenshotPngWrite1080x2400(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenshotPngWrite1080x2400)->Unit(benchmark::kMillisecond);
 
-// The whole process: `mergetide --headless --scene Main --size 1080x2400` for 3 s of game
-// time with a screenshot at 3 s (argument 1), and the same run without one (argument 0).
+// The whole process: `mergetide --headless --scene Main --size 1080x2400` with a screenshot at
+// 3 s of game time, run in turn with its floor, the same run for 3 s without one. Wall times
+// to the exit, medians; `ratio_to_floor` is the one to watch (the goal is 2 at most).
 void BM_ScreenshotWholeProcess1080x2400(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / ("mergetide-bench-shot-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::vector<std::string> args = {MERGETIDE_BINARY, "--headless", "--scene", "Main", "--size", "1080x2400",
-                                   "--data-dir", (dir / "data").string(), "--server", "http://127.0.0.1:9"};
-  if (state.range(0) == 1) {
-    args.insert(args.end(), {"--screenshot", (dir / "shot.png").string(), "--at", "3"});
-  } else {
-    args.insert(args.end(), {"--seconds", "3"});
-  }
-  const benchmark_support::StartupProbe probe(args.front(), {args.begin() + 1, args.end()});
+  const std::vector<std::string> common = {"--headless", "--scene", "Main", "--size", "1080x2400",
+                                           "--data-dir", (dir / "data").string(), "--server", "http://127.0.0.1:9"};
+  std::vector<std::string> shot = common, floor = common;
+  shot.insert(shot.end(), {"--screenshot", (dir / "shot.png").string(), "--at", "3"});
+  floor.insert(floor.end(), {"--seconds", "3"});
+  const benchmark_support::StartupProbe shooting(MERGETIDE_BINARY, shot), bare(MERGETIDE_BINARY, floor);
+  shooting.Run();
+  bare.Run();
+  std::vector<double> shotMs, floorMs;
   for (auto _ : state) {
-    if (!probe.Run().ok) {
+    const benchmark_support::StartupSample withShot = shooting.Run(), without = bare.Run();
+    if (!withShot.ok || !without.ok) {
       state.SkipWithError("the game did not start or did not exit cleanly");
       break;
     }
+    shotMs.push_back(withShot.exitSeconds * 1e3);
+    floorMs.push_back(without.exitSeconds * 1e3);
+    state.SetIterationTime(withShot.exitSeconds);
   }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["shot_ms"] = median(shotMs);
+  state.counters["floor_ms"] = median(floorMs);
+  state.counters["ratio_to_floor"] = median(shotMs) / std::max(1e-9, median(floorMs));
   fs::remove_all(dir);
 }
-BENCHMARK(BM_ScreenshotWholeProcess1080x2400)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ScreenshotWholeProcess1080x2400)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,9 +40,23 @@ StartupSample StartupProbe::Run() const {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, trace[1], 3);
+  // A child takes the affinity of the thread that spawns it: pinned for the spawn only.
+  cpu_set_t before, one;
+  const bool pin = oneCore_ && ::sched_getaffinity(0, sizeof before, &before) == 0;
+  if (pin) {
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &before)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    ::sched_setaffinity(0, sizeof one, &one);
+  }
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
+  if (pin) ::sched_setaffinity(0, sizeof before, &before);
   posix_spawn_file_actions_destroy(&actions);
   ::close(trace[1]);
   if (spawned != 0) {

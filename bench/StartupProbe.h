@@ -26,6 +26,10 @@ class StartupProbe {
   /// The program, its arguments and extra environment entries ("NAME=value").
   StartupProbe(std::string program, std::vector<std::string> arguments, std::vector<std::string> environment = {});
 
+  /// Runs the program on one core only (the first this process may use), threads and all,
+  /// as on a device with a single core to spare.
+  void PinToOneCore() { oneCore_ = true; }
+
   /// Runs the program once and waits for it.
   StartupSample Run() const;
 
@@ -36,6 +40,7 @@ class StartupProbe {
   std::string program_;
   std::vector<std::string> arguments_;
   std::vector<std::string> environment_;
+  bool oneCore_ = false;
 };
 
 }  // namespace benchmark_support

@@ -73,6 +73,12 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::ReplayOtherVersionText: return "ReplayOtherVersionText";
     // top bar
     case TextKey::NextDongleText: return "NextDongleText";
+    // screens in every language
+    case TextKey::BestText: return "BestText";
+    case TextKey::OnlineText: return "OnlineText";
+    case TextKey::OfflineText: return "OfflineText";
+    case TextKey::ReplayBadgeText: return "ReplayBadgeText";
+    case TextKey::LeaderboardRenamedText: return "LeaderboardRenamedText";
     // web
     case TextKey::WebPlayText: return "WebPlayText";
   }

@@ -75,8 +75,14 @@ enum class TextKey {
   ReplayOtherVersionText = 60,   ///< toast: a replay of another version of the game
   // top bar
   NextDongleText = 61,  ///< the caption over the next piece's preview
+  // screens in every language
+  BestText = 62,                ///< the top bar's best score, before " : N"
+  OnlineText = 63,              ///< the leaderboard status: signed in
+  OfflineText = 64,             ///< the leaderboard status and the world rank: not signed in
+  ReplayBadgeText = 65,         ///< the badge over a watched game, before the player's name
+  LeaderboardRenamedText = 66,  ///< the leaderboard view: the new name was taken
   // web: the board's link to the browser game
-  WebPlayText = 62,
+  WebPlayText = 67,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

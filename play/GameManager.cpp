@@ -26,6 +26,7 @@
 #include "shell/SystemManager.h"
 #include "sound/SoundManager.h"
 #include "store/SecurePreferenceStore.h"
+#include "localization/GameTexts.h"
 #include "localization/TextKey.h"
 
 namespace mergetide {
@@ -46,6 +47,9 @@ mt::GameObject* MakeUnder(const mt::Prefab& prefab, mt::Transform* group, const 
   return object;
 }
 
+// The top bar's best score line, "Best : 120" in English.
+std::string BestLine(int best) { return GameTexts::Get(TextKey::BestText) + " : " + std::to_string(best); }
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -58,7 +62,7 @@ void GameManager::Awake() {
   // 3-4. The stored best score, made on the first run.
   mt::SecurePreferenceStore& store = SecureStore();
   if (!store.HasKey(kMaxScoreKey)) store.SetInt(kMaxScoreKey, 0);
-  if (maxScoreText) maxScoreText->SetText("Best : " + std::to_string(store.GetInt(kMaxScoreKey, 0)));
+  if (maxScoreText) maxScoreText->SetText(BestLine(store.GetInt(kMaxScoreKey, 0)));
 }
 
 void GameManager::Start() {
@@ -134,6 +138,17 @@ Dongle* GameManager::GetDongle() {
 void GameManager::GameStart() {
   gameStarting.Invoke();
   mt::Trace::Event("game_started");
+  // The seed of an unranked game's hand-outs comes from the game's random source, so --seed
+  // fixes it; a ticket's seed, when one comes, takes its place.
+  unrankedSeed_ = static_cast<std::uint64_t>(mt::Random::NextUInt()) << 32 | mt::Random::NextUInt();
+  ticketAnswered_ = false;
+  ticket_ = {};
+  if (asksForTicket) {
+    mt::WeakRef<GameManager> self(this);
+    Leaderboard().RequestTicket(rankedBoard, [self](const mt::RunTicket& ticket) {
+      if (GameManager* manager = self.get()) manager->TakeTicket(ticket);
+    });
+  }
   ShowLeaderboardStatus();
 
   if (line) line->SetActive(true);
@@ -153,12 +168,36 @@ void GameManager::GameStart() {
   Invoke([this] { NextDongle(); }, 1.5);
 }
 
+void GameManager::TakeTicket(const mt::RunTicket& ticket) {
+  if (ticketAnswered_) return;
+  ticketAnswered_ = true;
+  ticket_ = ticket.held() ? ticket : mt::RunTicket{};
+  const std::uint64_t seed = ticket.held() ? ticket.seed : unrankedSeed_;
+  handOuts_.Seed(seed);
+  mt::Trace::Event("ticket_taken").Field("ok", ticket.held()).Field("board", rankedBoard);
+  ticketTaken.Invoke(ticket_, seed);
+}
+
+mt::Routine GameManager::WaitForTicket() {
+  while (!ticketAnswered_) co_await mt::NextFrame{};
+  handOutsWaiting_ = false;
+  NextDongle();
+}
+
 void GameManager::NextDongle() {
   if (isGameOver) return;
+  // The first piece of a game waits for the answer to its ticket ask (at most the ask's time limit).
+  if (!ticketAnswered_) {
+    if (!handOutsWaiting_) {
+      handOutsWaiting_ = true;
+      StartRoutine(WaitForTicket());
+    }
+    return;
+  }
   lastDongle = GetDongle();
   presentDongleLevel = futureDongleLevel;
 
-  futureDongleLevel = DrawNextLevel(maxLevel);
+  futureDongleLevel = DrawNextLevel(maxLevel, handOuts_);
 
   lastDongle->level = presentDongleLevel;
   if (previewNextDongle) previewNextDongle->ChangeImage(futureDongleLevel);
@@ -177,10 +216,10 @@ int GameManager::PoolIndexOf(const Dongle* piece) const {
   return at == donglePool.end() ? -1 : static_cast<int>(at - donglePool.begin());
 }
 
-int GameManager::DrawNextLevel(int maxLevel) {
+int GameManager::DrawNextLevel(int maxLevel, mt::RandomStream& draws) {
   // One in ten is the special piece; the rest are below maxLevel, and never above 4.
-  if (mt::Random::Range(0, 10) == 0) return Dongle::kSpecialLevel;
-  return mt::Random::Range(0, std::min(maxLevel, 5));
+  if (draws.Range(0, 10) == 0) return Dongle::kSpecialLevel;
+  return draws.Range(0, std::min(maxLevel, 5));
 }
 
 mt::Routine GameManager::WaitNext() {
@@ -236,7 +275,8 @@ void GameManager::ShowLeaderboardStatus() {
   bool online = Leaderboard().IsLoggedIn();
   if (leaderBoardStatus) leaderBoardStatus->SetSprite(leaderBoardSprites[online ? 0 : 1]);
   if (leaderBoardText) {
-    leaderBoardText->SetText(leaderBoardText->text() + (online ? " : Online" : " : Offline"));
+    leaderBoardText->SetText(GameTexts::Get(TextKey::LeaderBoardText) + " : " +
+                             GameTexts::Get(online ? TextKey::OnlineText : TextKey::OfflineText));
     leaderBoardText->SetColor(online ? kOnlineColor : kOfflineColor);
   }
   GetWorldRank(online);
@@ -244,7 +284,7 @@ void GameManager::ShowLeaderboardStatus() {
 
 void GameManager::GetWorldRank(bool online) {
   if (!online) {
-    if (WorldRankText) WorldRankText->SetText("Offline");
+    if (WorldRankText) WorldRankText->SetText(GameTexts::Get(TextKey::OfflineText));
     return;
   }
   mt::WeakRef<GameManager> self(this);
@@ -306,7 +346,7 @@ mt::Routine GameManager::GameOverRoutine() {
   maxScore = best;
   store.SetInt(kMaxScoreKey, best);
   mt::Trace::Event("best_score_stored").Field("best", best);
-  if (maxScoreText) maxScoreText->SetText("Best : " + std::to_string(best));
+  if (maxScoreText) maxScoreText->SetText(BestLine(best));
 
   // 6-8. The end sound and the score lines.
   if (SoundManager* sound = SoundManager::instance) sound->SfxPlay(Sfx::GameEnd);
@@ -330,6 +370,8 @@ mt::Routine GameManager::GameOverRoutine() {
 void GameManager::GamePauseAndResume() {
   isPause = !isPause;
   mt::Time::SetTimeScale(isPause ? 0.0f : 1.0f);
+  // The song waits with the game and goes on where it was.
+  if (SoundManager* sound = SoundManager::instance) sound->HoldMusic(isPause);
   mt::Trace::Event(isPause ? "paused" : "resumed");
 }
 

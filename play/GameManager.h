@@ -7,6 +7,8 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Prefab.h"
+#include "core/RandomStream.h"
+#include "services/RunTicket.h"
 #include "store/ProtectedInt.h"
 
 namespace mt {
@@ -103,6 +105,14 @@ class GameManager : public mt::Component {
   mt::Event<> gameStarting;
   /// Raised when the end panel appears, with the score and the best it shows.
   mt::Event<int, int> endPanelShown;
+  /// Raised when the game's ticket ask was answered (a ticket, or none: an unranked game),
+  /// with the ticket and the seed the hand-outs are dealt from.
+  mt::Event<const mt::RunTicket&, std::uint64_t> ticketTaken;
+  /// The board a game of this scene ranks on ("WorldRecords", or "DailyTide").
+  std::string rankedBoard = "WorldRecords";
+  /// True when GameStart asks the leaderboard for the game's ticket; a playback, which hands
+  /// the recorded ticket in itself (TakeTicket), turns it off.
+  bool asksForTicket = true;
 
   /// Starts the session (the start panel's button).
   void GameStart();
@@ -118,9 +128,15 @@ class GameManager : public mt::Component {
   void Reset();
   /// Shows the world rank, or "Offline".
   void GetWorldRank(bool online);
-  /// The level of the piece after next: one in ten the special piece, else below
-  /// min(maxLevel, 5) (0 when that bound is 0 or less).
-  static int DrawNextLevel(int maxLevel);
+  /// The level of the piece after next, drawn from `draws`: one in ten the special piece,
+  /// else below min(maxLevel, 5) (0 when that bound is 0 or less).
+  static int DrawNextLevel(int maxLevel, mt::RandomStream& draws);
+  /// The answer to the game's ticket ask: the hand-outs are dealt from the ticket's seed, or,
+  /// without a ticket, from a seed GameStart drew from the game's random source. Only the
+  /// first answer of a game counts; the first piece waits for it.
+  void TakeTicket(const mt::RunTicket& ticket);
+  /// The ticket the game holds (none before the answer, or in an unranked game).
+  const mt::RunTicket& ticket() const { return ticket_; }
 
   void Awake() override;
   void Start() override;
@@ -135,6 +151,7 @@ class GameManager : public mt::Component {
   void NextDongle();
   int PoolIndexOf(const Dongle* piece) const;
   mt::Routine WaitNext();
+  mt::Routine WaitForTicket();
   mt::Routine GameOverRoutine();
   bool IsPointerOverUI() const;
   void ShowLeaderboardStatus();
@@ -148,6 +165,12 @@ class GameManager : public mt::Component {
   mt::ListenerHandle checkingListener_;
   bool showingChecking_ = false;
   int tracedScore_ = 0;
+  // The hand-outs' own stream, advanced by nothing else; seeded once the ticket ask is answered.
+  mt::RandomStream handOuts_;
+  std::uint64_t unrankedSeed_ = 0;
+  bool ticketAnswered_ = false;
+  bool handOutsWaiting_ = false;
+  mt::RunTicket ticket_;
 };
 
 }  // namespace mergetide

@@ -34,7 +34,7 @@ std::vector<std::shared_ptr<mt::Sprite>> ContentWarmer::FixedLooks() {
 
 void ContentWarmer::PaintAhead() {
   if (!mt::Application::HasCurrent()) return;
-  if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->Add(FixedLooks());
+  if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->AddAfterFirstFrame(FixedLooks());
 }
 
 }  // namespace mergetide

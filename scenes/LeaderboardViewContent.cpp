@@ -139,6 +139,17 @@ LeaderboardView& LeaderboardViewContent::AddTo(mt::GameObject& canvas) {
   UiBuilder::AddImage(entry, Color{0.92f, 0.94f, 0.97f, 1});
   auto* field = entry.gameObject().AddComponent<mt::InputField>();
   field->characterLimit = 32;
+  // While focused: a blue line along the bottom; while all is selected, a light blue behind the words.
+  mt::RectTransform& selection = UiBuilder::Rect(&entry.gameObject(), "NameSelection", {0, 0.5f}, {1, 0.5f},
+                                                 {0.5f, 0.5f}, {0, 0}, {-20, 52});
+  UiBuilder::AddImage(selection, Color{0.7f, 0.83f, 1, 1}, false);
+  selection.gameObject().SetActive(false);
+  field->selectionMark = &selection.gameObject();
+  mt::RectTransform& focus = UiBuilder::Rect(&entry.gameObject(), "NameFocus", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0},
+                                             {0, 6});
+  UiBuilder::AddImage(focus, Color{0.2f, 0.48f, 0.9f, 1}, false);
+  focus.gameObject().SetActive(false);
+  field->focusMark = &focus.gameObject();
   mt::RectTransform& entryText = UiBuilder::Rect(&entry.gameObject(), "Text", {0, 0}, {1, 1}, {0, 0.5f}, {16, 0}, {-32, 0});
   field->textComponent = UiBuilder::AddText(entryText, "", 34, kInk);
   field->textComponent->SetAlignment(mt::TextAnchor::MiddleLeft);

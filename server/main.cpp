@@ -1,6 +1,7 @@
 // mergetide-server: the game's version file and online leaderboards.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,10 +30,18 @@ constexpr std::size_t LongestReplay = 64u << 20;
 // so only a replay made to keep a checker busy meets it.
 constexpr rlim_t CheckCpuSeconds = 600;
 
-// `mergetide-server --check-replay SCORE`: the child a replay check runs in (server/runs/
-// ChildReplayChecker.h). Reads the replay on standard input, plays the game again headless
-// and writes its verdict as one JSON line; exit code 0 whenever it decided.
-int CheckReplay(const char* scoreText) {
+// `mergetide-server --check-replay SCORE [TICKET SEED]`: the child a replay check runs in
+// (server/runs/ChildReplayChecker.h). Reads the replay on standard input, plays the game again
+// headless (with a ticket: the replay must carry it, and its pieces are dealt from SEED) and
+// writes its verdict as one JSON line; exit code 0 whenever it decided.
+int CheckReplay(const char* scoreText, const char* ticket, const char* seedText) {
+  // A check dies with the server that started it, even one killed with SIGKILL: the kernel
+  // sends SIGKILL when the parent goes, and a parent gone already before this line is seen in
+  // getppid() no longer being the one that said who it was.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (const char* parent = std::getenv("MERGETIDE_CHECK_PARENT")) {
+    if (std::strtoll(parent, nullptr, 10) != static_cast<long long>(::getppid())) return 1;
+  }
   const rlimit cpu{CheckCpuSeconds, CheckCpuSeconds};
   setrlimit(RLIMIT_CPU, &cpu);
   char* end = nullptr;
@@ -40,6 +49,14 @@ int CheckReplay(const char* scoreText) {
   if (end == scoreText || *end != '\0') {
     std::fprintf(stderr, "mergetide-server: --check-replay wants the claimed score\n");
     return 2;
+  }
+  std::uint64_t handOutSeed = 0;
+  if (seedText != nullptr) {
+    handOutSeed = std::strtoull(seedText, &end, 10);
+    if (end == seedText || *end != '\0' || *ticket == '\0') {
+      std::fprintf(stderr, "mergetide-server: --check-replay wants a ticket and its seed after the score\n");
+      return 2;
+    }
   }
   std::string bytes;
   char buffer[65536];
@@ -56,7 +73,8 @@ int CheckReplay(const char* scoreText) {
     verdict.reason = "damaged";
     verdict.detail = "the replay is over 64 MiB";
   } else if (auto assets = mergetide::ReplayVerifier::FindAssets(error)) {
-    verdict = mergetide::ReplayVerifier::Verify(bytes, claimed, *assets);
+    verdict = mergetide::ReplayVerifier::Verify(bytes, claimed, *assets, ticket != nullptr ? ticket : "",
+                                                handOutSeed);
   } else {
     std::fprintf(stderr, "mergetide-server: %s\n", error.c_str());
     return 1;
@@ -72,7 +90,9 @@ int CheckReplay(const char* scoreText) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--check-replay") return CheckReplay(argv[2]);
+  if ((argc == 3 || argc == 5) && std::string_view(argv[1]) == "--check-replay") {
+    return CheckReplay(argv[2], argc == 5 ? argv[3] : nullptr, argc == 5 ? argv[4] : nullptr);
+  }
   std::string error;
   auto flags = mtserver::FlagParser::Parse(argc, argv, error);
   if (!flags) {

@@ -108,7 +108,11 @@ mt::Routine LoadingSceneManager::LoadingSequence() {
     }
     mt::Tweens::Scale(*fruit, mt::Vec3::One(), 0.8f).SetEase(mt::Ease::OutElastic);
   }
-  if (lodaingText) lodaingText->transform().localScale = mt::Vec3::One();
+  if (lodaingText) {
+    // Each load reads from 0, never what the one before it ended at.
+    lodaingText->SetText("0%");
+    lodaingText->transform().localScale = mt::Vec3::One();
+  }
 
   // 4-5. The load, held back from activating.
   sceneLoadOperation = mt::Application::Current().scenes().LoadSceneAsync(targetScene);

@@ -11,6 +11,7 @@ const char* SfxName(Sfx effect) {
     case Sfx::GameStart: return "GameStart";
     case Sfx::GameEnd: return "GameEnd";
     case Sfx::Splash: return "Splash";
+    case Sfx::Tap: return "Tap";
   }
   return "Unknown";
 }

@@ -106,6 +106,12 @@ std::vector<EffectRecipe> EffectRecipes() {
   effects.push_back(end);
 
   effects.push_back(Splash());
+
+  EffectRecipe tap{"tap", 0.55f, {}};  // a short wooden knock for buttons and the effects slider
+  tap.Add(0, {.startHz = 1250, .endHz = 820, .seconds = 0.06f, .amplitude = 0.5f, .envelope = {0.001f, 0.018f, 0.15f, 0.03f}});
+  tap.Add(0, {.wave = mt::Waveform::Noise, .seconds = 0.025f, .amplitude = 0.2f, .envelope = {0.001f, 0.01f, 0.1f, 0.01f},
+              .lowPassStartHz = 4500, .lowPassEndHz = 1500, .seed = 91});
+  effects.push_back(tap);
   return effects;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "core/Trace.h"
+#include "gui/Button.h"
 #include "shell/EventManager.h"
 #include "store/PreferenceStore.h"
 
@@ -33,12 +34,15 @@ void SoundManager::Awake() {
   } else {
     sfxVolume = store.GetFloatIn(kSfxVolumeKey, 0.0f, 1.0f, sfxVolume);
   }
+  // A player who turned effects down hears them so from the first one on.
+  ApplySfxVolume();
 }
 
 void SoundManager::Start() {
   if (EventManager* hub = EventManager::instance) {
     changeSceneListener_ = hub->changeScene.AddListener([this](const std::string& name) { GameStartSound(name); });
   }
+  buttonListener_ = mt::Button::anyClicked().AddListener([this](mt::Button&) { OnButtonClicked(); });
   StartTitleBgm(false);
 }
 
@@ -46,6 +50,7 @@ void SoundManager::OnDestroy() {
   if (EventManager* hub = EventManager::instance; hub && changeSceneListener_.valid()) {
     hub->changeScene.RemoveListener(changeSceneListener_);
   }
+  if (buttonListener_.valid()) mt::Button::anyClicked().RemoveListener(buttonListener_);
   Release(this);
 }
 
@@ -54,6 +59,7 @@ void SoundManager::SfxPlay(Sfx effect) {
   sfxCursor = std::clamp(sfxCursor, 0, static_cast<int>(sfxPlayer.size()) - 1);
   mt::AudioSource& channel = *sfxPlayer[static_cast<std::size_t>(sfxCursor)];
   channel.SetPitch(1.0f);
+  lastEffectFrame_ = mt::Time::frameCount();
 
   // The clip of each effect; a level-up picks one of three.
   int clipIndex = -1;
@@ -68,6 +74,7 @@ void SoundManager::SfxPlay(Sfx effect) {
       clipIndex = 8;
       channel.SetPitch(mt::Random::Range(0.8f, 1.2f));
       break;
+    case Sfx::Tap: clipIndex = 9; break;
   }
   if (clipIndex >= 0 && clipIndex < static_cast<int>(sfxClip.size())) {
     channel.SetClip(sfxClip[static_cast<std::size_t>(clipIndex)]);
@@ -77,7 +84,8 @@ void SoundManager::SfxPlay(Sfx effect) {
       .Field("sfx", SfxName(effect))
       .Field("clip", clipIndex)
       .Field("pitch", channel.pitch())
-      .Field("channel", sfxCursor);
+      .Field("channel", sfxCursor)
+      .Field("volume", channel.volume());
 
   // On to the next channel that is not sounding, looking at each at most once.
   const int count = static_cast<int>(sfxPlayer.size());
@@ -183,7 +191,34 @@ void SoundManager::ChangeBgmVolume(float percent) {
 
 void SoundManager::ChangeSfxVolume(float percent) {
   sfxVolume = percent * 0.01f;
+  ApplySfxVolume();
+}
+
+void SoundManager::ApplySfxVolume() {
   for (mt::AudioSource* channel : sfxPlayer) channel->SetVolume(sfxVolume);
+}
+
+void SoundManager::PreviewSfxVolume() {
+  const double now = mt::Time::unscaledTime();
+  if (lastPreviewTime_ >= 0 && now - lastPreviewTime_ < 0.15) return;
+  lastPreviewTime_ = now;
+  SfxPlay(Sfx::Tap);
+}
+
+void SoundManager::OnButtonClicked() {
+  // Clicks are handled while input is read, before anything else of the frame sounds, so an
+  // effect of this frame is the button's own (start, retry).
+  if (lastEffectFrame_ == mt::Time::frameCount()) return;
+  SfxPlay(Sfx::Tap);
+}
+
+void SoundManager::HoldMusic(bool hold) {
+  if (!bgmPlayer) return;
+  if (hold) {
+    bgmPlayer->Pause();
+  } else {
+    bgmPlayer->UnPause();
+  }
 }
 
 void SoundManager::SaveSoundVolume() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ class SoundManager : public mt::Component, public mt::SingleInstance<SoundManage
   bool isPlayingBgmList = false;
   /// The effect channels, used in rotation (editor).
   std::vector<mt::AudioSource*> sfxPlayer;
-  /// Effect clips: 0-2 level up, 3 next piece, 4 confirm, 5 cancel, 6 game start, 7 game end, 8 splash (editor).
+  /// Effect clips: 0-2 level up, 3 next piece, 4 confirm, 5 cancel, 6 game start, 7 game end, 8 splash,
+  /// 9 tap (editor).
   std::vector<std::shared_ptr<mt::AudioClip>> sfxClip;
   /// The effect channel the next effect uses.
   int sfxCursor = 0;
@@ -63,6 +65,11 @@ class SoundManager : public mt::Component, public mt::SingleInstance<SoundManage
   void ChangeBgmVolume(float percent);
   /// Sets every effect channel's volume from a percentage (0 to 100).
   void ChangeSfxVolume(float percent);
+  /// Plays a tap at the effects volume just set, at most one each 0.15 s of real time, so
+  /// that dragging the effects slider lets the player hear where it is.
+  void PreviewSfxVolume();
+  /// Holds the music where it is while the game is paused (true) and goes on from there (false).
+  void HoldMusic(bool hold);
   /// Stores both volumes.
   void SaveSoundVolume();
 
@@ -74,8 +81,14 @@ class SoundManager : public mt::Component, public mt::SingleInstance<SoundManage
   mt::Routine PlayBgmList();
   mt::Routine FadeBgm(bool commend);
   void TraceMusic(const char* what);
+  void ApplySfxVolume();
+  void OnButtonClicked();
 
   mt::ListenerHandle changeSceneListener_;
+  mt::ListenerHandle buttonListener_;
+  // The frame of the latest effect: a button whose own click played one sounds no tap over it.
+  std::int64_t lastEffectFrame_ = -1;
+  double lastPreviewTime_ = -1;
 };
 
 }  // namespace mergetide

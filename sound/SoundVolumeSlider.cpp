@@ -69,6 +69,7 @@ void SoundVolumeSlider::OnSfxSliderChanged(float percent) {
     const float before = sound->sfxVolume;
     sound->ChangeSfxVolume(percent);
     TraceVolume("sfx", before, sound->sfxVolume, percent);
+    if (before != sound->sfxVolume) sound->PreviewSfxVolume();
   }
   if (sfxVolumeText) sfxVolumeText->SetText(Caption(GameTexts::Get(TextKey::SfxVolumeText), percent));
   sfxPercent = percent;

@@ -33,6 +33,9 @@ void SetLabel(mt::Text* label, const std::string& text) {
 
 // The status text for a failed load: the localized unavailable text.
 constexpr TextKey kUnavailable = TextKey::LeaderBoardErrorText;
+// The rename line: red for a name not taken, green for one taken.
+const mt::Color kRenameRefusedColor{0.75f, 0.2f, 0.2f, 1};
+const mt::Color kRenameTakenColor{0.13f, 0.55f, 0.27f, 1};
 
 }  // namespace
 
@@ -278,6 +281,7 @@ void LeaderboardView::Rename() {
   mt::LeaderboardService& service = mt::LeaderboardService::Current();
   nameField->DeactivateInputField();
   if (name.empty() || name == service.localUserName()) return;
+  SetLabel(renameStatusText, "");  // the word of an earlier rename goes
   mt::WeakRef<LeaderboardView> self(this);
   service.RenameLocalUser(name, [self](const mt::LeaderboardStatus& status) {
     LeaderboardView* view = self.get();
@@ -285,10 +289,14 @@ void LeaderboardView::Rename() {
     if (!status.success) {
       const bool refused = status.error == mt::LeaderboardError::Rejected;
       SetLabel(view->renameStatusText, view->Text(refused ? TextKey::LeaderboardRenameFailedText : kUnavailable));
+      if (view->renameStatusText) view->renameStatusText->SetColor(kRenameRefusedColor);
       view->nameField->SetText(mt::LeaderboardService::Current().localUserName());
       return;
     }
     if (view->isOpen()) view->Load();  // the new name shows in the rows
+    // Said after the reload, which clears the line.
+    SetLabel(view->renameStatusText, view->Text(TextKey::LeaderboardRenamedText));
+    if (view->renameStatusText) view->renameStatusText->SetColor(kRenameTakenColor);
   });
 }
 

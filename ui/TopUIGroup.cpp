@@ -1,6 +1,7 @@
 #include "ui/TopUIGroup.h"
 
 #include "core/GameObject.h"
+#include "gui/LabelTrace.h"
 #include "gui/RectTransform.h"
 #include "shell/EventManager.h"
 #include "ui/CanvasManager.h"
@@ -27,6 +28,24 @@ float Ratio(float part, float whole) { return whole != 0 ? part / whole : 1; }
 }  // namespace
 
 void TopUIGroup::Start() { StartRoutine(FitWhenMeasured()); }
+
+void TopUIGroup::LateUpdate() {
+  const std::string texts = mt::LabelTrace::ShownTexts(gameObject());
+  // The words: every run of digits counts as one number, whatever its value.
+  std::string words;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const bool digit = texts[i] >= '0' && texts[i] <= '9';
+    if (!digit) {
+      words += texts[i];
+    } else if (i == 0 || texts[i - 1] < '0' || texts[i - 1] > '9') {
+      words += '#';
+    }
+  }
+  if (traced_ && words == tracedWords_) return;
+  traced_ = true;
+  tracedWords_ = words;
+  mt::LabelTrace::Emit(gameObject());
+}
 
 mt::Routine TopUIGroup::FitWhenMeasured() {
   // In the app's first scene the canvas is measured a frame late.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Component.h"
 #include "core/Vec2.h"
 
@@ -36,10 +38,16 @@ class TopUIGroup : public mt::Component {
   mt::Vec2 groupSize;
 
   void Start() override;
+  /// Traces the bar's labels when it first shows and whenever its words change (a change of
+  /// numbers alone, as the running score, is not traced).
+  void LateUpdate() override;
 
  private:
   mt::Routine FitWhenMeasured();
   void FitTopUI();
+
+  std::string tracedWords_;
+  bool traced_ = false;
 };
 
 }  // namespace mergetide

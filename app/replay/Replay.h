@@ -60,6 +60,12 @@ struct Replay {
   int score = 0;
   /// How many of the frames lead up to the press of start; the last of them is the frame of the press.
   int leadIn = 0;
+  /// The frame in which the game's ticket ask was answered (-1: it never was).
+  int ticketFrame = -1;
+  /// The run ticket the game was dealt with (empty: none, an unranked game).
+  std::string ticket;
+  /// The seed the game's pieces were dealt from (the ticket's, or the unranked game's own).
+  std::uint64_t handOutSeed = 0;
   /// Every frame, the lead-in first.
   std::vector<ReplayFrame> frames;
 

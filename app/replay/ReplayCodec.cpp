@@ -12,7 +12,8 @@ namespace mergetide {
 namespace {
 
 constexpr std::string_view kMagic = "MTRP";
-constexpr std::uint8_t kFormat = 1;
+constexpr std::uint8_t kFormat = 2;
+constexpr std::size_t kLongestTicket = 64;
 constexpr std::size_t kLongestBuildId = 512;
 constexpr std::size_t kLongestKey = 256;
 constexpr std::size_t kLongestText = 4096;
@@ -124,6 +125,9 @@ std::string EncodeBody(const Replay& replay) {
   out.Varint(static_cast<std::uint64_t>(replay.effectChannel));
   out.Signed(replay.score);
   out.Varint(static_cast<std::uint64_t>(replay.leadIn));
+  out.Signed(replay.ticketFrame);
+  out.String(replay.ticket);
+  out.U64(replay.handOutSeed);
   out.Varint(replay.frames.size());
 
   ReplayFrame previous;
@@ -208,8 +212,13 @@ bool DecodeBody(std::string_view body, Replay& replay, std::string& problem) {
   if (score < 0 || score > INT32_MAX) return fail("a score out of range");
   replay.score = static_cast<int>(score);
   std::uint64_t leadIn = in.Varint();
+  const std::int64_t ticketFrame = in.Signed();
+  replay.ticket = in.String(kLongestTicket);
+  replay.handOutSeed = in.U64();
   std::uint64_t count = in.Varint();
   if (!in.ok()) return fail("a cut-off head");
+  if (ticketFrame < -1 || ticketFrame >= static_cast<std::int64_t>(count)) return fail("a ticket frame out of range");
+  replay.ticketFrame = static_cast<int>(ticketFrame);
   // Every frame takes at least its flag byte.
   if (count > ReplayCodec::kMostFrames || count > body.size() - in.position() || leadIn < 1 || leadIn > count) {
     return fail("a frame count out of range");

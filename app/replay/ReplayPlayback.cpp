@@ -82,6 +82,8 @@ void ReplayPlayback::Fail(std::string problem) {
 
 void ReplayPlayback::Attach(GameManager& manager) {
   manager_ = &manager;
+  // The game's ticket is the recorded one, handed in below in the frame it was answered in.
+  manager.asksForTicket = false;
   manager.gameStarting.AddListener([this] {
     if (startedAt_ >= 0 || waiting_) return;
     startedAt_ = static_cast<long>(next_) - 1;
@@ -133,6 +135,18 @@ bool ReplayPlayback::Step() {
     return !done_;
   }
 
+  if (static_cast<long>(next_) == replay_.ticketFrame && manager_) {
+    // Where the recorded game's answer came: through the main-thread queue, early in the frame.
+    mt::RunTicket ticket;
+    ticket.status.success = !replay_.ticket.empty();
+    ticket.id = replay_.ticket;
+    ticket.seed = replay_.handOutSeed;
+    ticket.board = manager_->rankedBoard;
+    mt::WeakRef<GameManager> manager = manager_;
+    app.mainThread().Post([manager, ticket] {
+      if (GameManager* game = manager.get()) game->TakeTicket(ticket);
+    });
+  }
   const ReplayFrame& frame = replay_.frames[next_++];
   current_ = &frame;
   Feed(frame);

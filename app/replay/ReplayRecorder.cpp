@@ -40,6 +40,13 @@ void ReplayRecorder::Attach() {
   manager_ = managers.empty() ? nullptr : managers.front();
   if (!manager_) return;
   manager_->gameStarting.AddListener([this] { OnGameStarting(); });
+  manager_->ticketTaken.AddListener([this](const mt::RunTicket& ticket, std::uint64_t seed) {
+    if (!recording_) return;
+    // Answered during this frame, which is sampled at its end.
+    replay_.ticketFrame = static_cast<int>(replay_.frames.size());
+    replay_.ticket = ticket.held() ? ticket.id : std::string();
+    replay_.handOutSeed = seed;
+  });
   manager_->endPanelShown.AddListener([this](int score, int) {
     if (!recording_) return;
     replay_.score = score;
@@ -68,9 +75,9 @@ void ReplayRecorder::OnGameStarting() {
   ending_ = false;
 }
 
-std::optional<std::string> ReplayRecorder::TakeReplay(long score) {
+std::optional<mt::RecordedRun> ReplayRecorder::TakeReplay(long score) {
   if (!lastBytes_ || score != lastScore_) return std::nullopt;
-  return std::exchange(lastBytes_, std::nullopt);
+  return mt::RecordedRun{*std::exchange(lastBytes_, std::nullopt), lastTicket_};
 }
 
 ReplayFrame ReplayRecorder::Sample() {
@@ -103,6 +110,7 @@ void ReplayRecorder::Finish() {
   const std::string bytes = ReplayCodec::Encode(replay_);
   lastBytes_ = bytes;
   lastScore_ = replay_.score;
+  lastTicket_ = replay_.ticket;
   std::string error;
   std::optional<std::string> path = library_.Store(bytes, replay_.score, error);
   if (!error.empty()) mt::Log::Warning(error);

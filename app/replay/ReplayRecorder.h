@@ -31,7 +31,7 @@ class ReplayRecorder : public mt::ReplaySource {
   void Draw() override;
 
   /// The last game's replay if it ended with `score` and was not taken yet.
-  std::optional<std::string> TakeReplay(long score) override;
+  std::optional<mt::RecordedRun> TakeReplay(long score) override;
 
   /// The frames kept before GameStart.
   static constexpr std::size_t kLeadInFrames = 30;
@@ -54,6 +54,7 @@ class ReplayRecorder : public mt::ReplaySource {
   bool focusLostNow_ = false;
   std::optional<std::string> lastBytes_;
   int lastScore_ = 0;
+  std::string lastTicket_;
 };
 
 }  // namespace mergetide

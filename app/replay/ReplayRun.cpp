@@ -60,6 +60,8 @@ int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::st
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
   ReplayPlayback playback(replay);
   playback.Prepare();
+  // A watched game's frames count from 1 again inside the game's trace: its lines say so.
+  if (!endsRun) mt::Trace::SetTag("watching", "true");
   app.scenes().LoadScene(MainScene::name);
   if (line.headless) {
     while (playback.Step()) {
@@ -71,6 +73,7 @@ int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::st
     std::fprintf(stderr, "mergetide: the replay did not play back as recorded: %s\n", playback.problem().c_str());
     code = kExitUnusable;
   }
+  mt::Trace::SetTag("", "");
   if (endsRun) mt::Trace::Event("run_ended");
   return code;
 }

@@ -5,6 +5,7 @@
 
 #include "app/GameScenes.h"
 #include "app/replay/BuildId.h"
+#include "app/replay/ReplayCaps.h"
 #include "app/replay/ReplayCodec.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ThrowawayFolder.h"
@@ -37,12 +38,21 @@ std::optional<std::string> ReplayVerifier::FindAssets(std::string& error) {
   return std::nullopt;
 }
 
-ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claimedScore, const std::string& assetDir) {
+ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claimedScore, const std::string& assetDir,
+                                     std::string_view ticket, std::uint64_t handOutSeed) {
   Replay replay;
   std::string problem;
   if (!ReplayCodec::Decode(bytes, replay, problem)) return Refused("damaged", "the replay is damaged: " + problem);
   if (replay.buildId != kBuildId) {
     return Refused("version_unknown", "the replay was recorded by another build (" + replay.buildId + ")");
+  }
+  // A ticket binds the run to the game its player was dealt: a replay of another ticket's game
+  // (someone else's, downloaded) is not this upload's.
+  if (!ticket.empty()) {
+    if (replay.ticket != ticket) {
+      return Refused("ticket_not_yours", "the replay was dealt with another ticket than the one it was uploaded with");
+    }
+    replay.handOutSeed = handOutSeed;
   }
   // The score the file says it ended with must be the one claimed; the playback then checks
   // that the game played again ends with it.
@@ -50,6 +60,8 @@ ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claime
     return Refused("replay_mismatch", "the replay ends with " + std::to_string(replay.score) + ", the submit says " +
                                           std::to_string(claimedScore));
   }
+  // A replay no honest game makes is refused before it costs a checker anything.
+  if (auto refusal = ReplayCaps::Refusal(replay)) return Refused("replay_too_long", *refusal);
   // The game's own log stays out of the caller's: its lines may quote the replay's stored values.
   mt::Log::SetEcho(false);
   ThrowawayFolder data("mergetide-check");

@@ -18,8 +18,12 @@ namespace mergetide {
 /// child process of its own), and silences the engine's log echo for the rest of the process.
 class ReplayVerifier {
  public:
-  /// Plays `bytes` (a whole .mtreplay file) with the game's files in `assetDir`.
-  static ReplayVerdict Verify(std::string_view bytes, std::int64_t claimedScore, const std::string& assetDir);
+  /// Plays `bytes` (a whole .mtreplay file) with the game's files in `assetDir`. With a
+  /// `ticket` (the one its upload came with), the replay must carry that ticket, else it is
+  /// refused as "ticket_not_yours", and its pieces are dealt from `handOutSeed`, the ticket's,
+  /// whatever seed the replay names.
+  static ReplayVerdict Verify(std::string_view bytes, std::int64_t claimedScore, const std::string& assetDir,
+                              std::string_view ticket = {}, std::uint64_t handOutSeed = 0);
   /// The folder of the game's files, found beside the program, in an installed share/ or the
   /// source tree; nothing, with `error` saying where it looked, when there is none.
   static std::optional<std::string> FindAssets(std::string& error);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace mt {
 
 #ifdef __EMSCRIPTEN__
@@ -67,7 +71,14 @@ std::size_t BackgroundWork::unfinished() {
 }
 
 std::size_t BackgroundWork::WorkersBesideTheGame(std::size_t most) {
-  const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
+  // The cores this process may run on (a process pinned to one core gets one worker, not
+  // as many as the machine has cores to fight over it).
+  std::size_t usable = std::thread::hardware_concurrency();
+#ifdef __linux__
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) usable = static_cast<std::size_t>(CPU_COUNT(&allowed));
+#endif
+  const std::size_t cores = std::max<std::size_t>(2, usable);
   return std::clamp<std::size_t>(cores - 1, 1, most);
 }
 

@@ -35,6 +35,8 @@ double Time::unscaledTime() { return State().unscaledTime; }
 float Time::timeScale() { return State().timeScale; }
 void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
 float Time::fixedDeltaTime() { return kFixedDeltaTime; }
+double Time::frameTime() { return State().time; }
+
 double Time::fixedTime() { return State().fixedTime; }
 std::int64_t Time::frameCount() { return State().frameCount; }
 int Time::targetFrameRate() { return State().targetFrameRate; }

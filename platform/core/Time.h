@@ -34,6 +34,8 @@ class Time {
   static double frameSeconds();
   /// Scaled seconds since the application started, at the start of this frame.
   static double time();
+  /// Scaled seconds at the start of this frame, also inside a fixed step (where time() is the step's).
+  static double frameTime();
   /// Real seconds since the application started, at the start of this frame.
   static double unscaledTime();
   /// The factor between real and game time (1 normal, 0 paused).

@@ -38,6 +38,8 @@ struct TraceState {
   bool capturing = false;
   bool open = false;
   bool handlersInstalled = false;
+  // `"name":value` added after the event of every line, or empty.
+  std::string tag;
 };
 
 TraceState& State() {
@@ -160,11 +162,18 @@ std::string Trace::Quote(std::string_view text) {
   return out;
 }
 
+void Trace::SetTag(std::string_view name, std::string_view json) {
+  State().tag = name.empty() ? std::string() : Quote(name) + ":" + std::string(json);
+}
+
 Trace::Line::Line(std::string_view event) : active_(Trace::enabled()) {
   if (!active_) return;
   text_.append("{\"frame\":").append(std::to_string(Time::frameCount()));
-  text_.append(",\"time\":").append(FormatNumber(Time::time()));
+  // The frame's time, also for an event of a physics step: a step simulates a moment up to
+  // one step before its frame, and its lines must not read earlier than the frame before.
+  text_.append(",\"time\":").append(FormatNumber(Time::frameTime()));
   text_.append(",\"event\":").append(Quote(event));
+  if (!State().tag.empty()) text_.append(",").append(State().tag);
 }
 
 Trace::Line::Line(Line&& other) noexcept : text_(std::move(other.text_)), active_(other.active_) {

@@ -62,6 +62,10 @@ class Trace {
   /// Begins a line for `event`; it is written when the returned Line is destroyed.
   static Line Event(std::string_view event);
 
+  /// Adds `"name":json` after the event of every line from now on (a watched replay's lines say
+  /// so); an empty name stops it.
+  static void SetTag(std::string_view name, std::string_view json);
+
   /// Escapes a string for a JSON string literal (quotes included).
   static std::string Quote(std::string_view text);
 };

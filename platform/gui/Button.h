@@ -14,6 +14,8 @@ class Button : public Component, public PointerHandler {
   bool interactable = true;
   /// Raised on each click.
   Event<> onClick;
+  /// Raised after onClick on every click of any button (the game sounds its taps here).
+  static Event<Button&>& anyClicked();
 
   /// True between a press on the button and its release.
   bool isPressed() const { return pressed_; }

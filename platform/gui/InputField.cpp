@@ -78,23 +78,37 @@ void InputField::SetText(std::string_view value) {
 void InputField::ActivateInputField() {
   if (!interactable) return;
   focused_ = true;
+  allSelected_ = true;
   Refresh();
 }
 
 void InputField::DeactivateInputField() {
   focused_ = false;
+  allSelected_ = false;
   Refresh();
 }
 
 bool InputField::HandlesPointerEvent(PointerEventType type) const { return type == PointerEventType::PointerClick; }
 
 void InputField::OnPointerEvent(PointerEventType type, const PointerEventData&) {
-  if (type == PointerEventType::PointerClick && isActiveAndEnabled()) ActivateInputField();
+  // A click on the focused field puts the caret at the end, as a second tap does on a phone.
+  if (type != PointerEventType::PointerClick || !isActiveAndEnabled()) return;
+  if (focused_) {
+    allSelected_ = false;
+    Refresh();
+  } else {
+    ActivateInputField();
+  }
 }
 
 void InputField::OnEnable() { Refresh(); }
 
-void InputField::OnDisable() { focused_ = false; }
+void InputField::OnDisable() {
+  focused_ = false;
+  allSelected_ = false;
+  if (focusMark) focusMark->SetActive(false);
+  if (selectionMark) selectionMark->SetActive(false);
+}
 
 void InputField::Update() {
   if (!focused_) return;
@@ -105,6 +119,15 @@ void InputField::Update() {
   for (std::size_t at = 0; at <= typed.size(); ++at) {
     const bool end = at == typed.size();
     if (!end && typed[at] != '\b' && typed[at] != '\n' && typed[at] != '\r') continue;
+    // The first key after the focus replaces the selected text (Enter keeps it).
+    if (allSelected_ && (at > start || (!end && typed[at] == '\b'))) {
+      text_.clear();
+      allSelected_ = false;
+      if (at == start) {
+        start = at + 1;
+        continue;
+      }
+    }
     if (at > start) text_ = Clean(text_ + typed.substr(start, at - start), characterLimit);
     start = at + 1;
     if (end) break;
@@ -132,6 +155,8 @@ void InputField::Refresh() {
   caretShown_ = focused_ && std::fmod(Time::unscaledTime(), 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
   if (textComponent) textComponent->SetText(text_ + (caretShown_ ? "|" : ""));
   if (placeholder) placeholder->gameObject().SetActive(text_.empty() && !focused_);
+  if (focusMark) focusMark->SetActive(focused_);
+  if (selectionMark) selectionMark->SetActive(isAllSelected());
 }
 
 }  // namespace mt

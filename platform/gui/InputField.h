@@ -9,19 +9,25 @@
 
 namespace mt {
 
+class GameObject;
 class Text;
 
 /// A one-line text entry: a click focuses it; while focused it takes the typed text
 /// (Input::typedText) in order: '\b' deletes the last character, '\n' (Enter) ends the
 /// edit. Control characters never enter, and the text is kept to characterLimit
 /// Unicode code points. The text shows in textComponent with a blinking caret while
-/// focused, the placeholder while empty.
+/// focused, the placeholder while empty. Focusing selects the whole text, so the first key
+/// typed replaces it (Backspace clears it, Enter keeps it).
 class InputField : public Component, public PointerHandler {
  public:
   /// The label showing the text (editor).
   Text* textComponent = nullptr;
   /// The label shown while the text is empty (optional, editor).
   Text* placeholder = nullptr;
+  /// Shown only while focused, e.g. a coloured frame (optional, editor).
+  GameObject* focusMark = nullptr;
+  /// Shown only while the whole text is selected, behind the text (optional, editor).
+  GameObject* selectionMark = nullptr;
   /// Most code points the text may hold (0: no limit).
   int characterLimit = 32;
   /// When false a click does not focus it.
@@ -37,7 +43,9 @@ class InputField : public Component, public PointerHandler {
   void SetText(std::string_view value);
   /// True while it takes typing.
   bool isFocused() const { return focused_; }
-  /// Focuses it.
+  /// True from the focus until the first key: the next key typed replaces the whole text.
+  bool isAllSelected() const { return focused_ && allSelected_ && !text_.empty(); }
+  /// Focuses it and selects the whole text.
   void ActivateInputField();
   /// Ends the focus without raising onEndEdit.
   void DeactivateInputField();
@@ -63,6 +71,7 @@ class InputField : public Component, public PointerHandler {
 
   std::string text_;
   bool focused_ = false;
+  bool allSelected_ = false;
   bool caretShown_ = false;
 };
 

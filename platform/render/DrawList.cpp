@@ -106,7 +106,8 @@ void DrawList::DrawImage(const std::shared_ptr<const Sprite>& sprite, Vec2 origi
   DrawCommand command;
   command.kind = DrawCommand::Kind::Image;
   command.sprite = sprite;
-  if (sprite) command.pixelsSeen = sprite->pixels.data(), command.bytesSeen = sprite->pixels.size();
+  // A lazy sprite's buffer is read only once it is painted (a worker may be painting it now).
+  if (sprite && !sprite->paintPending()) command.pixelsSeen = sprite->pixels.data(), command.bytesSeen = sprite->pixels.size();
   command.origin = origin, command.axisX = axisX, command.axisY = axisY;
   command.color = tint;
   commands_.push_back(std::move(command));
@@ -149,6 +150,23 @@ void DrawList::PlayOne(const DrawCommand& command, RenderTarget& target) const {
       target.FillDot(command.origin, command.size, command.color);
       break;
   }
+}
+
+std::vector<std::shared_ptr<const Sprite>> DrawList::UnpaintedSprites() const {
+  std::vector<std::shared_ptr<const Sprite>> unpainted;
+  for (const DrawCommand& command : commands_) {
+    if (command.kind != DrawCommand::Kind::Image || !command.sprite || !command.sprite->paintPending()) continue;
+    // Only what shows: a call with colour and area, on the target.
+    const Vec2 x = command.axisX, y = command.axisY;
+    if (!(command.color.a > 0) || std::fabs(x.x * y.y - x.y * y.x) < 1e-6f || x.Length() < 1e-6f ||
+        y.Length() < 1e-6f || Bounds(command).empty()) {
+      continue;
+    }
+    if (std::find(unpainted.begin(), unpainted.end(), command.sprite) == unpainted.end()) {
+      unpainted.push_back(command.sprite);
+    }
+  }
+  return unpainted;
 }
 
 std::size_t DrawList::PlayInto(RenderTarget& target) {
@@ -232,6 +250,8 @@ PixelRect DrawList::OpaqueArea(const DrawCommand& command) {
   const Vec2 o = command.origin, x = command.axisX, y = command.axisY;
   if (x.y != 0 || y.x != 0) return {};
   if (std::fabs(x.x * y.y) < 1e-6f || std::fabs(x.x) < 1e-6f || std::fabs(y.y) < 1e-6f) return {};
+  // A picture off the target covers nothing there: it is not painted to find out.
+  if (Bounds(command).empty()) return {};
   const bool solid = !command.sprite || !command.sprite->hasPixels();
   if (!solid && !IsOpaque(command.sprite)) return {};
   const float x0 = std::min(o.x, o.x + x.x), x1 = std::max(o.x, o.x + x.x);

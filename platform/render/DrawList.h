@@ -36,6 +36,9 @@ class DrawList : public RenderTarget {
   void FillBelowCurve(std::span<const Vec2> curve, float thickness, float bottomY, Color color) override;
   void FillDot(Vec2 center, float radius, Color color) override;
 
+  /// The lazy sprites still to be painted that the calls draw on the target, each once, in
+  /// call order (whether later calls hide them is not asked: that needs their pixels).
+  std::vector<std::shared_ptr<const Sprite>> UnpaintedSprites() const;
   /// Plays the calls into `target` (of the same size), leaving out the hidden ones; returns
   /// how many were left out.
   std::size_t PlayInto(RenderTarget& target);

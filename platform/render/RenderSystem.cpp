@@ -7,6 +7,7 @@
 #include "render/PngWriter.h"
 #include "render/RenderTarget.h"
 #include "render/SoftwareRenderTarget.h"
+#include "render/SpritePainter.h"
 
 namespace mt {
 
@@ -36,7 +37,10 @@ void RenderSystem::Draw() {
   if (target_) {
     RenderAll(*target_);
     target_->Present();
-    ++framesDrawn_;
+    // The first frame is out: the looks kept for later may be painted now.
+    if (++framesDrawn_ == 1) {
+      if (SpritePainter* painter = Application::Current().Find<SpritePainter>()) painter->FirstFrameShown();
+    }
   }
   if (pending_ && Time::time() >= at_) TakeScreenshot();
 }

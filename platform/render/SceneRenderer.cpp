@@ -19,6 +19,7 @@
 #include "render/ParticleSystem.h"
 #include "render/RenderTarget.h"
 #include "render/SortingLayers.h"
+#include "render/SpritePainter.h"
 #include "render/SpriteRenderer.h"
 #include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
@@ -216,6 +217,11 @@ void SceneRenderer::Render(RenderTarget& target) {
   frameList_.Clear(camera ? camera->backgroundColor : Color::Black());
   if (camera) RenderWorld(frameList_, *camera);
   RenderCanvases(frameList_);
+  // The lazy pictures this frame shows and nobody has painted yet are painted side by side
+  // on the painter's workers while the frame is played, which waits only for the one in hand.
+  if (SpritePainter* painter = Application::Current().Find<SpritePainter>()) {
+    if (auto unpainted = frameList_.UnpaintedSprites(); !unpainted.empty()) painter->Add(unpainted, true);
+  }
   hiddenCalls_ = frameList_.PlayInto(target);
   // Labels not drawn this frame let go of their pictures.
   std::erase_if(texts_->entries, [this](const auto& entry) { return entry.second.lastFrame != frame_; });

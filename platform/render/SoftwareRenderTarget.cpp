@@ -571,13 +571,16 @@ void SoftwareRenderTarget::ForEachCoveredPixel(Vec2 origin, Vec2 axisX, Vec2 axi
 
 void SoftwareRenderTarget::DrawImage(const std::shared_ptr<const Sprite>& sprite, Vec2 origin, Vec2 axisX,
                                      Vec2 axisY, Color tint) {
+  // A picture without area or colour, or wholly outside the clip, draws nothing: it is not
+  // even painted.
+  const float det = Cross(axisX, axisY);
+  const float lenX = axisX.Length(), lenY = axisY.Length();
+  if (std::fabs(det) < 1e-6f || lenX < 1e-6f || lenY < 1e-6f || Clamp01(tint.a) <= 0) return;
+  if (Clipped(BoxOf({origin, origin + axisX, origin + axisY, origin + axisX + axisY}, width_, height_)).empty()) return;
   if (!sprite || !sprite->hasPixels()) {
     FillParallelogram(origin, axisX, axisY, tint);
     return;
   }
-  const float det = Cross(axisX, axisY);
-  const float lenX = axisX.Length(), lenY = axisY.Length();
-  if (std::fabs(det) < 1e-6f || lenX < 1e-6f || lenY < 1e-6f) return;
   Texture* texture = TextureOf(sprite);
 
   // The level whose texels are about one pixel big.

@@ -264,9 +264,11 @@ void HttpLeaderboardService::FinishSignIn(const HttpResult& result) {
     playerId_ = std::move(id);
     retryWait_ = settings_.firstRetrySeconds;
     Log::Info("Leaderboard: signed in as player " + playerId_);
-    // Until they choose one, players are "Player" and four characters of their id.
+    // Until they choose one, players are "Player" and their id, whole, so that no two share
+    // a name (a longer id than a name can hold keeps its end, where ids differ).
     if (playerName_.empty()) {
-      playerName_ = "Player" + playerId_.substr(0, 4);
+      constexpr std::size_t kIdRoom = 32 - 6;
+      playerName_ = "Player" + (playerId_.size() > kIdRoom ? playerId_.substr(playerId_.size() - kIdRoom) : playerId_);
       Store().SetString(nameKey, playerName_);
       SendName(playerName_, {});
     }
@@ -373,7 +375,7 @@ void HttpLeaderboardService::ReportScore(long score, std::string_view board,
   // A game the recorder kept goes up with its replay; a score without one (the debug
   // screens' typed-in scores, a report of 0) goes as a plain submit.
   ReplaySource* source = score > 0 ? Application::Current().Find<ReplaySource>() : nullptr;
-  std::optional<std::string> replay = source ? source->TakeReplay(score) : std::nullopt;
+  std::optional<RecordedRun> replay = source ? source->TakeReplay(score) : std::nullopt;
   if (!replay) {
     Submit(score, BoardOf(board), std::move(onDone), /*retry=*/true);
     return;
@@ -381,7 +383,8 @@ void HttpLeaderboardService::ReportScore(long score, std::string_view board,
   auto run = std::make_shared<Run>();
   run->score = score;
   run->board = BoardOf(board);
-  run->replay = std::move(*replay);
+  run->replay = std::move(replay->bytes);
+  run->ticket = std::move(replay->ticket);
   run->onDone = std::move(onDone);
   ++runsInFlight_;
   checkingChanged.Invoke();
@@ -391,10 +394,9 @@ void HttpLeaderboardService::ReportScore(long score, std::string_view board,
 // ---- Runs: a score with its replay, ranked once the server has played it again ----
 
 void HttpLeaderboardService::SubmitRun(std::shared_ptr<Run> run) {
-  Call call{"POST",
-            "/v1/runs?board=" + Escape(run->board) + "&score=" + std::to_string(run->score),
-            run->replay,
-            {}};
+  std::string path = "/v1/runs?board=" + Escape(run->board) + "&score=" + std::to_string(run->score);
+  if (!run->ticket.empty()) path += "&ticket=" + Escape(run->ticket);
+  Call call{"POST", std::move(path), run->replay, {}};
   call.contentType = "application/octet-stream";
   call.onDone = [this, run](const Answer& answer) {
     if (answer.httpStatus == 404 || answer.httpStatus == 405) {
@@ -405,6 +407,14 @@ void HttpLeaderboardService::SubmitRun(std::shared_ptr<Run> run) {
       return;
     }
     if (!answer.status.success) {
+      // A ticket the server does not take is the game's refusal, said with its reason.
+      json refusal = Parse(answer.body);
+      const std::string code = refusal.is_object() ? TextAt(refusal, "error") : std::string();
+      if (code.rfind("ticket_", 0) == 0) {
+        Trace::Event("replay_verified").Field("ok", false).Field("reason", code);
+        EndRun(run, {false, LeaderboardError::RunRefused, "the server refused the game: " + code}, 0);
+        return;
+      }
       EndRun(run, answer.status, 0);
       return;
     }
@@ -487,6 +497,30 @@ void HttpLeaderboardService::EndRun(std::shared_ptr<Run> run, const LeaderboardS
   --runsInFlight_;
   if (run->onDone) run->onDone(status);
   checkingChanged.Invoke();
+}
+
+void HttpLeaderboardService::RequestTicket(std::string_view board, std::function<void(const RunTicket&)> onDone) {
+  const std::string name = BoardOf(board);
+  Call call{"POST", "/v1/runs/tickets", json{{"board", name}}.dump(), {}};
+  call.onDone = [name, onDone = std::move(onDone)](const Answer& answer) {
+    RunTicket ticket;
+    ticket.status = answer.status;
+    ticket.board = name;
+    json body = answer.status.success ? Parse(answer.body) : json();
+    if (answer.status.success) {
+      ticket.id = body.is_object() ? TextAt(body, "ticket") : std::string();
+      auto seed = body.is_object() ? body.find("seed") : body.end();
+      if (ticket.id.empty() || seed == body.end() || !seed->is_number_unsigned()) {
+        ticket.status = {false, LeaderboardError::Rejected, "the server's ticket has no id or seed"};
+        ticket.id.clear();
+      } else {
+        ticket.seed = seed->get<std::uint64_t>();
+      }
+    }
+    if (!ticket.held()) Log::Warning("Leaderboard: no ticket for this game, which is played unranked: " + ticket.status.message);
+    if (onDone) onDone(ticket);
+  };
+  Authorized(std::move(call));
 }
 
 void HttpLeaderboardService::LoadReplay(std::string_view replayId,

@@ -27,7 +27,7 @@ struct HttpResult;
 /// server has played the game again (GET /v1/runs/{id}, asked until verified or refused).
 /// A submit refused with 429 (or a run with 503) reports its failure and is sent once more
 /// after the server's Retry-After (headless, after it in real time as well, as the server
-/// counts it). The player is called "Player" and four characters of their id until they
+/// counts it). The player is called "Player" and their id until they
 /// rename themselves. The device secret and the name are marked secret in the store, so no
 /// replay carries them. Traces "login", "replay_verified" and "score_submitted".
 class HttpLeaderboardService : public LeaderboardService {
@@ -79,6 +79,9 @@ class HttpLeaderboardService : public LeaderboardService {
 
   /// True while a run is being sent or waited on, or the last /me said one is pending.
   bool IsCheckingRun() const override { return runsInFlight_ > 0 || pendingOnServer_; }
+  /// Asks the server for the ticket of a game starting now (POST /v1/runs/tickets); fails at
+  /// once, in a later frame, while nobody is signed in and no sign-in is under way.
+  void RequestTicket(std::string_view board, std::function<void(const RunTicket&)> onDone) override;
   /// Downloads a board row's replay (GET /v1/replays/{id}, no token needed).
   void LoadReplay(std::string_view replayId,
                   std::function<void(const LeaderboardStatus&, const std::string&)> onDone) override;
@@ -115,6 +118,7 @@ class HttpLeaderboardService : public LeaderboardService {
     long score = 0;
     std::string board;
     std::string replay;
+    std::string ticket;
     std::function<void(const LeaderboardStatus&)> onDone;
     bool retry = true;
     std::string id;

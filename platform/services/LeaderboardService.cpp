@@ -42,6 +42,14 @@ void LeaderboardService::LoadReplay(std::string_view,
   Application::Current().mainThread().Post([onDone = std::move(onDone), failed] { onDone(failed, std::string()); });
 }
 
+void LeaderboardService::RequestTicket(std::string_view board, std::function<void(const RunTicket&)> onDone) {
+  if (!onDone) return;
+  RunTicket failed;
+  failed.status = {false, LeaderboardError::NotLoggedIn, "this game service hands out no tickets"};
+  failed.board = std::string(board);
+  Application::Current().mainThread().Post([onDone = std::move(onDone), failed] { onDone(failed); });
+}
+
 bool LeaderboardService::RequestLeaderboardsUI() {
   if (boardScreenRequested.ListenerCount() == 0) return false;
   boardScreenRequested.Invoke();

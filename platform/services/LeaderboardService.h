@@ -11,6 +11,7 @@
 #include "services/LeaderboardQuery.h"
 #include "services/LeaderboardStanding.h"
 #include "services/LeaderboardStatus.h"
+#include "services/RunTicket.h"
 #include "services/UserProfile.h"
 
 namespace mt {
@@ -74,6 +75,11 @@ class LeaderboardService : public Subsystem {
   /// success, the replay's bytes (unchecked: the caller parses them). The default fails.
   virtual void LoadReplay(std::string_view replayId,
                           std::function<void(const LeaderboardStatus&, const std::string&)> onDone);
+
+  /// Asks for a run ticket for a game starting now on `board`; `onDone` gets it, or its
+  /// failure (then the game is played unranked). The default (a service without tickets)
+  /// delivers a failure.
+  virtual void RequestTicket(std::string_view board, std::function<void(const RunTicket&)> onDone);
 
   /// Raised when IsCheckingRun may have changed (a game's check began or was decided).
   Event<> checkingChanged;

@@ -34,10 +34,10 @@ std::shared_ptr<mt::Sprite> Cached(char kind, std::string name, int w, int h, in
   auto& slot = made[{kind, w, h, r}];
   if (!slot) {
     slot = mt::Sprite::CreateLazy(std::move(name), w, h, 100, {0.5f, 0.5f}, [=] { return make(w, h, r); });
-    // Where a picture is drawn, painted on a worker from now on: a scene being built asks
-    // for it, so it goes before the looks painted for later.
+    // Where a picture is drawn, painted on a worker once the first frame is out (a frame
+    // that shows it sooner paints it as it is drawn).
     if (mt::Application::HasCurrent()) {
-      if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->Add({slot}, true);
+      if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->AddAfterFirstFrame({slot});
     }
   }
   return slot;

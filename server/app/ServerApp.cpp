@@ -176,7 +176,8 @@ bool ServerApp::StartRuns(const ServerConfig& config, std::string& error) {
   if (!undecided.Value().empty()) {
     log.Line(std::to_string(undecided.Value().size()) + " runs from before the last stop queued to be checked");
   }
-  runsApi = std::make_unique<RunsApi>(*leaderboards, *limits, *runStore, *pool, clock);
+  tickets = std::make_unique<RunTickets>(config.ticketSeed, config.fixedHandOutSeedForTests);
+  runsApi = std::make_unique<RunsApi>(*leaderboards, *limits, *runStore, *pool, *tickets, clock, config.verify);
   api->AttachRuns(*runsApi, *replayIds, *pool, config.verify);
   return true;
 }

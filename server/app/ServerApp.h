@@ -77,6 +77,7 @@ class ServerApp {
   // verified submits (server/runs/)
   std::unique_ptr<RunStore> runStore;
   std::unique_ptr<ReplayIds> replayIds;
+  std::unique_ptr<RunTickets> tickets;
   std::unique_ptr<ReplayChecker> checker;
   std::unique_ptr<VerifyPool> pool;
   std::unique_ptr<RunsApi> runsApi;

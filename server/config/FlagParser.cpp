@@ -43,6 +43,8 @@ std::string FlagParser::Usage() {
          "  --trusted-proxy ADDR    a proxy (an address, or a network ADDR/PREFIX) whose\n"
          "                          X-Forwarded-For names the client, for the sign-in limit and the\n"
          "                          log; repeatable (default none: the peer is the client)\n"
+         "  --seed N                hand out a reproducible sequence of run tickets fixed by N (their\n"
+         "                          ids and hand-out seeds; default: fresh from the secure source)\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }
@@ -123,6 +125,13 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
         return std::nullopt;
       }
       config.redis = value;
+    } else if (flag == "--seed") {
+      std::uint64_t seed = 0;
+      auto [end, bad] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || bad != std::errc{} || end != value.data() + value.size()) {
+        return badValue("a whole number from 0 to 18446744073709551615");
+      }
+      config.ticketSeed = seed;
     } else if (flag == "--trusted-proxy") {
       auto network = ClientAddress::ParseNetwork(value);
       if (!network) return badValue("an IPv4 or IPv6 address, optionally with /PREFIX");

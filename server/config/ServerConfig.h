@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct ServerConfig {
   std::string db;
   /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
   std::string redis;
+  /// --seed N: run tickets (ids and hand-out seeds) come from the sequence N fixes; none: from
+  /// the secure source.
+  std::optional<std::uint64_t> ticketSeed;
+  /// Every ticket's hand-out seed (ids stay fresh): only for tests, which play one recorded
+  /// game with many tickets. Never set from the command line.
+  std::optional<std::uint64_t> fixedHandOutSeedForTests;
   /// The browser game's site (--web-dir, else the program's PlaySite::DefaultFolder); empty: none.
   std::string webDir;
   /// Proxies whose X-Forwarded-For is believed (none: every request comes from its peer).

@@ -165,10 +165,12 @@ void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const Http
     case RouteId::Me: return Me(match, caller, request, response);
     case RouteId::Players: return Players(request, response);
     case RouteId::RenameMe: return RenameMe(caller, request, response);
+    case RouteId::RunTicket:
     case RouteId::RunUpload:
     case RouteId::RunState:
     case RouteId::ReplayFile:
       if (runs == nullptr) return ErrorReply::Send(response, 404, "not_found", "no such path");
+      if (match.route->id == RouteId::RunTicket) return runs->Ticket(caller, request, response);
       if (match.route->id == RouteId::RunUpload) return runs->Upload(caller, request, response);
       if (match.route->id == RouteId::RunState) return runs->Status(caller, request, response);
       return runs->Replay(request, response);

@@ -8,8 +8,8 @@ namespace mtserver {
 /// What a route answers.
 enum class RouteId {
   VersionFile, Health, SignIn, Top, Submit, Me, Players, RenameMe,
-  // verified submits: replay uploads, their runs, the verified replays (server/runs/RunsApi.h)
-  RunUpload, RunState, ReplayFile,
+  // verified submits: run tickets, replay uploads, their runs, the verified replays (server/runs/RunsApi.h)
+  RunTicket, RunUpload, RunState, ReplayFile,
   // the browser game (server/web/PlaySite.h)
   PlayPage, PlayFile,
   // web: the pages for browsers (server/web/WebPages.h)

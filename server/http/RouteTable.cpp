@@ -6,7 +6,7 @@
 namespace mtserver {
 namespace {
 
-constexpr std::array<Route, 18> Routes = {{
+constexpr std::array<Route, 19> Routes = {{
     {RouteId::VersionFile, "GET", "/version.txt", Access::Public, LimitKind::None, false},
     {RouteId::Health, "GET", "/healthz", Access::Public, LimitKind::None, false},
     {RouteId::SignIn, "POST", "/v1/auth/device", Access::Public, LimitKind::SignIn, true},
@@ -15,6 +15,7 @@ constexpr std::array<Route, 18> Routes = {{
     {RouteId::Me, "GET", "/v1/leaderboards/{board}/me", Access::Player, LimitKind::None, false},
     {RouteId::Players, "GET", "/v1/players", Access::Public, LimitKind::None, false},
     {RouteId::RenameMe, "PUT", "/v1/players/me", Access::Player, LimitKind::None, true},
+    {RouteId::RunTicket, "POST", "/v1/runs/tickets", Access::Player, LimitKind::None, true},
     {RouteId::RunUpload, "POST", "/v1/runs", Access::Player, LimitKind::Submit, true},
     {RouteId::RunState, "GET", "/v1/runs/{run}", Access::Player, LimitKind::None, false},
     {RouteId::ReplayFile, "GET", "/v1/replays/{replay}", Access::Public, LimitKind::None, false},

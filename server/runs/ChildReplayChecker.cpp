@@ -57,7 +57,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) {
+ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed, std::string_view ticket,
+                                      std::uint64_t handOutSeed) {
   int in[2], out[2];
   ReplayCheck noPipe;
   noPipe.unavailable = true;
@@ -68,6 +69,27 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
     ::close(in[1]);
     return noPipe;
   }
+  // The child starts with no signal blocked and the stop signals at their defaults, whatever
+  // this thread holds back (the server takes SIGTERM and SIGINT on one thread of its own, so
+  // every other thread blocks them): SIGTERM ends a check, and a pipe closed under it ends it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int signal : {SIGTERM, SIGINT, SIGPIPE, SIGHUP}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // It learns who its parent is, to die with it (see main's CheckReplay).
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "MERGETIDE_CHECK_PARENT=", 23) != 0) environment.emplace_back(*entry);
+  }
+  environment.push_back("MERGETIDE_CHECK_PARENT=" + std::to_string(::getpid()));
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -76,7 +98,14 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   std::string score = std::to_string(claimed);
   std::string flag = "--check-replay";
-  std::vector<char*> argv{program.data(), flag.data(), score.data(), nullptr};
+  std::string ticketText(ticket);
+  std::string seedText = std::to_string(handOutSeed);
+  std::vector<char*> argv{program.data(), flag.data(), score.data()};
+  if (!ticketText.empty()) {
+    argv.push_back(ticketText.data());
+    argv.push_back(seedText.data());
+  }
+  argv.push_back(nullptr);
   pid_t pid = 0;
   int spawned = 0;
   {
@@ -84,11 +113,12 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
     if (cancelled) {
       spawned = -1;
     } else {
-      spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+      spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
       if (spawned == 0) running.insert(pid);
     }
   }
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(in[0]);
   ::close(out[1]);
   if (spawned != 0) {
@@ -147,7 +177,10 @@ ReplayCheck ChildReplayChecker::Check(const std::string& replay, Score claimed) 
   ReplayCheck check;
   check.verified = verdict["verified"].get<bool>();
   check.reason = check.verified ? "" : verdict["reason"].get<std::string>();
-  if (!check.verified && check.reason != "replay_mismatch" && check.reason != "version_unknown") check.reason = "damaged";
+  if (!check.verified && check.reason != "replay_mismatch" && check.reason != "version_unknown" &&
+      check.reason != "ticket_not_yours" && check.reason != "replay_too_long") {
+    check.reason = "damaged";
+  }
   if (verdict.contains("detail") && verdict["detail"].is_string()) check.detail = verdict["detail"].get<std::string>();
   if (verdict.contains("game_seconds") && verdict["game_seconds"].is_number()) {
     check.gameSeconds = verdict["game_seconds"].get<double>();

@@ -21,7 +21,8 @@ class ChildReplayChecker : public ReplayChecker {
 
   /// Plays `replay` in a child; a child killed by a signal (a crash, the CPU limit) or one that
   /// answers nonsense is "damaged"; one that cannot run or exits with an error is `unavailable`.
-  ReplayCheck Check(const std::string& replay, Score claimed) override;
+  ReplayCheck Check(const std::string& replay, Score claimed, std::string_view ticket = {},
+                    std::uint64_t handOutSeed = 0) override;
   /// Kills the children under way.
   void CancelAll() override;
 

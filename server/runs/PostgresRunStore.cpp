@@ -18,9 +18,19 @@ CREATE TABLE IF NOT EXISTS runs(
   decided_at bigint NOT NULL DEFAULT 0,
   replay bytea NOT NULL);
 CREATE INDEX IF NOT EXISTS runs_by_status ON runs(status, created_at);
+ALTER TABLE runs ADD COLUMN IF NOT EXISTS ticket text NOT NULL DEFAULT '';
+ALTER TABLE runs ADD COLUMN IF NOT EXISTS hand_out_seed bigint NOT NULL DEFAULT 0;
+CREATE TABLE IF NOT EXISTS tickets(
+  id text PRIMARY KEY,
+  player_id bigint NOT NULL,
+  board text NOT NULL,
+  seed bigint NOT NULL,
+  issued_at bigint NOT NULL,
+  run_id text NOT NULL DEFAULT '');
 )sql";
 
-constexpr const char* Columns = "id, player_id, board, score, status, reason, improved, created_at, decided_at";
+constexpr const char* Columns =
+    "id, player_id, board, score, status, reason, improved, created_at, decided_at, ticket, hand_out_seed";
 
 RunRecord Row(const pqxx::row& row) {
   RunRecord run;
@@ -33,6 +43,8 @@ RunRecord Row(const pqxx::row& row) {
   run.improved = row[6].as<bool>();
   run.createdAt = row[7].as<Micros>();
   run.decidedAt = row[8].as<Micros>();
+  run.ticket = row[9].as<std::string>();
+  run.handOutSeed = static_cast<std::uint64_t>(row[10].as<std::int64_t>());
   return run;
 }
 
@@ -81,15 +93,51 @@ StoreResult<T> PostgresRunStore::With(const char* what, Work work) {
   }
 }
 
-StoreResult<Done> PostgresRunStore::Add(const RunRecord& run, std::string_view replay) {
-  return With<Done>("storing a run", [&](pqxx::connection& connection) -> StoreResult<Done> {
-    pqxx::nontransaction work(connection);
+StoreResult<bool> PostgresRunStore::Add(const RunRecord& run, std::string_view replay) {
+  return With<bool>("storing a run", [&](pqxx::connection& connection) -> StoreResult<bool> {
+    pqxx::work work(connection);
+    if (!run.ticket.empty()) {
+      // The ticket is this run's, or it was someone's before: then nothing is stored.
+      pqxx::result claimed =
+          work.exec_params("UPDATE tickets SET run_id = $2 WHERE id = $1 AND run_id = ''", run.ticket, run.id);
+      if (claimed.affected_rows() != 1) return false;  // the work rolls back as it goes
+    }
     work.exec_params(
-        "INSERT INTO runs(id, player_id, board, score, status, created_at, replay) VALUES($1, $2, $3, $4, $5, $6, $7)",
+        "INSERT INTO runs(id, player_id, board, score, status, created_at, replay, ticket, hand_out_seed) "
+        "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9)",
         run.id, run.playerId, run.board, run.score, std::string(RunStatusName(RunStatus::Queued)), run.createdAt,
-        pqxx::binarystring(replay.data(), replay.size()));
+        pqxx::binarystring(replay.data(), replay.size()), run.ticket, static_cast<std::int64_t>(run.handOutSeed));
+    work.commit();
+    return true;
+  });
+}
+
+StoreResult<Done> PostgresRunStore::AddTicket(const TicketRecord& ticket) {
+  return With<Done>("storing a ticket", [&](pqxx::connection& connection) -> StoreResult<Done> {
+    pqxx::nontransaction work(connection);
+    work.exec_params("INSERT INTO tickets(id, player_id, board, seed, issued_at) VALUES($1, $2, $3, $4, $5)",
+                     ticket.id, ticket.playerId, ticket.board, static_cast<std::int64_t>(ticket.seed),
+                     ticket.issuedAt);
     return Done{};
   });
+}
+
+StoreResult<std::optional<TicketRecord>> PostgresRunStore::FindTicket(std::string_view id) {
+  return With<std::optional<TicketRecord>>(
+      "reading a ticket", [&](pqxx::connection& connection) -> StoreResult<std::optional<TicketRecord>> {
+        pqxx::nontransaction work(connection);
+        pqxx::result rows = work.exec_params(
+            "SELECT id, player_id, board, seed, issued_at, run_id FROM tickets WHERE id = $1", std::string(id));
+        if (rows.empty()) return std::optional<TicketRecord>{};
+        TicketRecord ticket;
+        ticket.id = rows[0][0].as<std::string>();
+        ticket.playerId = rows[0][1].as<PlayerId>();
+        ticket.board = rows[0][2].as<std::string>();
+        ticket.seed = static_cast<std::uint64_t>(rows[0][3].as<std::int64_t>());
+        ticket.issuedAt = rows[0][4].as<Micros>();
+        ticket.runId = rows[0][5].as<std::string>();
+        return std::optional<TicketRecord>(ticket);
+      });
 }
 
 StoreResult<Done> PostgresRunStore::Decide(const RunRecord& run) {

@@ -17,8 +17,12 @@ class PostgresRunStore : public RunStore {
   /// Connects to `url` and makes the table when missing; nothing, with `failure`, when it cannot.
   static std::unique_ptr<PostgresRunStore> Open(const std::string& url, StoreFailure& failure);
 
-  /// Stores a queued run and its bytes.
-  StoreResult<Done> Add(const RunRecord& run, std::string_view replay) override;
+  /// Stores a queued run and its bytes, its ticket marked used.
+  StoreResult<bool> Add(const RunRecord& run, std::string_view replay) override;
+  /// Stores a ticket.
+  StoreResult<Done> AddTicket(const TicketRecord& ticket) override;
+  /// The ticket with `id`.
+  StoreResult<std::optional<TicketRecord>> FindTicket(std::string_view id) override;
   /// Records a decision.
   StoreResult<Done> Decide(const RunRecord& run) override;
   /// The run with `id`.

@@ -8,7 +8,9 @@ namespace mtserver {
 struct ReplayCheck {
   /// True when the game played again ended with the claimed score.
   bool verified = false;
-  /// "" when verified, else "replay_mismatch", "version_unknown" or "damaged".
+  /// "" when verified, else "replay_mismatch", "version_unknown", "damaged" or
+  /// "ticket_not_yours" (the replay carries another ticket than its upload) or
+  /// "replay_too_long" (refused unplayed: past four hours, or half an hour without a drop).
   std::string reason;
   /// A sentence for the log.
   std::string detail;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "server/model/Ids.h"
@@ -16,7 +17,8 @@ struct RunRecord {
   /// The score the upload claims.
   Score score = 0;
   RunStatus status = RunStatus::Queued;
-  /// Why it was refused ("replay_mismatch", "version_unknown", "damaged"); empty otherwise.
+  /// Why it was refused ("replay_mismatch", "version_unknown", "damaged",
+  /// "ticket_not_yours"); empty otherwise.
   std::string reason;
   /// True when its verified score raised the player's all-time best.
   bool improved = false;
@@ -24,6 +26,11 @@ struct RunRecord {
   Micros createdAt = 0;
   /// When it was decided (0 while undecided).
   Micros decidedAt = 0;
+  /// The ticket it was uploaded with (empty: none, as a --no-verify server takes).
+  std::string ticket;
+  /// That ticket's hand-out seed: the checker deals the game's pieces from it, whatever the
+  /// replay says.
+  std::uint64_t handOutSeed = 0;
 };
 
 }  // namespace mtserver

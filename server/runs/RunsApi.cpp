@@ -50,8 +50,26 @@ void StoreTrouble(HttpResponse& response, const StoreFailure& failure) {
 
 }  // namespace
 
-RunsApi::RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool, const Clock& clock)
-    : leaderboards(leaderboards), limits(limits), store(store), pool(pool), clock(clock) {}
+RunsApi::RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool,
+                 RunTickets& tickets, const Clock& clock, bool verify)
+    : leaderboards(leaderboards), limits(limits), store(store), pool(pool), tickets(tickets), clock(clock),
+      verify(verify) {}
+
+void RunsApi::Ticket(PlayerId caller, const HttpRequest& request, HttpResponse& response) {
+  const json body = json::parse(request.body, nullptr, false);
+  if (!body.is_object() || !body.contains("board") || !body["board"].is_string()) {
+    return BadRequest(response, "the body must be {\"board\": NAME}");
+  }
+  const std::string board = body["board"].get<std::string>();
+  if (!Leaderboards::KnownBoard(board)) return ErrorReply::Send(response, 404, "not_found", "no such board");
+  const TicketRecord ticket = tickets.Issue(caller, board, clock.Now());
+  auto added = store.AddTicket(ticket);
+  if (!added) return StoreTrouble(response, added.Failure());
+  response.status = 200;
+  response.SetContent(
+      json{{"ticket", ticket.id}, {"seed", ticket.seed}, {"expires_in", RunTickets::LifeSeconds}}.dump(),
+      "application/json");
+}
 
 void RunsApi::Upload(PlayerId caller, const HttpRequest& request, HttpResponse& response) {
   if (request.ParamCount("board") != 1) return BadRequest(response, "board must be given once");
@@ -65,6 +83,27 @@ void RunsApi::Upload(PlayerId caller, const HttpRequest& request, HttpResponse& 
     return BadRequest(response, "the body must be the replay file, sent as application/octet-stream");
   }
   if (request.body.empty()) return BadRequest(response, "the body must be the replay file");
+  if (request.ParamCount("ticket") > 1) return BadRequest(response, "ticket may be given once");
+
+  // The ticket, judged before anything counts: the caller's own, unused, in its life.
+  RunRecord run;
+  const std::string ticketId = request.Param("ticket");
+  if (!ticketId.empty() || verify) {
+    std::optional<TicketRecord> ticket;
+    if (RunTickets::IdShape(ticketId)) {
+      auto found = store.FindTicket(ticketId);
+      if (!found) return StoreTrouble(response, found.Failure());
+      ticket = found.Value();
+    }
+    const RunTickets::Verdict verdict = RunTickets::Judge(ticket, caller, board, clock.Now());
+    if (verdict != RunTickets::Verdict::Admitted) {
+      return ErrorReply::Send(response, RunTickets::StatusOf(verdict), RunTickets::CodeOf(verdict),
+                              ticketId.empty() ? "a ranked run needs the ticket its game was dealt with"
+                                               : "this ticket does not admit this run");
+    }
+    run.ticket = ticket->id;
+    run.handOutSeed = ticket->seed;
+  }
 
   if (!pool.Reserve()) {
     ErrorReply::Send(response, 503, "unavailable", "too many replays are waiting to be checked; try again later");
@@ -76,16 +115,18 @@ void RunsApi::Upload(PlayerId caller, const HttpRequest& request, HttpResponse& 
     pool.Unreserve();
     return ErrorReply::Send(response, CoreFailure{CoreError::RateLimited, "too many requests; try again later", *wait, {}});
   }
-  RunRecord run;
   run.id = NewRunId();
   run.playerId = caller;
   run.board = board;
   run.score = *score;
   run.createdAt = now;
   auto added = store.Add(run, request.body);
-  if (!added) {
+  if (!added || !added.Value()) {
     pool.Unreserve();
-    return StoreTrouble(response, added.Failure());
+    if (!added) return StoreTrouble(response, added.Failure());
+    // Another upload with the same ticket got there first.
+    return ErrorReply::Send(response, RunTickets::StatusOf(RunTickets::Verdict::Used),
+                            RunTickets::CodeOf(RunTickets::Verdict::Used), "this ticket does not admit this run");
   }
   pool.Enqueue(run, true);
   response.status = 202;

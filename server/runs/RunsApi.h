@@ -8,14 +8,15 @@
 #include "server/http/HttpResponse.h"
 #include "server/limits/AbuseLimits.h"
 #include "server/runs/RunStore.h"
+#include "server/runs/RunTickets.h"
 #include "server/runs/VerifyPool.h"
 
 namespace mtserver {
 
-/// The routes of verified submits: a replay upload (POST /v1/runs), its run's state with a
-/// long-poll (GET /v1/runs/{id}?wait=S), and a verified run's replay for anyone
-/// (GET /v1/replays/{id}). Reached only through the Gate, so the path, size, token and the
-/// early limit check are done.
+/// The routes of verified submits: a run ticket when a game starts (POST /v1/runs/tickets), a
+/// replay upload with its ticket (POST /v1/runs), its run's state with a long-poll
+/// (GET /v1/runs/{id}?wait=S), and a verified run's replay for anyone (GET /v1/replays/{id}).
+/// Reached only through the Gate, so the path, size, token and the early limit check are done.
 class RunsApi {
  public:
   /// The longest wait a status request may ask for, in seconds.
@@ -23,10 +24,14 @@ class RunsApi {
   /// Seconds a caller refused for a full queue is told to wait.
   static constexpr std::int64_t FullQueueRetry = 5;
 
-  /// Handlers over these parts, none owned.
-  RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool, const Clock& clock);
+  /// Handlers over these parts, none owned; with `verify`, an upload needs its ticket.
+  RunsApi(Leaderboards& leaderboards, AbuseLimits& limits, RunStore& store, VerifyPool& pool, RunTickets& tickets,
+          const Clock& clock, bool verify);
 
-  /// POST /v1/runs?board=B&score=N with the replay's bytes: 202 with the queued run's id.
+  /// POST /v1/runs/tickets {"board": B}: a fresh ticket, {ticket, seed, expires_in}.
+  void Ticket(PlayerId caller, const HttpRequest& request, HttpResponse& response);
+  /// POST /v1/runs?board=B&score=N&ticket=T with the replay's bytes: 202 with the queued run's
+  /// id; a ticket that is not the caller's, used, expired or unknown is refused at once.
   void Upload(PlayerId caller, const HttpRequest& request, HttpResponse& response);
   /// GET /v1/runs/{id}?wait=S: the run's state, waiting up to S seconds for its decision.
   void Status(PlayerId caller, const HttpRequest& request, HttpResponse& response);
@@ -42,7 +47,9 @@ class RunsApi {
   AbuseLimits& limits;
   RunStore& store;
   VerifyPool& pool;
+  RunTickets& tickets;
   const Clock& clock;
+  bool verify;
 };
 
 }  // namespace mtserver

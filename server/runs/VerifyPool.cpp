@@ -63,7 +63,7 @@ void VerifyPool::Enqueue(const RunRecord& run, bool reserved) {
     std::lock_guard guard(lock);
     if (!reserved) ++places;
     undecided[run.id] = Undecided{run, false};
-    queue.push_back(run.id);
+    queue.Push(run.playerId, run.id);
   }
   changed.notify_all();
 }
@@ -92,7 +92,7 @@ std::optional<RunRecord> VerifyPool::BestUndecided(PlayerId player, std::string_
 
 std::size_t VerifyPool::Waiting() const {
   std::lock_guard guard(lock);
-  return queue.size();
+  return queue.Size();
 }
 
 void VerifyPool::Work() {
@@ -100,10 +100,9 @@ void VerifyPool::Work() {
     RunRecord run;
     {
       std::unique_lock guard(lock);
-      changed.wait(guard, [&] { return stopping || !queue.empty(); });
+      changed.wait(guard, [&] { return stopping || !queue.Empty(); });
       if (stopping) return;
-      const std::string id = queue.front();
-      queue.pop_front();
+      const std::string id = *queue.Pop();
       if (places > 0) --places;
       auto found = undecided.find(id);
       if (found == undecided.end()) continue;
@@ -117,7 +116,7 @@ void VerifyPool::Work() {
     auto found = undecided.find(run.id);
     if (found != undecided.end()) {
       found->second.verifying = false;
-      queue.push_back(run.id);
+      queue.Push(run.playerId, run.id);
       ++places;
     }
   }
@@ -135,7 +134,7 @@ bool VerifyPool::Decide(RunRecord run) {
     check.reason = "damaged";
     check.detail = "its replay is gone from the store";
   } else {
-    check = checker.Check(*replay.Value(), run.score);
+    check = checker.Check(*replay.Value(), run.score, run.ticket, run.handOutSeed);
   }
   if (check.cancelled) return true;  // stopping: it stays queued in the store
   if (check.unavailable) {

@@ -14,14 +14,15 @@
 #include "server/core/Clock.h"
 #include "server/core/Leaderboards.h"
 #include "server/http/LogSink.h"
+#include "server/runs/FairQueue.h"
 #include "server/runs/ReplayChecker.h"
 #include "server/runs/ReplayIds.h"
 #include "server/runs/RunStore.h"
 
 namespace mtserver {
 
-/// The replay checks: a bounded queue of stored runs and worker threads that play each
-/// again (through the ReplayChecker), put a verified score on the board through the best
+/// The replay checks: a bounded queue of stored runs, taken in the FairQueue's order (players
+/// take turns), and worker threads that play each again (through the ReplayChecker), put a verified score on the board through the best
 /// rule, and record every decision durably. What is undecided is known here, in memory;
 /// decided runs are read from the store. Thread-safe.
 class VerifyPool {
@@ -78,7 +79,7 @@ class VerifyPool {
 
   mutable std::mutex lock;
   mutable std::condition_variable changed;  // queue grew, a run was decided, or stop
-  std::deque<std::string> queue;
+  FairQueue queue;
   std::unordered_map<std::string, Undecided> undecided;
   std::size_t places = 0;  // queued plus reserved
   bool stopping = false;

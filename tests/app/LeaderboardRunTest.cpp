@@ -20,8 +20,8 @@ using nlohmann::json;
 
 // Seeds whose 900 s of autoplay differ: kStrongSeed's best is above kWeakSeed's, and
 // kTwoGamesSeed ends two games, the second within ninety seconds of the first (wall time).
-constexpr int kStrongSeed = 2;
-constexpr int kWeakSeed = 1;
+constexpr int kStrongSeed = 1;
+constexpr int kWeakSeed = 2;
 constexpr int kTwoGamesSeed = 3;
 
 /// The game binary played headless by its bot against the real leaderboard server, each
@@ -30,8 +30,10 @@ class LeaderboardRunTest : public ::testing::Test {
  protected:
   // Starts the server with `flags` in a fresh data dir; returns its URL ("" when it did not start).
   std::string StartServer(const std::vector<std::string>& flags) {
-    // The game here sends plain scores: the server ranks them as they come.
-    std::vector<std::string> all = {"--data-dir", sandbox / "server", "--access-log", "off", "--no-verify"};
+    // The game here sends plain scores: the server ranks them as they come. Its run tickets
+    // come in a fixed order, so each game is dealt the same pieces at every run.
+    std::vector<std::string> all = {"--data-dir", sandbox / "server", "--access-log", "off", "--no-verify",
+                                    "--seed", "1"};
     all.insert(all.end(), flags.begin(), flags.end());
     server = std::make_unique<mtserver::ServerProcess>(all, sandbox / "server.log");
     const int port = server->WaitForPort();

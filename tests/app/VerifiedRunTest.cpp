@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using mt::testing::FakeLeaderboardServer;
 
-// Seed 5's bot ends its first game at 510.7 s; the run ends soon after its score is decided.
+// Seed 5's bot, dealt the fake server's first ticket, ends its first game within 520 s; the run
+// ends soon after its score is decided.
 constexpr const char* kFirstGame = "--headless --autoplay --seed 5 --seconds 520 --scene Main";
 
 // Whole headless runs of the game binary against a small verifying server on 127.0.0.1:
@@ -70,8 +71,8 @@ TEST_F(VerifiedRunTest, TheGameIsUploadedAndItsScoreCountsOnceVerifiedWithNoSecr
   EXPECT_EQ(trace, Read("b.jsonl")) << "a seeded headless run gives the same trace, the server's checks included";
   const auto verified = trace.find(R"("event":"replay_verified","ok":true,"reason":"")");
   ASSERT_NE(verified, std::string::npos) << trace;
-  EXPECT_NE(trace.find(R"("event":"score_submitted","score":2136,"ok":true,"rank":1)", verified), std::string::npos);
-  EXPECT_EQ(trace.find(R"("event":"score_submitted","score":2136,"ok":false)"), std::string::npos);
+  EXPECT_NE(trace.find(R"("event":"score_submitted","score":1737,"ok":true,"rank":1)", verified), std::string::npos);
+  EXPECT_EQ(trace.find(R"("event":"score_submitted","score":1737,"ok":false)"), std::string::npos);
 
   // The upload is the replay file byte for byte, and both devices wrote the same bytes.
   const std::string bytes = Read("data-a/replays/0001.mtreplay");
@@ -79,8 +80,9 @@ TEST_F(VerifiedRunTest, TheGameIsUploadedAndItsScoreCountsOnceVerifiedWithNoSecr
   EXPECT_EQ(bytes, Read("data-b/replays/0001.mtreplay"));
   ASSERT_EQ(first.runs().size(), 1u);
   EXPECT_EQ(first.runs()[0].bytes, bytes);
-  EXPECT_EQ(first.runs()[0].score, 2136);
-  EXPECT_EQ(first.PlayerById("p1001").best, 2136);
+  EXPECT_EQ(first.runs()[0].score, 1737);
+  EXPECT_EQ(first.runs()[0].ticket, "ticket1") << "the upload names the ticket the game was dealt with";
+  EXPECT_EQ(first.PlayerById("p1001").best, 1737);
 
   // Neither the device secret nor the name tied to it is anywhere in the replay.
   Replay replay;

@@ -32,9 +32,9 @@ TEST_F(LanguageManagerTest, ThePlaySceneLabelsTakeTheLanguageOfTheirLoad) {
   EXPECT_EQ(LabelOf("SafeArea/StartGroup/StartButton/StartButton Label"), "시작");
   EXPECT_EQ(LabelOf("SafeArea/EndGroup/EndRoom/EndContent/ResultTextImg"), "게임 오버");
 
-  // The status line keeps the quoted suffix after the localized word.
+  // The status line is Korean through and through.
   manager->GameStart();
-  EXPECT_EQ(manager->leaderBoardText->text(), "리더보드 : Offline");
+  EXPECT_EQ(manager->leaderBoardText->text(), "리더보드 : 오프라인");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PlaySession.h"
 #include "core/Layers.h"
 #include "core/Random.h"
+#include "core/RandomStream.h"
 #include "gui/Canvas.h"
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
@@ -43,12 +44,12 @@ void PrintTo(const DrawCase& c, std::ostream* out) { *out << "maxLevel " << c.ma
 class NextLevelDrawTest : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(NextLevelDrawTest, OrdinaryLevelsStayBelowMaxLevelAndFiveAndOneInTenIsSpecial) {
-  mt::Random::InitState(7);
+  mt::RandomStream stream(7);
   std::set<int> seen;
   int special = 0;
   const int draws = 20000;
   for (int i = 0; i < draws; ++i) {
-    int level = GameManager::DrawNextLevel(GetParam().maxLevel);
+    int level = GameManager::DrawNextLevel(GetParam().maxLevel, stream);
     if (level == Dongle::kSpecialLevel) {
       ++special;
     } else {

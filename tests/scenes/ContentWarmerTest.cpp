@@ -12,6 +12,8 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "gui/Image.h"
+#include "render/RenderSystem.h"
+#include "render/SoftwareRenderTarget.h"
 #include "render/Sprite.h"
 #include "render/SpritePainter.h"
 #include "scenes/TitleScene.h"
@@ -114,20 +116,33 @@ TEST(ContentWarmer, AHeadlessTitlePaintsNoneOfItsLooks) {
   mt::Log::SetEcho(true);
 }
 
-// Where a picture is drawn, the looks and the panels a scene asks for while it is built are
-// painted on workers, so the first frame finds them ready.
-TEST(ContentWarmer, ARunThatDrawsPaintsTheLooksAndTheScenesPanelsAhead) {
+// Where a picture is drawn, the first frame paints only what it shows; the looks and the
+// panels a scene asks for while it is built wait for that frame and are then painted on
+// workers, ahead of their first show.
+TEST(ContentWarmer, ARunThatDrawsPaintsTheRestOfTheLooksAheadOnceItsFirstFrameIsOut) {
   mt::Log::SetEcho(false);
   mt::Application app;
+  mt::SoftwareRenderTarget window(540, 1200);
+  app.Get<mt::RenderSystem>().SetTarget(&window);
   Game::PaintLooksAhead();
   Game::RegisterScenes();
   app.scenes().LoadScene(TitleScene::name);
+  auto& painter = app.Get<mt::SpritePainter>();
+  painter.Finish();
+  // The logo plate shows later than the first frame: it waits, unless an earlier test in this
+  // process painted it already.
+  if (TitleArt::LogoPlate()->paintPending()) {
+    EXPECT_GT(painter.heldBack(), 0u);
+  }
+
   app.RunFrame();
+  EXPECT_EQ(painter.heldBack(), 0u);
   std::shared_ptr<mt::Sprite> startBox = ImageSprite("StartBox");
   ASSERT_NE(startBox, nullptr);
-  app.Get<mt::SpritePainter>().Finish();
+  painter.Finish();
   EXPECT_FALSE(startBox->paintPending());
   for (const auto& look : ContentWarmer::FixedLooks()) EXPECT_FALSE(look->paintPending()) << look->name;
+  app.Get<mt::RenderSystem>().SetTarget(nullptr);
   mt::Log::SetEcho(true);
 }
 

@@ -52,10 +52,55 @@ TEST_P(MainTopBarWords, EveryCaptionIsInTheSceneLanguage) {
   }
 }
 
+// Once a game runs offline, the best line, the leaderboard status and the world rank speak the
+// scene's language too: English keeps its words exactly, the seven others have their own.
+TEST_P(MainTopBarWords, TheBestLineAndTheOnlineStatusAreInTheSceneLanguage) {
+  manager->GameStart();
+  Frames(2);
+  const std::string best = GameTexts::Get(TextKey::BestText) + " : 0";
+  const std::string status = GameTexts::Get(TextKey::LeaderBoardText) + " : " + GameTexts::Get(TextKey::OfflineText);
+  EXPECT_EQ(Caption("MaxScoreText"), best);
+  EXPECT_EQ(Caption("LeaderBoardText"), status);
+  EXPECT_EQ(Caption("WorldRankText"), GameTexts::Get(TextKey::OfflineText));
+  if (GetParam() == Language::English) {
+    EXPECT_EQ(best, "Best : 0");
+    EXPECT_EQ(status, "Leaderboard : Offline");
+  } else {
+    EXPECT_NE(best, "Best : 0");
+    EXPECT_NE(status, "Leaderboard : Offline");
+    // German writes "Online" and "Offline" as English does.
+    if (GetParam() != Language::German) {
+      EXPECT_NE(GameTexts::Get(TextKey::OfflineText), "Offline");
+      EXPECT_NE(GameTexts::Get(TextKey::OnlineText), "Online");
+    }
+  }
+  // The trace tells the bar's words as they now stand.
+  const std::string trace = mt::Trace::Captured();
+  const std::size_t last = trace.rfind(R"("event":"labels_shown","panel":"TopUI")");
+  ASSERT_NE(last, std::string::npos) << trace;
+  const std::string line = trace.substr(last, trace.find('\n', last) - last);
+  EXPECT_NE(line.find(status), std::string::npos) << line;
+  EXPECT_NE(line.find(best), std::string::npos) << line;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MainTopBarWords, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& info) {
                            return std::string(mt::SystemLanguageName(static_cast<mt::SystemLanguage>(info.param)));
                          });
+
+// The bar is traced when it first shows and when its words change, not at each new score.
+class MainTopBarTrace : public PlaySession {};
+
+TEST_F(MainTopBarTrace, TheBarIsTracedWhenItsWordsChangeNotWhenTheScoreCounts) {
+  Frames(2);
+  EXPECT_EQ(TraceCount("labels_shown\",\"panel\":\"TopUI"), 1);
+  manager->GameStart();
+  Frames(2);
+  EXPECT_EQ(TraceCount("labels_shown\",\"panel\":\"TopUI"), 2) << "the status was added";
+  manager->score = 120;
+  Frames(2);
+  EXPECT_EQ(TraceCount("labels_shown\",\"panel\":\"TopUI"), 2);
+}
 
 }  // namespace
 }  // namespace mergetide::testing

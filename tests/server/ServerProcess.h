@@ -72,6 +72,8 @@ class ServerProcess {
     }
     return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  /// Its process id.
+  pid_t Pid() const { return pid; }
   /// Everything it logged so far.
   std::string Log() const {
     std::ifstream file(logPath);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "../play/PlaySession.h"
 #include "core/Time.h"
 #include "gui/Image.h"
@@ -104,6 +107,29 @@ TEST_F(LoadingSceneManagerTest, TheReadoutStopsAtAHundredUntilTheMusicHasFaded) 
   EXPECT_FALSE(old) << "the new scene came once the fade was done";
   EXPECT_TRUE(heldAtHundred);
   EXPECT_EQ(highest, 100);
+}
+
+TEST_F(LoadingSceneManagerTest, EveryLoadReadsFromZeroAndNeverFalls) {
+  Seconds(2);
+  LoadingSceneManager& loading = *LoadingSceneManager::instance;
+  for (int change = 0; change < 2; ++change) {
+    SCOPED_TRACE("change " + std::to_string(change));
+    mt::WeakRef<GameManager> old(mt::GameObject::FindObjectsOfType<GameManager>().front());
+    EventManager::instance->ChangeScene("Main");
+    std::vector<int> shown;
+    for (int frame = 0; frame < 60 * 8 && old; ++frame) {
+      Frames(1);
+      // The readout shows from the cover's close until the new scene comes in.
+      if (loading.loadingUI->activeSelf() && loading.lodaingText->transform().localScale.x > 0) {
+        shown.push_back(Percentage(loading));
+      }
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 100);
+    Seconds(3);
+  }
 }
 
 struct FruitCase {

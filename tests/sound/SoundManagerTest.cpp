@@ -11,6 +11,7 @@
 #include "audio/AudioSource.h"
 #include "core/Log.h"
 #include "core/Time.h"
+#include "core/Trace.h"
 #include "sound/SoundTestScene.h"
 #include "store/PreferenceStore.h"
 
@@ -57,8 +58,14 @@ TEST_F(SoundManagerTest, SavedVolumesAreReadOnTheNextStart) {
   EXPECT_FLOAT_EQ(sound->bgmVolume, 0.35f);
   EXPECT_FLOAT_EQ(sound->sfxVolume, 0.2f);
   EXPECT_FLOAT_EQ(sound->bgmPlayer->volume(), 0.35f);
-  // The effect channels keep the scene's volume until the effects volume is changed.
-  for (mt::AudioSource* channel : sound->sfxPlayer) EXPECT_FLOAT_EQ(channel->volume(), 0.9f);
+  // The stored effects volume reaches every channel at the start, not only once it is changed,
+  // and the trace says what the channel played at.
+  for (mt::AudioSource* channel : sound->sfxPlayer) EXPECT_FLOAT_EQ(channel->volume(), 0.2f);
+  mt::Trace::Capture();
+  sound->SfxPlay(Sfx::Confirm);
+  EXPECT_NE(mt::Trace::Captured().find(R"("sfx":"Confirm","clip":4,"pitch":1,"channel":0,"volume":0.2})"), std::string::npos)
+      << mt::Trace::Captured();
+  mt::Trace::Close();
   sound->ChangeSfxVolume(50);
   for (mt::AudioSource* channel : sound->sfxPlayer) EXPECT_FLOAT_EQ(channel->volume(), 0.5f);
 }

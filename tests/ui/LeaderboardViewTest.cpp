@@ -115,14 +115,18 @@ TEST_F(LeaderboardViewTest, RenameTypedIntoTheEntryReachesTheServerAndTheRows) {
   ASSERT_TRUE(view.renameGroup->activeSelf());
   EXPECT_EQ(view.nameField->text(), service->localUserName());
 
+  // Focusing selects the name; typing replaces it.
   view.nameField->ActivateInputField();
-  input->TypeText("\b\x07Zé 🌊\n");  // the bell is dropped
+  EXPECT_TRUE(view.nameField->isAllSelected());
+  input->TypeText("\x07Zé 🌊\n");  // the bell is dropped
   Frames(1);
   EXPECT_FALSE(view.nameField->isFocused());
-  const std::string wanted = service->localUserName().substr(0, service->localUserName().size() - 1) + "Zé 🌊";
+  const std::string wanted = "Zé 🌊";
   ASSERT_TRUE(RunUntil([&] { return service->localUserName() == wanted; })) << service->localUserName();
   EXPECT_EQ(server.PlayerById(service->localUserId()).name, wanted);
   EXPECT_TRUE(RunUntil([&] { return Loaded(); }));
+  // The view says the name was taken.
+  EXPECT_EQ(view.renameStatusText->text(), Text("LeaderboardRenamedText"));
 
   // Only spaces: nothing is sent.
   view.nameField->SetText("   ");

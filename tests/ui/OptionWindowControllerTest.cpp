@@ -163,6 +163,33 @@ TEST_F(OptionWindowControllerTest, ViewRankingOpensTheLeaderboardViewAndCreditsH
   EXPECT_FALSE(controller->creditsPanel->gameObject().activeSelf());
 }
 
+TEST_F(OptionWindowControllerTest, EveryButtonTapsAndTheEffectsSliderPlaysAPreviewAtItsNewVolume) {
+  Start();
+  controller->Open();
+  app->RunFrame();
+  const std::string tap = R"(sfx_played","sfx":"Tap)";
+  for (const char* button : {"Language KR", "Language US", "CreditBtn", "CreditBackBtn", "OptionCloseBtn"}) {
+    SCOPED_TRACE(button);
+    const int taps = TraceCount(tap);
+    Tap(button);
+    EXPECT_EQ(TraceCount(tap), taps + 1);
+  }
+
+  // The slider sounds a tap at the volume it was moved to, and none where nothing changed.
+  controller->Open();
+  app->RunFrame();
+  app->RunSeconds(1);
+  const int taps = TraceCount(tap);
+  TapAt(PointOn("SfxSlider Handle Slide Area", 0.3f));
+  EXPECT_EQ(TraceCount(tap), taps + 1);
+  EXPECT_NE(mt::Trace::Captured().rfind(R"("sfx":"Tap","clip":9,"pitch":1)"), std::string::npos);
+  EXPECT_NE(mt::Trace::Captured().find(R"("volume":0.3})", mt::Trace::Captured().rfind(tap)), std::string::npos)
+      << mt::Trace::Captured();
+  app->RunSeconds(1);
+  Sliders().sfxSlider->SetValue(Sliders().sfxSlider->value());
+  EXPECT_EQ(TraceCount(tap), taps + 1);
+}
+
 TEST(SoundVolumeSliderCaption, AFloatInGeneralFormAfterTheWord) {
   EXPECT_EQ(SoundVolumeSlider::Caption("Music", 0.6f * 100), "Music 60%");
   EXPECT_EQ(SoundVolumeSlider::Caption("효과음", 0), "효과음 0%");

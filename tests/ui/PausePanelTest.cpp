@@ -1,6 +1,9 @@
 #include "../play/PlaySession.h"
 #include "../shell/RecordingLeaderboard.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
 #include "gui/RectTransform.h"
+#include "sound/SoundManager.h"
 #include "gui/Text.h"
 #include "ui/LeaderboardView.h"
 #include "ui/PausePanel.h"
@@ -70,6 +73,35 @@ TEST_F(PausePanelTest, TheLeaderboardButtonOpensTheViewWithTheOfflineMessage) {
   Tap("LeaderboardCloseBtn");
   EXPECT_FALSE(views[0]->isOpen());
   EXPECT_TRUE(manager->isPause) << "still paused under the view";
+}
+
+TEST_F(PausePanelTest, APauseHoldsTheSongWhereItWasAndResumingGoesOnFromThere) {
+  manager->GameStart();
+  Seconds(3);
+  mt::AudioSource& music = *SoundManager::instance->bgmPlayer;
+  ASSERT_TRUE(music.isPlaying());
+  const mt::AudioClip* song = music.clip().get();
+  Tap("PauseBtn");
+  const double heldAt = music.time();
+  // A pause longer than the whole song.
+  Seconds(music.clip()->length() + 5);
+  EXPECT_EQ(music.time(), heldAt) << "the song waits while the game is paused";
+  Tap("ResumeBtn");
+  Seconds(2);
+  EXPECT_EQ(music.clip().get(), song) << "the same song goes on";
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_NEAR(music.time(), heldAt + 2, 0.1);
+}
+
+TEST_F(PausePanelTest, EveryButtonOfThePauseTaps) {
+  manager->GameStart();
+  Seconds(2);
+  for (const char* button : {"PauseBtn", "PauseLeaderboardBtn", "LeaderboardCloseBtn", "ResumeBtn"}) {
+    SCOPED_TRACE(button);
+    const int taps = TraceCount("sfx_played\",\"sfx\":\"Tap");
+    Tap(button);
+    EXPECT_EQ(TraceCount("sfx_played\",\"sfx\":\"Tap"), taps + 1);
+  }
 }
 
 class PauseSignInTest : public PausePanelTest {

@@ -8,7 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 
 #include "core/Time.h"
 #include "core/Trace.h"
@@ -26,6 +32,50 @@ TEST(TraceTest, WritesOneJsonObjectPerLineWithFrameTimeAndFields) {
   EXPECT_EQ(lines,
             "{\"frame\":0,\"time\":0,\"event\":\"merge\",\"level\":3,\"survivor\":\"Dongle 4\",\"x\":1.5,\"held\":false}\n"
             "{\"frame\":0,\"time\":0,\"event\":\"quote\",\"text\":\"say \\\"hi\\\"\\n\"}\n");
+}
+
+// Traces a line in every physics step and in every frame.
+class StepAndFrameTracer : public Component {
+ public:
+  void FixedUpdate() override { Trace::Event("step"); }
+  void Update() override { Trace::Event("frame"); }
+};
+
+// The times of the lines, in order.
+std::vector<double> Times(const std::string& lines) {
+  std::vector<double> times;
+  for (std::size_t at = lines.find("\"time\":"); at != std::string::npos; at = lines.find("\"time\":", at + 1)) {
+    times.push_back(std::stod(lines.substr(at + 7)));
+  }
+  return times;
+}
+
+TEST(TraceTest, ALineOfAPhysicsStepCarriesItsFramesTimeSoTimesNeverGoBack) {
+  Application app;
+  app.scenes().Register("Test", [](Scene& s) { s.CreateObject("tracer")->AddComponent<StepAndFrameTracer>(); });
+  app.scenes().LoadScene("Test");
+  Trace::Capture();
+  // Frames of 1/60 s against steps of 1/50 s: a step's own moment often lies before its frame.
+  app.RunFrames(120);
+  const std::string lines = Trace::Captured();
+  Trace::Close();
+  const std::vector<double> times = Times(lines);
+  ASSERT_GT(times.size(), 200u);
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << lines;
+}
+
+TEST(TraceTest, ATagMarksEveryLineUntilItIsCleared) {
+  Time::Reset();
+  Trace::Capture();
+  Trace::SetTag("watching", "true");
+  Trace::Event("merge").Field("level", 3);
+  Trace::SetTag("", "");
+  Trace::Event("merge").Field("level", 4);
+  std::string lines = Trace::Captured();
+  Trace::Close();
+  EXPECT_EQ(lines,
+            "{\"frame\":0,\"time\":0,\"event\":\"merge\",\"watching\":true,\"level\":3}\n"
+            "{\"frame\":0,\"time\":0,\"event\":\"merge\",\"level\":4}\n");
 }
 
 TEST(TraceTest, NothingIsWrittenWhileClosed) {

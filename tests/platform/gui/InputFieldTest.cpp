@@ -68,6 +68,46 @@ TEST_F(InputFieldTest, FocusedItTakesTypingBackspaceAndEnterInTheOrderTyped) {
   EXPECT_EQ(field->textComponent->text(), "Zé");  // no caret once the edit ended
 }
 
+TEST_F(InputFieldTest, FocusSelectsTheWholeTextSoTheFirstKeyReplacesIt) {
+  GameObject* focusMark = field->gameObject().CreateChild("Focus");
+  GameObject* selectionMark = field->gameObject().CreateChild("Selection");
+  field->focusMark = focusMark;
+  field->selectionMark = selectionMark;
+  const struct { const char* typed; const char* text; bool focused; } cases[] = {
+      {"xy", "xy", true},      // typing replaces the selected text
+      {"\b", "", true},        // Backspace clears it
+      {"\bq", "q", true},      // ... and what follows goes on
+      {"\n", "abc", false},    // Enter keeps it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field->SetText("abc");
+    field->ActivateInputField();
+    EXPECT_TRUE(field->isAllSelected());
+    EXPECT_TRUE(focusMark->activeSelf());
+    EXPECT_TRUE(selectionMark->activeSelf());
+    script.TypeText(c.typed);
+    app.RunFrame();
+    EXPECT_EQ(field->text(), c.text);
+    EXPECT_EQ(field->isFocused(), c.focused);
+    EXPECT_FALSE(field->isAllSelected());
+    EXPECT_FALSE(selectionMark->activeSelf());
+    EXPECT_EQ(focusMark->activeSelf(), c.focused);
+    field->DeactivateInputField();
+  }
+  // A caret shows while focused, blinking (half a second on, half off).
+  field->SetText("abc");
+  field->ActivateInputField();
+  bool caret = false, none = false;
+  for (int frame = 0; frame < 70; ++frame) {
+    app.RunFrame();
+    caret = caret || field->textComponent->text() == "abc|";
+    none = none || field->textComponent->text() == "abc";
+  }
+  EXPECT_TRUE(caret);
+  EXPECT_TRUE(none);
+}
+
 TEST_F(InputFieldTest, NotInteractableItCannotBeFocused) {
   field->interactable = false;
   field->ActivateInputField();

@@ -202,5 +202,30 @@ TEST(DrawListTest, DrawingOnlyTheChangedAreasOverTheLastFrameGivesTheNewFrame) {
   }
 }
 
+// What a frame shows and nobody has painted yet, each picture once, in call order: neither a
+// picture off the target, nor one without area or colour, nor one painted already.
+TEST(DrawListTest, TheUnpaintedSpritesAreTheLazyOnesTheCallsShowEachOnce) {
+  auto lazy = [](const char* name) {
+    return Sprite::CreateLazy(name, 8, 8, 100, {0.5f, 0.5f}, [] { return Filled(Color::White()); });
+  };
+  auto shown = lazy("shown"), second = lazy("second"), off = lazy("off"), flat = lazy("flat"), clear = lazy("clear");
+  auto painted = lazy("painted");
+  painted->Paint();
+  DrawList list({100, 80});
+  list.Clear(Color::Black());
+  list.DrawImage(shown, {10, 10}, {8, 0}, {0, 8}, Color::White());
+  list.DrawImage(off, {300, 10}, {8, 0}, {0, 8}, Color::White());
+  list.DrawImage(flat, {10, 10}, {0, 0}, {0, 8}, Color::White());
+  list.DrawImage(clear, {10, 10}, {8, 0}, {0, 8}, Color{1, 1, 1, 0});
+  list.DrawImage(painted, {20, 10}, {8, 0}, {0, 8}, Color::White());
+  list.DrawImage(second, {-4, -4}, {8, 0}, {0, 8}, Color::White());
+  list.DrawImage(shown, {40, 10}, {8, 0}, {0, 8}, Color::White());
+  list.DrawImage(nullptr, {40, 10}, {8, 0}, {0, 8}, Color::White());
+
+  const std::vector<std::shared_ptr<const Sprite>> expected = {shown, second};
+  EXPECT_EQ(list.UnpaintedSprites(), expected);
+  for (const auto& sprite : {off, flat, clear}) EXPECT_TRUE(sprite->paintPending()) << sprite->name;
+}
+
 }  // namespace
 }  // namespace mt

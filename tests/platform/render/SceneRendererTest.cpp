@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -17,6 +23,7 @@
 #include "render/SceneRenderer.h"
 #include "render/SoftwareRenderTarget.h"
 #include "render/SortingLayers.h"
+#include "render/SpritePainter.h"
 #include "render/SpriteRenderer.h"
 #include "services/LocalizedTextStore.h"
 #include "services/Water2D.h"
@@ -144,6 +151,76 @@ TEST_F(SceneRendererTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
   square->SetEnabled(true);
   square->gameObject().SetActive(false);
   EXPECT_EQ(Draw(50, 100), kBackground);
+}
+
+// A lazy picture of `units` world units, painted red the first time its pixels are asked for.
+std::shared_ptr<Sprite> LazyRed(const char* name, float units, std::function<void()> whilePainting = {}) {
+  return Sprite::CreateLazy(name, 10, 10, 10.0f / units, {0.5f, 0.5f}, [whilePainting] {
+    if (whilePainting) whilePainting();
+    auto made = Sprite::Create("made", 10, 10);
+    made->AllocatePixels(kRed);
+    return made;
+  });
+}
+
+// A frame paints the lazy pictures it shows and none of those it does not.
+TEST_F(SceneRendererTest, AFramePaintsOnlyTheLazyPicturesItShows) {
+  struct Case {
+    const char* name;
+    Vec2 at;
+    Vec3 scale;
+    float alpha;
+    bool enabled;
+    bool painted;
+  };
+  const Case cases[] = {
+      {"on screen", {0, 0}, {1, 1, 1}, 1, true, true},
+      {"half off the edge", {5, 0}, {1, 1, 1}, 1, true, true},
+      {"off screen", {30, 0}, {1, 1, 1}, 1, true, false},
+      {"no height", {0, 0}, {1, 0, 1}, 1, true, false},
+      {"clear", {0, 0}, {1, 1, 1}, 0, true, false},
+      {"switched off", {0, 0}, {1, 1, 1}, 1, false, false},
+  };
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (const Case& c : cases) {
+    GameObject* object = scene().CreateObject(c.name);
+    object->transform().localPosition = {c.at.x, c.at.y, 0};
+    object->transform().localScale = c.scale;
+    auto* renderer = object->AddComponent<SpriteRenderer>();
+    renderer->sprite = LazyRed(c.name, 2);
+    renderer->color = Color{1, 1, 1, c.alpha};
+    renderer->SetEnabled(c.enabled);
+    sprites.push_back(renderer->sprite);
+  }
+  EXPECT_EQ(Draw(50, 100), kRed);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(!sprites[i]->paintPending(), cases[i].painted) << cases[i].name;
+  }
+}
+
+// A picture a worker is painting while a frame shows it is drawn whole: the frame waits for it.
+TEST_F(SceneRendererTest, APictureBeingPaintedOnAWorkerIsDrawnWhole) {
+  auto& painter = app.Install(std::make_unique<SpritePainter>());
+  std::atomic<bool> started{false}, release{false};
+  auto sprite = LazyRed("slow", 4, [&] {
+    started = true;
+    while (!release) std::this_thread::yield();
+  });
+  Square("under", {0, 0}, 8, kGreen);
+  GameObject* object = scene().CreateObject("slow");
+  object->AddComponent<SpriteRenderer>()->sprite = sprite;
+  painter.Add(std::vector<std::shared_ptr<Sprite>>{sprite}, true);
+  while (!started) std::this_thread::yield();
+  // The painting goes on a little while the frame is begun.
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release = true;
+  });
+  EXPECT_EQ(Draw(50, 100), kRed);
+  EXPECT_EQ(target.PixelAt(50 + 19, 100), kRed);
+  EXPECT_EQ(target.PixelAt(50 + 25, 100), kGreen);
+  releaser.join();
+  painter.Finish();
 }
 
 TEST_F(SceneRendererTest, WaterIsDrawnUnderItsSurfaceOverWhatIsBehind) {

@@ -42,6 +42,7 @@ class FakeLeaderboardServer {
     std::string bytes;
     std::size_t asked = 0;
     std::string status = "queued";
+    std::string ticket;  // the ticket it came with ("" for none)
   };
 
   /// Starts on a port of the system's choosing (or on `port`).
@@ -105,7 +106,7 @@ class FakeLeaderboardServer {
   /// earlier); returns its number for SetRunStatus.
   std::size_t AddPendingRun(const std::string& player, long score) {
     std::lock_guard lock(mutex_);
-    runs_.push_back({player, score, "", 0, "queued"});
+    runs_.push_back({player, score, "", 0, "queued", ""});
     return runs_.size();
   }
   /// Decides run `number` ("verified" ranks its score).
@@ -221,6 +222,19 @@ class FakeLeaderboardServer {
       std::lock_guard lock(mutex_);
       res.set_content(versionFile_, "text/plain");
     });
+    // Run tickets: "ticket1", "ticket2", ... with seeds 7001, 7002, ..., in the order asked.
+    s.Post("/v1/runs/tickets", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      Note(req);
+      if (!runsKnown_) return Error(res, 404, "not_found", "no such path");
+      std::string id = Authorize(req, res);
+      if (id.empty()) return;
+      json body = json::parse(req.body, nullptr, false);
+      if (!body.is_object() || body.value("board", "") != "WorldRecords") return Error(res, 404, "not_found", "no such board");
+      ++tickets_;
+      res.set_content(json{{"ticket", Numbered("ticket", tickets_)}, {"seed", 7000 + tickets_}, {"expires_in", 86400}}.dump(),
+                      "application/json");
+    });
     s.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       Note(req);
@@ -236,7 +250,7 @@ class FakeLeaderboardServer {
         res.set_header("Retry-After", std::to_string(retryAfter_));
         return Error(res, 503, "unavailable", "the verification queue is full");
       }
-      runs_.push_back({id, std::stol(req.get_param_value("score")), req.body, 0, "queued"});
+      runs_.push_back({id, std::stol(req.get_param_value("score")), req.body, 0, "queued", req.get_param_value("ticket")});
       res.status = 202;
       res.set_content(json{{"run_id", Numbered("run", runs_.size())}, {"status", "queued"}}.dump(), "application/json");
     });
@@ -400,6 +414,7 @@ class FakeLeaderboardServer {
   bool verifying_ = false;
   bool runsKnown_ = true;
   int busyRuns_ = 0;
+  std::size_t tickets_ = 0;
   std::vector<std::string> runScript_ = {"verified"};
   std::string refuseReason_ = "replay_mismatch";
   std::vector<RunRecord> runs_;

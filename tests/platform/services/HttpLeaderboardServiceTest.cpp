@@ -24,15 +24,17 @@ using testing::FakeLeaderboardServer;
 // The recording of one finished game, as the game's recorder hands it out: once, for its score.
 class OneReplay : public ReplaySource {
  public:
-  OneReplay(long score, std::string bytes) : score_(score), bytes_(std::move(bytes)) {}
-  std::optional<std::string> TakeReplay(long score) override {
+  OneReplay(long score, std::string bytes, std::string ticket = {})
+      : score_(score), bytes_(std::move(bytes)), ticket_(std::move(ticket)) {}
+  std::optional<RecordedRun> TakeReplay(long score) override {
     if (!bytes_ || score != score_) return std::nullopt;
-    return std::exchange(bytes_, std::nullopt);
+    return RecordedRun{*std::exchange(bytes_, std::nullopt), ticket_};
   }
 
  private:
   long score_;
   std::optional<std::string> bytes_;
+  std::string ticket_;
 };
 
 // Replay bytes as they are: binary, with a zero byte inside.
@@ -105,8 +107,8 @@ TEST_F(HttpLeaderboardServiceTest, FirstSignInMakesTheDeviceSecretAndTheDefaultN
   ASSERT_TRUE(SignIn());
   EXPECT_TRUE(service->IsLoggedIn());
   EXPECT_EQ(service->localUserId(), "p1001");
-  EXPECT_EQ(service->localUserName(), "Playerp100");
-  ASSERT_TRUE(RunUntil([&] { return server.PlayerById("p1001").name == "Playerp100"; }));
+  EXPECT_EQ(service->localUserName(), "Playerp1001");
+  ASSERT_TRUE(RunUntil([&] { return server.PlayerById("p1001").name == "Playerp1001"; }));
 
   // 256 random bits as hex, kept in the tamper-resistant store and never in the log.
   const std::string secret = app.Get<SecurePreferenceStore>().GetString(HttpLeaderboardService::secretKey);
@@ -120,8 +122,21 @@ TEST_F(HttpLeaderboardServiceTest, FirstSignInMakesTheDeviceSecretAndTheDefaultN
   Install();
   ASSERT_TRUE(SignIn());
   EXPECT_EQ(service->localUserId(), "p1001");
-  EXPECT_EQ(server.signIns().back()["name"], "Playerp100");
+  EXPECT_EQ(server.signIns().back()["name"], "Playerp1001");
   EXPECT_EQ(server.Count("PUT /v1/players/me"), 1);
+}
+
+TEST_F(HttpLeaderboardServiceTest, TwoPlayersWhoseIdsDifferOnlyAtTheEndGetDistinctNames) {
+  ASSERT_TRUE(SignIn());
+  ASSERT_EQ(service->localUserId(), "p1001");
+  // Another device: another secret, no name yet.
+  app.Get<SecurePreferenceStore>().SetString(HttpLeaderboardService::secretKey, std::string(64, 'b'));
+  app.Get<SecurePreferenceStore>().SetString(HttpLeaderboardService::nameKey, "");
+  Install();
+  ASSERT_TRUE(SignIn());
+  ASSERT_EQ(service->localUserId(), "p1002");
+  EXPECT_EQ(service->localUserName(), "Playerp1002");
+  EXPECT_NE(server.PlayerById("p1001").name, service->localUserName());
 }
 
 TEST_F(HttpLeaderboardServiceTest, SubmitKeepsTheBestAndReportsRankAndScore) {

@@ -113,6 +113,45 @@ TEST_P(RunStoreTest, RunsKeepTheirBytesAndDecisionsAcrossARestart) {
   EXPECT_FALSE(store->Replay("nope").Value());
 }
 
+TEST_P(RunStoreTest, ATicketIsMarkedUsedByTheOneRunStoredWithItAndKeepsItsSeed) {
+  TicketRecord ticket{"00112233445566778899aabbccddeeff", 7, "WorldRecords", (std::uint64_t{1} << 53) - 1, 1000, ""};
+  ASSERT_TRUE(store->AddTicket(ticket));
+  EXPECT_FALSE(store->AddTicket(ticket)) << "a ticket id is handed out once";
+  RunRecord first = Queued("r1", 7, 500, 2000);
+  first.ticket = ticket.id;
+  first.handOutSeed = ticket.seed;
+  RunRecord second = Queued("r2", 7, 900, 3000);
+  second.ticket = ticket.id;
+  RunRecord stray = Queued("r3", 7, 900, 3000);
+  stray.ticket = "ffeeddccbbaa99887766554433221100";
+
+  auto stored = store->Add(first, "bytes");
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored.Value());
+  for (const RunRecord& refused : {second, stray}) {
+    auto again = store->Add(refused, "bytes");
+    ASSERT_TRUE(again) << refused.id;
+    EXPECT_FALSE(again.Value()) << refused.id;
+    EXPECT_FALSE(store->Find(refused.id).Value()) << refused.id << ": nothing is stored";
+  }
+
+  store = Open();
+  ASSERT_TRUE(store);
+  auto found = store->FindTicket(ticket.id).Value();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->playerId, 7);
+  EXPECT_EQ(found->board, "WorldRecords");
+  EXPECT_EQ(found->seed, ticket.seed);
+  EXPECT_EQ(found->issuedAt, 1000);
+  EXPECT_EQ(found->runId, "r1");
+  auto run = store->Find("r1").Value();
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->ticket, ticket.id);
+  EXPECT_EQ(run->handOutSeed, ticket.seed);
+  EXPECT_EQ(Ids(store->Undecided().Value()), (std::vector<std::string>{"r1"}));
+  EXPECT_FALSE(store->FindTicket("ffeeddccbbaa99887766554433221100").Value());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, RunStoreTest, ::testing::Values("sqlite", "postgres"),
                          [](const auto& info) { return info.param; });
 

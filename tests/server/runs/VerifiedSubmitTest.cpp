@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "TestServices.h"
 #include "http/ApiClient.h"
 #include "runs/RecordedReplay.h"
+#include "runs/StretchedReplay.h"
 
 namespace mtserver {
 namespace {
@@ -22,24 +24,51 @@ class VerifiedSubmitTest : public ::testing::Test {
     ASSERT_FALSE(game.bytes.empty()) << "the game did not record its replay";
     bytes = game.bytes;
     score = game.score;
+    mergetide::Replay replay;
+    std::string problem;
+    ASSERT_TRUE(mergetide::ReplayCodec::Decode(bytes, replay, problem)) << problem;
+    handOutSeed = replay.handOutSeed;
   }
 
-  // Starts a server on `dir` with these replay settings (and no abuse limits).
-  static ServerConfig Config(bool verify = true, std::size_t workers = 4, std::size_t queue = 64) {
+  // Starts a server on `dir` with these replay settings (and no abuse limits), its tickets
+  // dealing the recorded game's pieces (`dealsTheRecordedGame` false: each ticket its own).
+  ServerConfig Config(bool verify = true, std::size_t workers = 4, std::size_t queue = 64,
+                      bool dealsTheRecordedGame = true) const {
     ServerConfig config;
     config.limits = AbuseSettings{0, 0, 0};
     config.verify = verify;
     config.verifyWorkers = workers;
     config.verifyQueue = queue;
+    if (dealsTheRecordedGame) config.fixedHandOutSeedForTests = handOutSeed;
     return config;
   }
 
-  // POST /v1/runs with `body` as the replay.
+  // A fresh ticket of the player with `token` (POST /v1/runs/tickets); "" when refused.
+  static std::string TicketFor(const TestServer& server, const std::string& token,
+                               const std::string& board = "WorldRecords") {
+    ApiAnswer answer = ApiClient(server).Call("POST", "/v1/runs/tickets", json{{"board", board}}.dump(), token);
+    if (answer.status != 200 || !answer.body.contains("ticket")) return "";
+    return answer.body["ticket"].get<std::string>();
+  }
+
+  // The recorded game as if it had been dealt with `ticket` (then `change`d), encoded again.
+  std::string Dealt(const std::string& ticket, void (*change)(mergetide::Replay&) = nullptr) const {
+    mergetide::Replay replay;
+    std::string problem;
+    EXPECT_TRUE(mergetide::ReplayCodec::Decode(bytes, replay, problem)) << problem;
+    replay.ticket = ticket;
+    if (change) change(replay);
+    return mergetide::ReplayCodec::Encode(replay);
+  }
+
+  // POST /v1/runs with `body` as the replay, and `ticket` when given.
   static ApiAnswer Upload(const TestServer& server, const std::string& token, std::int64_t claimed,
-                          const std::string& body, const std::string& board = "WorldRecords") {
+                          const std::string& body, const std::string& ticket = "",
+                          const std::string& board = "WorldRecords") {
     auto client = server.Client();
-    auto result = client->Post(("/v1/runs?board=" + board + "&score=" + std::to_string(claimed)).c_str(),
-                               {{"Authorization", "Bearer " + token}}, body, "application/octet-stream");
+    std::string path = "/v1/runs?board=" + board + "&score=" + std::to_string(claimed);
+    if (!ticket.empty()) path += "&ticket=" + ticket;
+    auto result = client->Post(path.c_str(), {{"Authorization", "Bearer " + token}}, body, "application/octet-stream");
     ApiAnswer answer;
     if (!result) return answer;
     answer.status = result->status;
@@ -66,18 +95,16 @@ class VerifiedSubmitTest : public ::testing::Test {
     return ApiClient(server).Call("GET", "/v1/leaderboards/WorldRecords").body["entries"];
   }
 
-  // The replay with `change` made to it, encoded again (so its checksum is whole).
-  std::string Changed(void (*change)(mergetide::Replay&)) const {
-    mergetide::Replay replay;
-    std::string problem;
-    EXPECT_TRUE(mergetide::ReplayCodec::Decode(bytes, replay, problem)) << problem;
-    change(replay);
-    return mergetide::ReplayCodec::Encode(replay);
+  // An upload of the recorded game dealt with a fresh ticket of `token`'s player; its answer.
+  ApiAnswer UploadDealt(const TestServer& server, const std::string& token, std::int64_t claimed) const {
+    const std::string ticket = TicketFor(server, token);
+    return Upload(server, token, claimed, Dealt(ticket), ticket);
   }
 
   TempDir dir;
   std::string bytes;
   std::int64_t score = 0;
+  std::uint64_t handOutSeed = 0;
 };
 
 TEST_F(VerifiedSubmitTest, AnUploadedGameIsPlayedAgainThenRankedWithItsReplay) {
@@ -87,7 +114,10 @@ TEST_F(VerifiedSubmitTest, AnUploadedGameIsPlayedAgainThenRankedWithItsReplay) {
   PlayerId id = 0;
   const std::string token = api.TokenFor("ann", "Ann", &id);
 
-  ApiAnswer queued = Upload(server, token, score, bytes);
+  const std::string ticket = TicketFor(server, token);
+  ASSERT_EQ(ticket.size(), 32u);
+  const std::string dealt = Dealt(ticket);
+  ApiAnswer queued = Upload(server, token, score, dealt, ticket);
   ASSERT_EQ(queued.status, 202) << queued.body;
   EXPECT_EQ(queued.body["status"], "queued");
   const std::string runId = queued.body["run_id"].get<std::string>();
@@ -121,7 +151,7 @@ TEST_F(VerifiedSubmitTest, AnUploadedGameIsPlayedAgainThenRankedWithItsReplay) {
   ASSERT_TRUE(replay);
   EXPECT_EQ(replay->status, 200);
   EXPECT_EQ(replay->get_header_value("Content-Type"), "application/octet-stream");
-  EXPECT_TRUE(replay->body == bytes);
+  EXPECT_TRUE(replay->body == dealt);
   auto page = client->Get("/");
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("href=\"/v1/replays/" + runId + "\""), std::string::npos);
@@ -131,19 +161,20 @@ TEST_F(VerifiedSubmitTest, AnUploadedGameIsPlayedAgainThenRankedWithItsReplay) {
 }
 
 TEST_F(VerifiedSubmitTest, TamperedGamesAreRefusedWithTheirReasonAndRankNothing) {
+  // Each case's body, made for the ticket its upload comes with.
   struct Case {
     const char* what;
-    std::string body;
+    std::function<std::string(const std::string& ticket)> body;
     std::int64_t claimed;
     const char* reason;
   };
-  std::string flipped = bytes;
-  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+  auto dealtThen = [this](void (*change)(mergetide::Replay&)) {
+    return [this, change](const std::string& ticket) { return Dealt(ticket, change); };
+  };
   const std::vector<Case> cases = {
       // One pointer sample moved while a piece was held, the file made whole again: the piece
       // falls elsewhere and the game ends otherwise.
-      {"a pointer sample moved",
-       Changed([](mergetide::Replay& r) {
+      {"a pointer sample moved", dealtThen([](mergetide::Replay& r) {
          for (std::size_t i = static_cast<std::size_t>(r.leadIn) + 1; i + 1 < r.frames.size(); ++i) {
            if (r.frames[i].held && !r.frames[i + 1].held) {
              r.frames[i].pointer.x += 90;
@@ -153,15 +184,19 @@ TEST_F(VerifiedSubmitTest, TamperedGamesAreRefusedWithTheirReasonAndRankNothing)
          }
        }),
        score, "replay_mismatch"},
-      {"frames cut off", Changed([](mergetide::Replay& r) { r.frames.resize(r.frames.size() - 120); }), score,
+      {"frames cut off", dealtThen([](mergetide::Replay& r) { r.frames.resize(r.frames.size() - 120); }), score,
        "replay_mismatch"},
-      {"a changed seed", Changed([](mergetide::Replay& r) { r.random.state ^= 0x9e3779b97f4a7c15ull; }), score,
-       "replay_mismatch"},
-      {"a score one more than the game's", bytes, score + 1, "replay_mismatch"},
-      {"another build", Changed([](mergetide::Replay& r) { r.buildId = "0.0.1 0123456789ab GNU-1 x86_64 Release []"; }),
+      {"a score one more than the game's", dealtThen(nullptr), score + 1, "replay_mismatch"},
+      {"another build", dealtThen([](mergetide::Replay& r) { r.buildId = "0.0.1 0123456789ab GNU-1 x86_64 Release []"; }),
        score, "version_unknown"},
-      {"a byte changed under the checksum", flipped, score, "damaged"},
-      {"not a replay", "not a replay at all", score, "damaged"},
+      {"a byte changed under the checksum",
+       [this](const std::string& ticket) {
+         std::string flipped = Dealt(ticket);
+         flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+         return flipped;
+       },
+       score, "damaged"},
+      {"not a replay", [](const std::string&) { return std::string("not a replay at all"); }, score, "damaged"},
   };
   TestServer server(dir / "data", Config());
   ASSERT_TRUE(server.Up());
@@ -169,7 +204,8 @@ TEST_F(VerifiedSubmitTest, TamperedGamesAreRefusedWithTheirReasonAndRankNothing)
   const std::string token = api.TokenFor("cheat", "Cheat");
   std::vector<std::string> runs;
   for (const Case& c : cases) {
-    ApiAnswer queued = Upload(server, token, c.claimed, c.body);
+    const std::string ticket = TicketFor(server, token);
+    ApiAnswer queued = Upload(server, token, c.claimed, c.body(ticket), ticket);
     ASSERT_EQ(queued.status, 202) << c.what;
     runs.push_back(queued.body["run_id"].get<std::string>());
   }
@@ -183,6 +219,123 @@ TEST_F(VerifiedSubmitTest, TamperedGamesAreRefusedWithTheirReasonAndRankNothing)
   }
   EXPECT_TRUE(Board(server).empty());
   EXPECT_EQ(api.Call("GET", "/v1/leaderboards/WorldRecords/me", {}, token).body["pending"], nullptr);
+}
+
+TEST_F(VerifiedSubmitTest, ADownloadedReplayUploadedByAnyoneElseIsRefusedAsNotTheirs) {
+  TestServer server(dir / "data", Config());
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  PlayerId annId = 0;
+  const std::string ann = api.TokenFor("ann", "Ann", &annId);
+  const std::string annTicket = TicketFor(server, ann);
+  ApiAnswer queued = Upload(server, ann, score, Dealt(annTicket), annTicket);
+  ASSERT_EQ(queued.status, 202) << queued.body;
+  const std::string runId = queued.body["run_id"].get<std::string>();
+  ASSERT_EQ(Decided(server, ann, runId).body["status"], "verified");
+  auto download = server.Client()->Get(("/v1/replays/" + runId).c_str());
+  ASSERT_TRUE(download && download->status == 200);
+  const std::string stolen = download->body;
+
+  for (const char* thief : {"bob", "carol"}) {
+    SCOPED_TRACE(thief);
+    const std::string token = api.TokenFor(thief, thief);
+    // Under the ticket it was dealt with, which is Ann's: refused at once.
+    ApiAnswer asAnns = Upload(server, token, score, stolen, annTicket);
+    EXPECT_EQ(asAnns.status, 403);
+    EXPECT_EQ(asAnns.body["error"], "ticket_not_yours");
+    // Under a ticket of the thief's own: the replay carries Ann's, so the check refuses it.
+    const std::string own = TicketFor(server, token);
+    ApiAnswer asOwn = Upload(server, token, score, stolen, own);
+    ASSERT_EQ(asOwn.status, 202) << asOwn.body;
+    const ApiAnswer decided = Decided(server, token, asOwn.body["run_id"].get<std::string>());
+    EXPECT_EQ(decided.body["status"], "refused");
+    EXPECT_EQ(decided.body["reason"], "ticket_not_yours");
+    // Without a ticket at all, a verifying server takes no run.
+    ApiAnswer bare = Upload(server, token, score, stolen);
+    EXPECT_EQ(bare.status, 422);
+    EXPECT_EQ(bare.body["error"], "ticket_unknown");
+  }
+  const json rows = Board(server);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["player_id"], annId);
+}
+
+TEST_F(VerifiedSubmitTest, AReplayRewrittenUnderTheThiefsOwnTicketPlaysAnotherDealAndIsRefused) {
+  // Tickets that each deal their own pieces, as on any real server.
+  TestServer server(dir / "data", Config(true, 4, 64, false));
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  const std::string token = api.TokenFor("bob", "Bob");
+  const std::string ticket = TicketFor(server, token);
+  ApiAnswer queued = Upload(server, token, score, Dealt(ticket), ticket);
+  ASSERT_EQ(queued.status, 202) << queued.body;
+  EXPECT_EQ(Decided(server, token, queued.body["run_id"].get<std::string>()).body["reason"], "replay_mismatch");
+  EXPECT_TRUE(Board(server).empty());
+}
+
+TEST_F(VerifiedSubmitTest, AReplayNoHonestGameMakesIsRefusedWithoutBeingPlayed) {
+  struct Case {
+    const char* what;
+    double seconds;
+    double dropEvery;
+  };
+  // Two million idle frames with the lead-in (9.3 hours, the most a replay file holds), and one
+  // second over four hours with a drop every 20 minutes.
+  const std::vector<Case> cases = {{"two million idle frames", 1'999'900.0 / 60, 0},
+                                   {"past four hours", 4 * 3600 + 1, 1200}};
+  TestServer server(dir / "data", Config(true, 1, 8));
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  const std::string token = api.TokenFor("idle", "Idle");
+  for (const Case& c : cases) {
+    const std::string ticket = TicketFor(server, token);
+    const std::string replay = StretchedReplay(bytes, c.seconds, c.dropEvery, ticket);
+    ASSERT_FALSE(replay.empty()) << c.what;
+    ApiAnswer queued = Upload(server, token, score, replay, ticket);
+    ASSERT_EQ(queued.status, 202) << c.what << ": " << queued.body;
+    const ApiAnswer decided = Decided(server, token, queued.body["run_id"].get<std::string>());
+    EXPECT_EQ(decided.body["status"], "refused") << c.what;
+    EXPECT_EQ(decided.body["reason"], "replay_too_long") << c.what;
+  }
+  EXPECT_TRUE(Board(server).empty());
+}
+
+TEST_F(VerifiedSubmitTest, ATicketAdmitsOneUploadOfItsPlayerWithinItsLife) {
+  TestServer server(dir / "data", Config());
+  ASSERT_TRUE(server.Up());
+  ApiClient api(server);
+  std::string token = api.TokenFor("ann", "Ann");
+  const std::string first = TicketFor(server, token);
+  ApiAnswer queued = Upload(server, token, score, Dealt(first), first);
+  ASSERT_EQ(queued.status, 202) << queued.body;
+  ASSERT_EQ(Decided(server, token, queued.body["run_id"].get<std::string>()).body["status"], "verified");
+  // The same bytes again, with the same ticket: refused, whatever became of the first.
+  ApiAnswer again = Upload(server, token, score, Dealt(first), first);
+  EXPECT_EQ(again.status, 409);
+  EXPECT_EQ(again.body["error"], "ticket_used");
+
+  // A ticket's life is 24 hours from the moment it was handed out: just under, taken; at it, refused.
+  const std::string early = TicketFor(server, token);
+  const std::string late = TicketFor(server, token);
+  server.clock.Advance((24 * 3600 - 1) * 1'000'000LL);
+  token = api.TokenFor("ann", "Ann");  // the first token ran out long ago
+  ApiAnswer justInTime = Upload(server, token, score, Dealt(early), early);
+  EXPECT_EQ(justInTime.status, 202) << justInTime.body;
+  server.clock.Advance(1'000'000);
+  token = api.TokenFor("ann", "Ann");
+  ApiAnswer expired = Upload(server, token, score, Dealt(late), late);
+  EXPECT_EQ(expired.status, 410);
+  EXPECT_EQ(expired.body["error"], "ticket_expired");
+
+  // Tickets no server handed out, or of the wrong shape, or asked for a board there is not.
+  for (const std::string unknown : {"0123456789abcdef0123456789abcdef", "not-a-ticket"}) {
+    ApiAnswer refused = Upload(server, token, score, Dealt(unknown), unknown);
+    EXPECT_EQ(refused.status, 422) << unknown;
+    EXPECT_EQ(refused.body["error"], "ticket_unknown") << unknown;
+  }
+  EXPECT_EQ(api.Call("POST", "/v1/runs/tickets", json{{"board", "Nowhere"}}.dump(), token).status, 404);
+  EXPECT_EQ(api.Call("POST", "/v1/runs/tickets", json{{"board", 5}}.dump(), token).status, 400);
+  EXPECT_EQ(api.Call("POST", "/v1/runs/tickets", json{{"board", "WorldRecords"}}.dump()).status, 401);
 }
 
 TEST_F(VerifiedSubmitTest, APlainScoreNeedsItsReplayUnlessItIsZeroOrTheServerTrustsItsPlayers) {
@@ -252,7 +405,8 @@ TEST_F(VerifiedSubmitTest, UploadsOutOfFormOrOverTheQueueAreRefusedAndRunsAreThe
   ASSERT_TRUE(anonymous);
   EXPECT_EQ(anonymous->status, 401);
 
-  ApiAnswer first = Upload(server, ann, score, "junk");
+  const std::string junkTicket = TicketFor(server, ann);
+  ApiAnswer first = Upload(server, ann, score, "junk", junkTicket);
   ASSERT_EQ(first.status, 202);
   const std::string firstId = first.body["run_id"].get<std::string>();
   // Bob cannot see Ann's run, nor can anyone see a run that is not there.
@@ -267,7 +421,7 @@ TEST_F(VerifiedSubmitTest, AFullQueueAnswers503WithRetryAfter) {
   ASSERT_TRUE(server.Up());
   ApiClient api(server);
   const std::string token = api.TokenFor("ann", "Ann");
-  ApiAnswer first = Upload(server, token, score, bytes);
+  ApiAnswer first = UploadDealt(server, token, score);
   ASSERT_EQ(first.status, 202);
   const std::string firstId = first.body["run_id"].get<std::string>();
   // Until the one worker has taken the first run (a whole game's check takes far longer).
@@ -277,8 +431,8 @@ TEST_F(VerifiedSubmitTest, AFullQueueAnswers503WithRetryAfter) {
     if (status != "verifying") std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(status, "verifying");
-  EXPECT_EQ(Upload(server, token, score, bytes).status, 202);
-  ApiAnswer full = Upload(server, token, score, bytes);
+  EXPECT_EQ(UploadDealt(server, token, score).status, 202);
+  ApiAnswer full = UploadDealt(server, token, score);
   EXPECT_EQ(full.status, 503);
   EXPECT_EQ(full.body["error"], "unavailable");
   EXPECT_FALSE(full.retryAfter.empty());
@@ -293,11 +447,11 @@ TEST_F(VerifiedSubmitTest, ARunUndecidedAtAStopIsCheckedAfterTheRestartAndADecid
     ASSERT_TRUE(server.Up());
     ApiClient api(server);
     token = api.TokenFor("ann", "Ann");
-    ApiAnswer bad = Upload(server, token, score + 1, bytes);
+    ApiAnswer bad = UploadDealt(server, token, score + 1);
     ASSERT_EQ(bad.status, 202);
     badId = bad.body["run_id"].get<std::string>();
     ASSERT_EQ(Decided(server, token, badId).body["reason"], "replay_mismatch");
-    ApiAnswer good = Upload(server, token, score, bytes);
+    ApiAnswer good = UploadDealt(server, token, score);
     ASSERT_EQ(good.status, 202);
     goodId = good.body["run_id"].get<std::string>();
     // Stopped while the good run waits or is being checked: its check is cut short.
@@ -334,7 +488,7 @@ TEST_F(VerifiedSubmitTest, ARunTheCheckerCannotPlayIsKeptForLaterNotRefused) {
     ASSERT_TRUE(server.Up());
     ApiClient api(server);
     token = api.TokenFor("ann", "Ann");
-    ApiAnswer queued = Upload(server, token, score, bytes);
+    ApiAnswer queued = UploadDealt(server, token, score);
     ASSERT_EQ(queued.status, 202);
     runId = queued.body["run_id"].get<std::string>();
     const ApiAnswer waited = api.Call("GET", "/v1/runs/" + runId + "?wait=2", {}, token);
@@ -358,7 +512,7 @@ TEST_F(VerifiedSubmitTest, OnPostgresARefusedRunKeepsItsReasonAcrossARestart) {
     ASSERT_TRUE(server.Up());
     ApiClient api(server);
     token = api.TokenFor("ann", "Ann");
-    ApiAnswer queued = Upload(server, token, score + 1, bytes);
+    ApiAnswer queued = UploadDealt(server, token, score + 1);
     ASSERT_EQ(queued.status, 202);
     runId = queued.body["run_id"].get<std::string>();
     EXPECT_EQ(Decided(server, token, runId).body["reason"], "replay_mismatch");
