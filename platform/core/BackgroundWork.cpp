@@ -12,15 +12,20 @@ namespace mt {
 // The browser build has one thread: each job runs as it is added, so nothing is left over.
 BackgroundWork::BackgroundWork(std::size_t workers) : maxWorkers_(std::max<std::size_t>(1, workers)) {}
 
-BackgroundWork::~BackgroundWork() = default;
+BackgroundWork::~BackgroundWork() { stopping_ = true; }
 
 void BackgroundWork::Add(std::function<void()> job, bool) {
-  if (job) job();
+  if (stopping_ || !job) return;
+  ++running_;
+  live_ = 1;
+  job();
+  --running_;
+  live_ = 0;
 }
 
 void BackgroundWork::Finish() {}
 
-std::size_t BackgroundWork::unfinished() { return 0; }
+std::size_t BackgroundWork::unfinished() { return running_; }
 
 std::size_t BackgroundWork::WorkersBesideTheGame(std::size_t) { return 1; }
 

@@ -24,7 +24,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kWhere = "Leaderboard";
 // The server pages at most this many rows per request.
 constexpr int kPageLimit = 100;
 

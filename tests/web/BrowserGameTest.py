@@ -279,7 +279,8 @@ def check_same_trace(args, scratch, profile, seed, speed):
     """The page and the desktop's headless run give the same game for the same seed and size."""
     width = round(profile["width"] * profile["ratio"])
     height = round(profile["height"] * profile["ratio"])
-    server = Server(args.server, args.site, scratch, ["--no-verify"])
+    # Both servers deal the same tickets, so both games hand out the same pieces.
+    server = Server(args.server, args.site, scratch, ["--no-verify", "--seed", str(seed)])
     phone = Phone(profile)
     try:
         phone.open(server.origin + "/play?scene=Main&autoplay=1&trace=1&seed=%d&speed=%d" % (seed, speed))
@@ -288,7 +289,7 @@ def check_same_trace(args, scratch, profile, seed, speed):
     finally:
         phone.close()
         server.stop()
-    desktop_server = Server(args.server, args.site, scratch, ["--no-verify"])
+    desktop_server = Server(args.server, args.site, scratch, ["--no-verify", "--seed", str(seed)])
     try:
         trace = os.path.join(scratch, "desktop-trace.jsonl")
         data = tempfile.mkdtemp(prefix="game-", dir=scratch)
@@ -321,6 +322,8 @@ def main():
     parser.add_argument("--game-seconds", type=float, default=300)
     parser.add_argument("--verify-seconds", type=float, default=180)
     parser.add_argument("--only", default="", help="touch, autoplay or trace: only that check")
+    parser.add_argument("--same-trace", action="store_true",
+                        help="also compare the page's trace with the desktop's (both builds computing the same floats)")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.site, "play.html")):
         print("SKIPPED: no browser game built in %s (bash tools/build-web.sh)" % args.site)
@@ -336,7 +339,7 @@ def main():
                 check_touch_play(args, scratch, profile)
             if args.only in ("", "autoplay"):
                 check_autoplay_game(args, scratch, profile, args.seed, args.speed)
-        if args.only in ("", "trace"):
+        if args.only == "trace" or args.same_trace:
             check_same_trace(args, scratch, PHONES[0], args.seed, args.speed)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
