@@ -18,6 +18,11 @@ mkdir -p "$dir"
 "$bench/mergetide_server_load" --mode version --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
 # The web board (GET /, 100 rows a page) on half the connections beside the mixed API load on the rest.
 "$bench/mergetide_server_load" --mode web --players 1000000 --seconds 10 --connections 64 --data-dir "$dir/p1m"
+# Slowloris and idle keep-alive, 10,000 connections each from 127.0.0.1, beside a client from
+# 127.0.0.2: with the default cap per address, and with the cap off so the server holds them all.
+python3 "$root/bench/server/attack.py" --server "$root/build/release/mergetide-server" --connections 10000 --seconds 15
+python3 "$root/bench/server/attack.py" --server "$root/build/release/mergetide-server" --connections 10000 --seconds 15 \
+  --per-address 0
 # Replay checks: one alone, a saturated pool of checkers, and reads of a 100,000-player board beside it.
 "$bench/mergetide_verify_bench" --players 100000
 # The storage of several servers, on throwaway instances (tools/test-services.sh) with

@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift || true
 [[ "$seconds" =~ ^[0-9]+$ && "$seconds" -ge 1 ]] || { echo "fuzz: SECONDS must be a whole number from 1" >&2; exit 2; }
 harnesses=("$@")
-[[ ${#harnesses[@]} -gt 0 ]] || harnesses=(preference_file text_table command_line version_file replay)
+[[ ${#harnesses[@]} -gt 0 ]] || harnesses=(preference_file text_table command_line version_file replay http_request)
 
 out="$root/build/fuzz"
 mkdir -p "$out"

@@ -11,10 +11,12 @@ packages=(
   libx11-dev   # the window asks the X server whether it renders directly (SDL2 needs it too)
   libpng-dev   # screenshots are written with libpng
   libopenal-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
+  libxxhash-dev   # the server's page tags and fingerprints
   # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
   libpqxx-dev libhiredis-dev postgresql redis-server
+  libicu-dev   # the server's name rules: Unicode properties and normalization
   xvfb xauth
   strace   # the window test that checks the window start forks nothing
   # replays: zlib for the frames
@@ -28,6 +30,9 @@ packages=(
   xdotool imagemagick
   # the drawing benchmarks' reference rasterizer
   libpixman-1-dev
+  # the server benchmarks' floors: nginx serving the same bytes (started by the benchmark as
+  # a plain process on loopback), wrk to load both
+  nginx wrk
 )
 
 missing=()

@@ -53,6 +53,9 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   }
   // Every name is kept in memory as it passes (web/NameWatchingStore.h), for the web pages.
   auto named = std::make_unique<NameWatchingStore>(std::move(app->store));
+  // The embedded store is this process's own (its data dir is held), so the names held in
+  // memory are the store's: the lists read them from there.
+  if (config.db.empty()) named->SoleWriter();
   app->names = named.get();
   app->store = std::move(named);
   auto salt = app->store->DeviceSalt();
@@ -117,6 +120,10 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
                                      : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
   http.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
   http.accessLog = config.accessLog;
+  // Half the cores run event loops; the rest of the machine is the workers' and the checks'.
+  http.loopThreads = std::max(2u, std::thread::hardware_concurrency());
+  http.connectionsPerAddress = config.connectionsPerAddress;
+  http.headerSeconds = config.headerSeconds;
   app->http = std::make_unique<HttpServer>(*app->gate, log, http);
   app->port = app->http->Bind(config.bind, config.port);
   if (app->port < 0) {
@@ -232,7 +239,7 @@ void ServerApp::Stop() {
   // request waiting for one answers at once.
   if (pool) pool->Stop();
   if (!http) return;
-  // Serve may be between its start and httplib's accept loop: wait until it runs or returns.
+  // Serve may be between its start and the accept loop: wait until it runs or returns.
   while (serving && !http->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   http->Stop();
 }

@@ -27,8 +27,12 @@ std::string FlagParser::Usage() {
          "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
          "  --submits-per-hour N    submits a player may make in an hour (default 60; 0: off)\n"
          "  --signins-per-minute N  sign-ins one address may make in a minute (default 30; 0: off)\n"
-         "  --threads N             HTTP worker threads = connections served at once\n"
-         "                          (default eight per core, at least 64)\n"
+         "  --renames-per-hour N    renames a player may make in an hour (default 5; 0: off)\n"
+         "  --tickets-per-minute N  run tickets a player may take in a minute (default 30; 0: off)\n"
+         "  --threads N             threads answering requests (default eight per core, at least 64);\n"
+         "                          a connection waiting for bytes holds none\n"
+         "  --connections-per-address N  connections one client address may hold open (default 256;\n"
+         "                          0: no cap)\n"
          "  --access-log on|off     one log line per request (default on)\n"
          "  --no-verify             rank plain score submits as they come (default: only scores whose\n"
          "                          uploaded replay the server played again; uploads are checked anyway)\n"
@@ -97,9 +101,18 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     } else if (flag == "--signins-per-minute") {
       if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
       config.limits.signInsPerMinute = number;
+    } else if (flag == "--renames-per-hour") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.limits.renamesPerHour = number;
+    } else if (flag == "--tickets-per-minute") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.limits.ticketsPerMinute = number;
     } else if (flag == "--threads") {
       if (!Number(value, 1, 4096, number)) return badValue("a count from 1 to 4096");
       config.threads = static_cast<std::size_t>(number);
+    } else if (flag == "--connections-per-address") {
+      if (!Number(value, 0, 1'000'000, number)) return badValue("a count from 0 to 1000000");
+      config.connectionsPerAddress = static_cast<std::size_t>(number);
     } else if (flag == "--access-log") {
       if (value != "on" && value != "off") return badValue("on or off");
       config.accessLog = value == "on";

@@ -21,8 +21,12 @@ struct ServerConfig {
   std::string dataDir;
   /// The abuse limits.
   AbuseSettings limits;
-  /// HTTP worker threads; 0: eight per core, at least 64.
+  /// Threads answering requests; 0: eight per core, at least 64.
   std::size_t threads = 0;
+  /// Connections one client address may hold open (0: no cap).
+  std::size_t connectionsPerAddress = 256;
+  /// Seconds a request's header may take to arrive (the tests shorten it).
+  int headerSeconds = 10;
   /// Write one access log line per request.
   bool accessLog = true;
   /// Verified submits: plain non-zero scores are refused (422) and scores rank only through

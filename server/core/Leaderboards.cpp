@@ -256,6 +256,9 @@ CoreResult<std::vector<PlayerName>> Leaderboards::Players(std::span<const Player
 
 CoreResult<PlayerName> Leaderboards::Rename(PlayerId playerId, std::string_view name) {
   if (!NameRules::Valid(name)) return Fail(CoreError::BadRequest, "name must be 1 to 32 characters with no control characters");
+  if (auto wait = limits.TakeRename(playerId, clock.Now())) {
+    return CoreFailure{CoreError::RateLimited, "too many renames; try again later", *wait, {}};
+  }
   auto renamed = store.Rename(playerId, name);
   if (!renamed) return FromStore(renamed.Failure());
   names.Put(playerId, std::string(name), clock.Now());

@@ -38,6 +38,10 @@ bool Gate::ExpectsBody(std::string_view method) {
   return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
 }
 
+bool Gate::MayWait(const HttpRequest& request) {
+  return ExpectsBody(request.method) || request.path.starts_with("/v1/runs/") || request.path.starts_with("/v1/replays/");
+}
+
 bool Gate::BeforeBody(HttpRequest& request, HttpResponse& response) {
   // Behind a trusted proxy the client is the one it names; from then on (limits, sign-in, the
   // access log) the request's address is the client's.
@@ -146,6 +150,8 @@ bool Gate::Admit(const HttpRequest& request, HttpResponse& response, RouteMatch&
   std::optional<std::int64_t> wait;
   if (match.route->limit == LimitKind::Submit) wait = limits.SubmitBlocked(caller, now);
   if (match.route->limit == LimitKind::SignIn) wait = limits.SignInBlocked(request.clientAddress, now);
+  if (match.route->limit == LimitKind::Rename) wait = limits.RenameBlocked(caller, now);
+  if (match.route->limit == LimitKind::Ticket) wait = limits.TicketBlocked(caller, now);
   if (wait) {
     RateLimited(response, *wait);
     return false;

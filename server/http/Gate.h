@@ -43,6 +43,10 @@ class Gate {
   void Answer(const HttpRequest& request, HttpResponse& response);
   /// True for the methods whose requests carry a body (POST, PUT, PATCH, DELETE).
   static bool ExpectsBody(std::string_view method);
+  /// True when answering `request` may wait long (a write made durable, a long poll for a
+  /// run, a replay read from the store): the transport answers it away from its event loop.
+  /// Reads from the rank index and the name cache answer at once.
+  static bool MayWait(const HttpRequest& request);
   /// Takes each request's client address through `addresses` (trusted proxies) before anything
   /// else looks at it; without it the peer is the client.
   void TakeClientsFrom(ClientAddress addresses) {

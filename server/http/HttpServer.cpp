@@ -1,170 +1,177 @@
 #include "server/http/HttpServer.h"
 
-#include "server/http/ErrorReply.h"
-#include "server/http/HttpRequest.h"
-#include "server/http/HttpResponse.h"
-#include "server/rank/RankIndexUnavailable.h"
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
-#include <sys/socket.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/thread_pool.hpp>
 
-#include <nlohmann/json.hpp>
+#include "server/http/ConnectionSet.h"
+#include "server/http/HttpConnection.h"
+#include "server/http/OpenFileLimit.h"
 
 namespace mtserver {
 namespace {
 
-// The error code of an error answer, for its log line.
-std::string ErrorCodeOf(const httplib::Response& response) {
-  const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
-  if (body.is_object()) {
-    auto code = body.find("error");
-    if (code != body.end() && code->is_string()) return code->get<std::string>();
-  }
-  return std::string(ErrorReply::CodeOfStatus(response.status));
-}
+namespace asio = boost::asio;
+using boost::asio::ip::tcp;
 
-// Our request, made from httplib's (the client address is the peer's until the Gate looks).
-HttpRequest FromHttplib(const httplib::Request& request) {
-  HttpRequest ours;
-  ours.method = request.method;
-  ours.target = request.target;
-  ours.path = request.path;
-  ours.params.insert(request.params.begin(), request.params.end());
-  for (const auto& [name, value] : request.headers) ours.headers.Add(name, value);
-  ours.body = request.body;
-  ours.peerAddress = request.remote_addr;
-  ours.clientAddress = request.remote_addr;
-  return ours;
-}
-
-// httplib's answer, made from ours.
-void ToHttplib(HttpResponse& answer, httplib::Response& response) {
-  response.status = answer.status;
-  std::string contentType;
-  for (const auto& [name, value] : answer.headers.Fields()) {
-    if (HttpHeaders::SameName(name, "Content-Type")) {
-      contentType = value;
-    } else {
-      response.set_header(name, value);
-    }
+// The peer's address as the limits and the log write it (an IPv4-mapped IPv6 peer as IPv4).
+std::string AddressText(const asio::ip::address& address) {
+  if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
   }
-  if (!contentType.empty()) {
-    response.set_content(std::move(answer.body), contentType);
-  } else {
-    response.body = std::move(answer.body);
-  }
-}
-
-// The Gate's answer; a handler's exception becomes a 503 (the ranks out of reach) or a 500
-// with the detail in the log.
-void AnswerGuarded(Gate& gate, LogSink& log, const HttpRequest& request, HttpResponse& response) {
-  std::string what = "unknown";
-  try {
-    gate.Answer(request, response);
-    return;
-  } catch (const RankIndexUnavailable& error) {
-    // A page that reads the ranks itself (the web pages): 503, as the API answers it.
-    response = HttpResponse{};
-    ErrorReply::Send(response, CoreFailure{CoreError::Unavailable, "the ranks cannot be reached; try again later",
-                                           RankIndexUnavailable::RetryAfterSeconds, error.what()});
-    return;
-  } catch (const std::exception& error) {
-    what = error.what();
-  } catch (...) {
-  }
-  log.Line("error " + request.method + " " + request.path + ": " + what);
-  response = HttpResponse{};
-  ErrorReply::Send(response, 500, "internal", "internal error");
+  return address.to_string();
 }
 
 }  // namespace
 
-HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings) {
-  const std::size_t threads = settings.threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server.set_tcp_nodelay(true);
-  // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, with which a second server on the
-  // same port would start without a word and take half the connections.
-  server.set_socket_options([this](socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listenSocket = sock;
-  });
-  server.set_keep_alive_max_count(settings.keepAliveRequests);
-  server.set_keep_alive_timeout(settings.keepAliveSeconds);
-  server.set_read_timeout(5, 0);
-  server.set_write_timeout(5, 0);
-  server.set_payload_max_length(settings.bodyLimit);
-  // The Gate and the handlers see our own request and answer; httplib's objects stay here.
-  server.set_pre_routing_handler([&gate, &log](const httplib::Request& request, httplib::Response& response) {
-    // httplib would pack an answer with brotli at its slowest setting when the client accepts
-    // it: about 22 ms of CPU for a 100-row page the server writes in well under one, to save a
-    // few KB the game never asks to save. So every answer goes out as written.
-    // Our own handlers still see the header: the browser game's files are kept packed (PlaySite).
-    const std::string acceptEncoding = request.get_header_value("Accept-Encoding");
-    const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
-    HttpRequest ours = FromHttplib(request);
-    if (!acceptEncoding.empty()) ours.headers.Set("Accept-Encoding", acceptEncoding);
-    HttpResponse answer;
-    const bool goesOn = gate.BeforeBody(ours, answer);
-    // From here on (the access log too) the request's address is the client's.
-    const_cast<httplib::Request&>(request).remote_addr = ours.clientAddress;
-    if (goesOn && Gate::ExpectsBody(ours.method)) return httplib::Server::HandlerResponse::Unhandled;
-    if (goesOn) AnswerGuarded(gate, log, ours, answer);
-    ToHttplib(answer, response);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  const auto afterBody = [&gate, &log](const httplib::Request& request, httplib::Response& response) {
-    // The pre-routing step already set the client's address.
-    HttpRequest ours = FromHttplib(request);
-    HttpResponse answer;
-    AnswerGuarded(gate, log, ours, answer);
-    ToHttplib(answer, response);
-  };
-  server.Post(".*", afterBody);
-  server.Put(".*", afterBody);
-  server.Patch(".*", afterBody);
-  server.Delete(".*", afterBody);
-  // Answers httplib gives by itself (a malformed request line, a body over the limit)
-  // get the same JSON shape as ours.
-  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    const int status = response.status;
-    HttpResponse answer;
-    ErrorReply::Send(answer, status, ErrorReply::CodeOfStatus(status),
-                     status == 413 ? "the body is over the size limit" : "the request is malformed");
-    ToHttplib(answer, response);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  if (settings.accessLog) {
-    server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
-      std::string line = request.remote_addr;
-      line += ' ';
-      line += request.method.empty() ? "-" : request.method;
-      line += ' ';
-      line += request.path.empty() ? "-" : request.path;
-      line += ' ';
-      line += std::to_string(response.status);
-      line += ' ';
-      line += std::to_string(response.body.size());
-      if (response.status >= 400) {
-        line += " refused ";
-        line += ErrorCodeOf(response);
+// The event loops (one thread each, so a connection's steps never contend for a lock), the
+// worker threads, the listening socket and the connections.
+struct HttpServer::Engine {
+  Engine(Gate& gate, LogSink& log, const HttpSettings& settings)
+      : gate(gate),
+        log(log),
+        settings(settings),
+        connections(settings.connectionsPerAddress),
+        workers(std::max<std::size_t>(1, settings.threads)),
+        acceptor(Loop(0)),
+        acceptRetry(Loop(0)) {}
+
+  // The loops, made on first use; loop 0 also accepts.
+  asio::io_context& Loop(std::size_t i) {
+    if (loops.empty()) {
+      for (std::size_t n = 0; n < std::max<std::size_t>(1, settings.loopThreads); ++n) {
+        loops.push_back(std::make_unique<asio::io_context>(1));
+        // Each loop runs until the stop, with or without connections.
+        keepRunning.push_back(asio::make_work_guard(*loops.back()));
       }
-      log.Line(line);
+    }
+    return *loops[i];
+  }
+
+  // Takes the next connection, on the next loop in turn; every one taken is admitted under the
+  // cap or closed at once.
+  void Accept() {
+    asio::io_context& loop = Loop(nextLoop++ % loops.size());
+    acceptor.async_accept(loop, [this](boost::system::error_code error, tcp::socket socket) {
+      if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+      if (error) {
+        // Out of file descriptors, most likely: try again in a moment rather than spin.
+        acceptRetry.expires_after(std::chrono::milliseconds(50));
+        acceptRetry.async_wait([this](boost::system::error_code waited) {
+          if (!waited) Accept();
+        });
+        return;
+      }
+      Take(std::move(socket));
+      Accept();
     });
   }
-}
+
+  void Take(tcp::socket socket) {
+    boost::system::error_code error;
+    const tcp::endpoint remote = socket.remote_endpoint(error);
+    if (error) return;
+    std::string peer = AddressText(remote.address());
+    if (!connections.Admit(peer)) {
+      // Over its cap: closed before a byte is read.
+      socket.close(error);
+      return;
+    }
+    socket.set_option(tcp::no_delay(true), error);
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(peer), connections, gate, log,
+                                                       settings, workers);
+    connections.Add(connection);
+    connection->Start();
+    // A stop that came while this one was being taken did not see it.
+    if (stopped) connection->Interrupt();
+  }
+
+  Gate& gate;
+  LogSink& log;
+  const HttpSettings settings;
+  // Before the loops: the connections their handlers still hold leave the set as they go.
+  ConnectionSet connections;
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  // After the loops: joined first, so no answer is posted to a loop that is gone.
+  asio::thread_pool workers;
+  tcp::acceptor acceptor;
+  asio::steady_timer acceptRetry;
+  std::size_t nextLoop = 0;  // only the accepting loop touches it
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> running{false};
+  bool bound = false;
+};
+
+HttpServer::HttpServer(Gate& gate, LogSink& log, const HttpSettings& settings)
+    : engine(std::make_unique<Engine>(gate, log, settings)) {}
+
+HttpServer::~HttpServer() { Stop(); }
 
 int HttpServer::Bind(const std::string& host, int port) {
-  const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-  // httplib listens with a backlog of 5: 64 clients connecting at once would see dropped SYNs
-  // and a second's wait for the retry. Listening again on the socket widens the queue.
-  if (bound > 0 && listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
-  return bound;
+  if (port < 0 || port > 65535) return -1;
+  OpenFileLimit::RaiseToHard();
+  boost::system::error_code error;
+  tcp::resolver resolver(engine->Loop(0));
+  const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, error);
+  if (error || found.empty()) return -1;
+  const tcp::endpoint where = found.begin()->endpoint();
+  tcp::acceptor& acceptor = engine->acceptor;
+  acceptor.open(where.protocol(), error);
+  if (error) return -1;
+  // SO_REUSEADDR only: with SO_REUSEPORT a second server on the same port would start
+  // without a word and take half the connections.
+  acceptor.set_option(asio::socket_base::reuse_address(true), error);
+  acceptor.bind(where, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    acceptor.close(error);
+    return -1;
+  }
+  engine->bound = true;
+  return acceptor.local_endpoint(error).port();
 }
 
-bool HttpServer::Serve() { return server.listen_after_bind(); }
+bool HttpServer::Serve() {
+  if (!engine->bound) return false;
+  if (engine->stopped) return true;
+  asio::post(engine->Loop(0), [this] { engine->Accept(); });
+  engine->running = true;
+  // The stop may have come between the check and the flag: it is seen below, as the loop
+  // has the accept to run first.
+  if (engine->stopped) Stop();
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < engine->loops.size(); ++i) {
+    threads.emplace_back([loop = engine->loops[i].get()] { loop->run(); });
+  }
+  engine->loops[0]->run();
+  for (std::thread& thread : threads) thread.join();
+  engine->running = false;
+  return true;
+}
 
-void HttpServer::Stop() { server.stop(); }
+void HttpServer::Stop() {
+  if (engine->stopped.exchange(true)) return;
+  asio::post(engine->Loop(0), [engine = engine.get()] {
+    boost::system::error_code ignored;
+    engine->acceptor.close(ignored);
+    engine->acceptRetry.cancel();
+    // From now on each loop runs only as long as its connections.
+    for (auto& guard : engine->keepRunning) guard.reset();
+  });
+  engine->connections.InterruptAll();
+}
+
+bool HttpServer::Running() const { return engine->running; }
+
+std::size_t HttpServer::OpenConnections() const { return engine->connections.Size(); }
 
 }  // namespace mtserver

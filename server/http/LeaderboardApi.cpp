@@ -1,6 +1,9 @@
 #include "server/http/LeaderboardApi.h"
 
 #include <nlohmann/json.hpp>
+#include <xxhash.h>
+
+#include <mutex>
 
 #include "server/config/VersionFile.h"
 #include "server/http/ErrorReply.h"
@@ -107,6 +110,14 @@ void AppendString(std::string& out, const std::string& text) {
 // The keys come in the order the JSON library writes an object's keys (sorted), so the text
 // is the one it would write.
 void AppendRows(std::string& out, const std::vector<BoardRow>& rows, const ReplayIds* ids) {
+  // The rows' replays under one look at the runs.
+  std::vector<std::optional<std::string>> replays;
+  if (ids != nullptr) {
+    std::vector<std::pair<PlayerId, Score>> asked;
+    asked.reserve(rows.size());
+    for (const BoardRow& row : rows) asked.emplace_back(row.playerId, row.score);
+    replays = ids->FindMany(asked);
+  }
   out += '[';
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const BoardRow& row = rows[i];
@@ -117,9 +128,8 @@ void AppendRows(std::string& out, const std::vector<BoardRow>& rows, const Repla
     out += ",\"rank\":";
     out += std::to_string(row.rank);
     out += ",\"replay_id\":";
-    std::optional<std::string> replay = ids ? ids->Find(row.playerId, row.score) : std::nullopt;
-    if (replay) {
-      AppendString(out, *replay);
+    if (i < replays.size() && replays[i]) {
+      AppendString(out, *replays[i]);
     } else {
       out += "null";
     }
@@ -249,6 +259,28 @@ void LeaderboardApi::Top(const RouteMatch& match, const HttpRequest& request, Ht
   auto answer = leaderboards.Top(match.board, period, limit, cursor);
   if (!answer.Ok()) return ErrorReply::Send(response, answer.Failure());
   const BoardPage& page = answer.Value();
+  // The top itself (no cursor) is asked for again and again: its JSON is kept while what it
+  // shows stays the same.
+  std::uint64_t fingerprint = 0;
+  std::string key;
+  if (!cursorPresent) {
+    XXH3_state_t* state = XXH3_createState();
+    XXH3_64bits_reset(state);
+    const std::uint64_t replaysVersion = replayIds != nullptr ? replayIds->Version() : 0;
+    XXH3_64bits_update(state, &replaysVersion, sizeof replaysVersion);
+    for (const BoardRow& row : page.entries) {
+      const std::int64_t numbers[] = {row.rank, row.playerId, row.score, static_cast<std::int64_t>(row.name.size())};
+      XXH3_64bits_update(state, numbers, sizeof numbers);
+      XXH3_64bits_update(state, row.name.data(), row.name.size());
+    }
+    if (page.nextCursor) XXH3_64bits_update(state, page.nextCursor->data(), page.nextCursor->size());
+    fingerprint = XXH3_64bits_digest(state);
+    XXH3_freeState(state);
+    key = std::string(match.board) + '|' + std::string(PeriodName(period)) + '|' + std::to_string(limit);
+    std::shared_lock guard(keptTopsLock);
+    auto kept = keptTops.find(key);
+    if (kept != keptTops.end() && kept->second->fingerprint == fingerprint) return SendJsonText(response, kept->second->body);
+  }
   std::string body = "{\"entries\":";
   body.reserve(64 + 96 * page.entries.size());
   AppendRows(body, page.entries, replayIds);
@@ -260,6 +292,11 @@ void LeaderboardApi::Top(const RouteMatch& match, const HttpRequest& request, Ht
   }
   body += '}';
   SendJsonText(response, body);
+  if (key.empty()) return;
+  auto made = std::make_shared<KeptTop>(KeptTop{fingerprint, std::move(body)});
+  std::unique_lock guard(keptTopsLock);
+  if (keptTops.size() >= 64 && keptTops.find(key) == keptTops.end()) keptTops.clear();  // windows that ended
+  keptTops[key] = std::move(made);
 }
 
 void LeaderboardApi::Me(const RouteMatch& match, PlayerId caller, const HttpRequest& request,

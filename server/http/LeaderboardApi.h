@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/core/Leaderboards.h"
 #include "server/http/HttpRequest.h"
@@ -38,8 +42,17 @@ class LeaderboardApi {
   void Players(const HttpRequest& request, HttpResponse& response);
   void RenameMe(PlayerId caller, const HttpRequest& request, HttpResponse& response);
 
+  // A top's JSON as last written, with the number of what it shows (its rows, names, next
+  // cursor and the replays' version): sent again while that stays the same.
+  struct KeptTop {
+    std::uint64_t fingerprint = 0;
+    std::string body;
+  };
+
   Leaderboards& leaderboards;
   std::string versionPath;
+  std::shared_mutex keptTopsLock;  // guards `keptTops`
+  std::unordered_map<std::string, std::shared_ptr<const KeptTop>> keptTops;  // by board, period, limit
   RunsApi* runs = nullptr;
   const ReplayIds* replayIds = nullptr;
   const VerifyPool* pool = nullptr;

@@ -26,7 +26,7 @@ constexpr bool IsPlayRoute(RouteId id) { return id == RouteId::PlayPage || id ==
 enum class Access { Public, Player };
 
 /// Which abuse limit a route counts against.
-enum class LimitKind { None, SignIn, Submit };
+enum class LimitKind { None, SignIn, Submit, Rename, Ticket };
 
 /// One entry of the route table: a method and path shape, who may call it, the limit it
 /// counts against and whether it carries a JSON body.

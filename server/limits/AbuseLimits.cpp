@@ -16,7 +16,9 @@ std::optional<std::int64_t> Longer(std::optional<std::int64_t> a, std::optional<
 AbuseLimits::AbuseLimits(const AbuseSettings& settings)
     : submitInterval(settings.submitIntervalSeconds > 0 ? 1 : 0, settings.submitIntervalSeconds),
       submitsPerHour(settings.submitsPerHour, 3600),
-      signIns(settings.signInsPerMinute, 60) {}
+      signIns(settings.signInsPerMinute, 60),
+      renames(settings.renamesPerHour, 3600),
+      tickets(settings.ticketsPerMinute, 60) {}
 
 std::optional<std::int64_t> AbuseLimits::SubmitBlocked(PlayerId playerId, Micros now) const {
   const std::string key = std::to_string(playerId);
@@ -37,6 +39,22 @@ std::optional<std::int64_t> AbuseLimits::SignInBlocked(const std::string& addres
 
 std::optional<std::int64_t> AbuseLimits::TakeSignIn(const std::string& address, Micros now) {
   return signIns.Take(address, now);
+}
+
+std::optional<std::int64_t> AbuseLimits::RenameBlocked(PlayerId playerId, Micros now) const {
+  return renames.Blocked(std::to_string(playerId), now);
+}
+
+std::optional<std::int64_t> AbuseLimits::TakeRename(PlayerId playerId, Micros now) {
+  return renames.Take(std::to_string(playerId), now);
+}
+
+std::optional<std::int64_t> AbuseLimits::TicketBlocked(PlayerId playerId, Micros now) const {
+  return tickets.Blocked(std::to_string(playerId), now);
+}
+
+std::optional<std::int64_t> AbuseLimits::TakeTicket(PlayerId playerId, Micros now) {
+  return tickets.Take(std::to_string(playerId), now);
 }
 
 }  // namespace mtserver

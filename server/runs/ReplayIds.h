@@ -1,9 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "server/model/Ids.h"
 
@@ -19,6 +23,10 @@ class ReplayIds {
   void Put(PlayerId player, Score score, const std::string& runId);
   /// The run whose replay reached `score` for `player`, if any.
   std::optional<std::string> Find(PlayerId player, Score score) const;
+  /// Find for each (player, score) of `rows`, in order, under one read lock.
+  std::vector<std::optional<std::string>> FindMany(const std::vector<std::pair<PlayerId, Score>>& rows) const;
+  /// A number that grows whenever a run is noted (pages kept whole are good while it stays).
+  std::uint64_t Version() const { return version.load(std::memory_order_acquire); }
 
  private:
   struct Key {
@@ -34,6 +42,7 @@ class ReplayIds {
 
   mutable std::shared_mutex lock;
   std::unordered_map<Key, std::string, KeyHash> runs;
+  std::atomic<std::uint64_t> version{0};
 };
 
 }  // namespace mtserver

@@ -62,6 +62,9 @@ void RunsApi::Ticket(PlayerId caller, const HttpRequest& request, HttpResponse& 
   }
   const std::string board = body["board"].get<std::string>();
   if (!Leaderboards::KnownBoard(board)) return ErrorReply::Send(response, 404, "not_found", "no such board");
+  if (auto wait = limits.TakeTicket(caller, clock.Now())) {
+    return ErrorReply::Send(response, CoreFailure{CoreError::RateLimited, "too many tickets; try again later", *wait, {}});
+  }
   const TicketRecord ticket = tickets.Issue(caller, board, clock.Now());
   auto added = store.AddTicket(ticket);
   if (!added) return StoreTrouble(response, added.Failure());

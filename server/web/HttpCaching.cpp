@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
+#include <xxhash.h>
+
 namespace mtserver {
 
 std::string HttpCaching::ETagOf(std::string_view body) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : body) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
+  const std::uint64_t hash = XXH3_64bits(body.data(), body.size());
   static constexpr char Hex[] = "0123456789abcdef";
   std::string tag(18, '"');
   for (int i = 0; i < 16; ++i) tag[static_cast<std::size_t>(16 - i)] = Hex[(hash >> (4 * i)) & 0xf];

@@ -118,6 +118,7 @@ void NameDirectory::PutLocked(PlayerId playerId, std::string_view name) {
   }
   span = (static_cast<Span>(name.size()) << LengthShift) | (text.size() & OffsetMask);
   text += name;
+  version.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string_view NameDirectory::NameAt(Span span) const {

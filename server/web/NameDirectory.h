@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
@@ -43,6 +44,9 @@ class NameDirectory {
   std::vector<PlayerName> Search(std::string_view query, std::size_t limit) const;
   /// How many players are cached.
   std::size_t Size() const;
+  /// A number that grows whenever a name is added or changed (pages kept whole are good
+  /// while it stays).
+  std::uint64_t Version() const { return version.load(std::memory_order_acquire); }
 
  private:
   // A name's place: offset into `text` in the low 56 bits, length in the high 8.
@@ -55,6 +59,7 @@ class NameDirectory {
   std::string text;
   std::size_t count = 0;
   std::size_t deadBytes = 0;
+  std::atomic<std::uint64_t> version{0};
 };
 
 }  // namespace mtserver

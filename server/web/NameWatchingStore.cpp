@@ -1,6 +1,7 @@
 #include "server/web/NameWatchingStore.h"
 
 #include <chrono>
+#include <unordered_map>
 
 namespace mtserver {
 
@@ -52,11 +53,31 @@ StoreResult<Done> NameWatchingStore::Rename(PlayerId playerId, std::string_view 
 }
 
 StoreResult<std::vector<PlayerName>> NameWatchingStore::Names(std::span<const PlayerId> ids) {
-  auto names = inner->Names(ids);
-  if (names) {
-    cache.PutMany(names.Value(), /*onlyAbsent=*/false);
+  if (!soleWriter) {
+    auto names = inner->Names(ids);
+    if (names) cache.PutMany(names.Value(), /*onlyAbsent=*/false);
+    return names;
   }
-  return names;
+  // Every name of the store passes through here: those held are the store's.
+  std::vector<PlayerName> held = cache.FindMany(std::vector<PlayerId>(ids.begin(), ids.end()));
+  if (held.size() == ids.size()) return held;
+  std::unordered_map<PlayerId, std::string> byId;
+  for (PlayerName& name : held) byId.emplace(name.playerId, std::move(name.name));
+  std::vector<PlayerId> unknown;
+  for (PlayerId id : ids) {
+    if (byId.count(id) == 0) unknown.push_back(id);
+  }
+  auto read = inner->Names(unknown);
+  if (!read) return read;
+  cache.PutMany(read.Value(), /*onlyAbsent=*/true);
+  for (PlayerName& name : read.Value()) byId.emplace(name.playerId, std::move(name.name));
+  std::vector<PlayerName> found;
+  found.reserve(byId.size());
+  for (PlayerId id : ids) {
+    auto name = byId.find(id);
+    if (name != byId.end()) found.push_back(PlayerName{id, name->second});
+  }
+  return found;
 }
 
 StoreResult<std::vector<WindowBest>> NameWatchingStore::SubmitBest(const ScoreSubmit& submit) {

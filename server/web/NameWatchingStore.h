@@ -15,9 +15,10 @@ namespace mtserver {
 
 /// A Store that keeps a NameDirectory of every player's name up to date as names pass
 /// through it: a sign-in, a rename and every name the store hands out (Names) are written
-/// into the directory; at start Warm fills it with everyone on the board. Every call still
-/// goes to the store it wraps (the API's lists keep their own short-lived cache in
-/// Leaderboards), so the directory is what the web pages read instead of the store.
+/// into the directory; at start Warm fills it with everyone on the board. The directory is
+/// what the web pages read instead of the store. Every call goes to the store it wraps, but
+/// for Names when this process is the store's only writer (SoleWriter): then the names it
+/// holds are the store's, and only the others are asked for.
 ///
 /// Order: a rename holds its player's stripe lock across the store's write and the
 /// directory's update, so two renames of one player leave the directory as the store. The
@@ -45,6 +46,9 @@ class NameWatchingStore final : public Store {
   bool Warmed() const { return warmed; }
   /// The directory, for the pages.
   const NameDirectory& Directory() const { return cache; }
+  /// Says that no other process writes the store (an embedded one, in a data dir this
+  /// process holds): Names then answers the names the directory holds from it.
+  void SoleWriter() { soleWriter = true; }
 
   StoreResult<std::string> DeviceSalt() override;
   StoreResult<DeviceSignIn> SignInDevice(std::string_view deviceHash, std::string_view name) override;
@@ -66,6 +70,7 @@ class NameWatchingStore final : public Store {
   std::condition_variable warmingStop;
   std::atomic<bool> stopWarming{false};
   std::atomic<bool> warmed{true};
+  bool soleWriter = false;
 };
 
 }  // namespace mtserver

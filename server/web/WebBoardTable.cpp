@@ -15,7 +15,16 @@ void WebBoardTable::AppendRows(std::string& out, const WebPageFrame& frame, cons
   out += "</th><th class=\"sc\">";
   HtmlEscape::Append(out, frame.Word("WebScoreText"));
   out += "</th></tr></thead><tbody>\n";
-  for (const BoardRow& row : rows) {
+  // The rows' replays under one look at the runs.
+  std::vector<std::optional<std::string>> runs;
+  if (replays != nullptr) {
+    std::vector<std::pair<PlayerId, Score>> asked;
+    asked.reserve(rows.size());
+    for (const BoardRow& row : rows) asked.emplace_back(row.playerId, row.score);
+    runs = replays->FindMany(asked);
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const BoardRow& row = rows[i];
     out += "<tr data-player=\"";
     out += std::to_string(row.playerId);
     out += "\"><td class=\"rk\"><span class=\"pc l";
@@ -28,9 +37,7 @@ void WebBoardTable::AppendRows(std::string& out, const WebPageFrame& frame, cons
     HtmlEscape::Append(out, row.name);
     out += "</a></td><td class=\"sc\">";
     frame.AppendNumber(out, row.score);
-    if (replays != nullptr) {
-      if (std::optional<std::string> replay = replays->Find(row.playerId, row.score)) AppendReplayFile(out, *replay, false);
-    }
+    if (i < runs.size() && runs[i]) AppendReplayFile(out, *runs[i], false);
     out += "</td></tr>\n";
   }
   out += "</tbody></table>\n";

@@ -22,6 +22,10 @@ class WebPageFrame {
   void LinkPlay() { playLink = true; }
   /// The page's word for `key`.
   const std::string& Word(std::string_view key) const { return texts.Get(key, language); }
+  /// The language the page is written in.
+  const WebLanguage& pageLanguage() const { return language; }
+  /// True when the page's links keep ?lang= (the language came from the URL).
+  bool languageInUrl() const { return langInUrl; }
   /// Appends the doctype, head and top bar; `title` is escaped. `here` is the page's own
   /// path and query without lang (for the language switch).
   void Open(std::string& out, std::string_view title, std::string_view here) const;

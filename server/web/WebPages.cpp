@@ -30,7 +30,7 @@ WebPages::WebPages(const RankIndex& index, Store& store, const NameDirectory& na
                    const WebTexts& texts)
     : texts(texts),
       pageNames(store, names),
-      board(index, pageNames, clock),
+      board(index, pageNames, names, clock),
       search(index, names, clock),
       player(index, pageNames, clock) {}
 
@@ -55,8 +55,9 @@ void WebPages::Answer(const HttpRequest& request, HttpResponse& response) const 
   std::string body;
   body.reserve(32 * 1024);
   int status = 200;
+  std::string etag;  // the board's pages come with theirs
   if (path == "/") {
-    board.Write(request, frame, body, status);
+    board.Write(request, frame, body, status, etag);
   } else if (path == "/search") {
     search.Write(request, frame, body, status);
   } else if (path.starts_with("/p/")) {
@@ -71,7 +72,7 @@ void WebPages::Answer(const HttpRequest& request, HttpResponse& response) const 
   response.SetHeader("Vary", "Accept-Language, Cookie");
   response.SetHeader("Cache-Control", "no-cache");
   if (status == 200) {
-    const std::string etag = HttpCaching::ETagOf(body);
+    if (etag.empty()) etag = HttpCaching::ETagOf(body);
     response.SetHeader("ETag", etag);
     if (HttpCaching::Matches(request.Header("If-None-Match"), etag)) {
       response.status = 304;

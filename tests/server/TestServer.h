@@ -22,7 +22,7 @@ class TestServer {
   static constexpr Micros DefaultStart = 1'799'236'800LL * 1'000'000;
 
   /// Starts on `dataDir` with `limits`, believing X-Forwarded-For from `trustedProxies`.
-  TestServer(const std::string& dataDir, AbuseSettings limits = AbuseSettings{0, 0, 0}, Micros start = DefaultStart,
+  TestServer(const std::string& dataDir, AbuseSettings limits = AbuseSettings{0, 0, 0, 0, 0}, Micros start = DefaultStart,
              std::vector<ClientAddress::Network> trustedProxies = {})
       : TestServer(dataDir, PlainSubmits(limits, std::move(trustedProxies)), start) {}
   /// Starts with `config` (its port, data dir and log made the test server's own; its replay

@@ -32,7 +32,7 @@ class SharedServer {
     ServerConfig config;
     config.port = 0;
     config.dataDir = dataDir;
-    config.limits = AbuseSettings{0, 0, 0};
+    config.limits = AbuseSettings{0, 0, 0, 0, 0};
     config.threads = 8;
     config.accessLog = false;
     config.db = db;

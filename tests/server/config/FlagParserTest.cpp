@@ -20,10 +20,11 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(defaults->config.limits.submitsPerHour, 60);
   EXPECT_EQ(defaults->config.limits.signInsPerMinute, 30);
   EXPECT_TRUE(defaults->config.trustedProxies.empty());
+  EXPECT_EQ(defaults->config.connectionsPerAddress, 256u);
 
   auto set = Parse({"--port", "0", "--bind", "::1", "--data-dir", "/tmp/x", "--submit-interval", "0",
                     "--submits-per-hour", "5", "--signins-per-minute", "0", "--threads", "8", "--access-log", "off",
-                    "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "fd00::/8"},
+                    "--connections-per-address", "0", "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "fd00::/8"},
                    error);
   ASSERT_TRUE(set) << error;
   EXPECT_EQ(set->config.port, 0);
@@ -33,14 +34,35 @@ TEST(FlagParser, DefaultsAndEveryFlag) {
   EXPECT_EQ(set->config.limits.submitsPerHour, 5);
   EXPECT_EQ(set->config.limits.signInsPerMinute, 0);
   EXPECT_EQ(set->config.threads, 8u);
+  EXPECT_EQ(set->config.connectionsPerAddress, 0u) << "no cap";
   EXPECT_FALSE(set->config.accessLog);
   EXPECT_EQ(set->config.trustedProxies.size(), 2u);
+}
+
+TEST(FlagParser, TicketSeedsAndThePlayerLimitsHaveTheirFlags) {
+  std::string error;
+  auto defaults = Parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->config.ticketSeed, std::nullopt);
+  EXPECT_EQ(defaults->config.limits.renamesPerHour, 5);
+  EXPECT_EQ(defaults->config.limits.ticketsPerMinute, 30);
+  auto set = Parse({"--seed", "18446744073709551615", "--renames-per-hour", "0", "--tickets-per-minute", "7"}, error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->config.ticketSeed, 18446744073709551615ull);
+  EXPECT_EQ(set->config.limits.renamesPerHour, 0);
+  EXPECT_EQ(set->config.limits.ticketsPerMinute, 7);
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--seed", "-1"}, {"--seed", "18446744073709551616"},
+                                       {"--seed", "7x"}, {"--seed", ""}, {"--renames-per-hour", "-1"},
+                                       {"--tickets-per-minute", "many"}}) {
+    EXPECT_FALSE(Parse(bad, error)) << bad[0] << " " << bad[1];
+  }
 }
 
 TEST(FlagParser, BadFlagsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--port"}, {"--port", "70000"}, {"--port", "80x"}, {"--port", "-1"}, {"--frobnicate", "1"},
       {"--submit-interval", "2.5"}, {"--threads", "0"}, {"--access-log", "maybe"}, {"--data-dir", ""},
+      {"--connections-per-address", "-1"}, {"--connections-per-address", "many"},
       {"--trusted-proxy", "proxy.internal"}, {"--trusted-proxy", "10.0.0.1/40"}, {"--trusted-proxy"},
   };
   for (const auto& args : cases) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "TempDir.h"
 #include "TestServer.h"
 #include "http/ApiClient.h"
@@ -14,7 +17,7 @@ class AbuseLimitsApiTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(server.Up()); }
 
   TempDir dir;
-  TestServer server{dir.Path(), AbuseSettings{2, 60, 30}};
+  TestServer server{dir.Path(), AbuseSettings{2, 60, 30, 0, 0}};
   ApiClient api{server};
 };
 
@@ -76,7 +79,7 @@ TEST_F(AbuseLimitsApiTest, MalformedRequestsDoNotCountAgainstALimit) {
 
 TEST_F(AbuseLimitsApiTest, ZeroSwitchesTheLimitsOff) {
   TempDir other;
-  TestServer open{other.Path(), AbuseSettings{0, 0, 0}};
+  TestServer open{other.Path(), AbuseSettings{0, 0, 0, 0, 0}};
   ApiClient client{open};
   for (int i = 0; i < 40; ++i) ASSERT_EQ(client.SignIn("d" + std::to_string(i), "D").status, 200);
   const std::string token = client.TokenFor("d0", "D");
@@ -100,7 +103,7 @@ std::vector<int> SignInsForwardedFor(const TestServer& server, const std::vector
 
 TEST_F(AbuseLimitsApiTest, AForwardedForFromAPeerNotTrustedChangesNothing) {
   TempDir other;
-  TestServer direct{other.Path(), AbuseSettings{0, 0, 2}};
+  TestServer direct{other.Path(), AbuseSettings{0, 0, 2, 0, 0}};
   ASSERT_TRUE(direct.Up());
   // Each forged header names another client; all are the one peer, so the third is refused.
   EXPECT_EQ(SignInsForwardedFor(direct, {"203.0.113.1", "203.0.113.2", "203.0.113.3", ""}),
@@ -109,7 +112,7 @@ TEST_F(AbuseLimitsApiTest, AForwardedForFromAPeerNotTrustedChangesNothing) {
 
 TEST_F(AbuseLimitsApiTest, BehindATrustedProxyTheLimitIsTheForwardedClients) {
   TempDir other;
-  TestServer proxied{other.Path(), AbuseSettings{0, 0, 2}, TestServer::DefaultStart,
+  TestServer proxied{other.Path(), AbuseSettings{0, 0, 2, 0, 0}, TestServer::DefaultStart,
                      {*ClientAddress::ParseNetwork("127.0.0.1"), *ClientAddress::ParseNetwork("10.0.0.0/8")}};
   ASSERT_TRUE(proxied.Up());
   EXPECT_EQ(SignInsForwardedFor(proxied,
@@ -122,6 +125,53 @@ TEST_F(AbuseLimitsApiTest, BehindATrustedProxyTheLimitIsTheForwardedClients) {
                                  // no header at all: the proxy itself is the client (twice allowed)
                                  "", "", ""}),
             (std::vector<int>{200, 200, 429, 200, 200, 429, 200, 200, 429}));
+}
+
+
+TEST(PlayerLimitsApiTest, RenamesAnHourAndTicketsAMinuteJustUnderAndOverWithRefusalsNotCounted) {
+  TempDir dir;
+  TestServer server{dir.Path(), AbuseSettings{0, 0, 0, 5, 30}};
+  ASSERT_TRUE(server.Up());
+  ApiClient api{server};
+  struct Case {
+    const char* what;
+    int allowed;
+    std::int64_t period;  // seconds
+    std::function<ApiAnswer(const std::string& token, int i)> good;
+    std::function<ApiAnswer(const std::string& token)> malformed;
+  };
+  const std::vector<Case> cases = {
+      {"renames", 5, 3600,
+       [&](const std::string& token, int i) {
+         return api.Call("PUT", "/v1/players/me", "{\"name\": \"Name" + std::to_string(i) + "\"}", token);
+       },
+       [&](const std::string& token) { return api.Call("PUT", "/v1/players/me", "{\"name\": \"   \"}", token); }},
+      {"tickets", 30, 60,
+       [&](const std::string& token, int) {
+         return api.Call("POST", "/v1/runs/tickets", "{\"board\": \"WorldRecords\"}", token);
+       },
+       [&](const std::string& token) {
+         return api.Call("POST", "/v1/runs/tickets", "{\"board\": \"Nowhere\"}", token);
+       }},
+  };
+  int player = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string secret = "limits-" + std::to_string(++player);
+    std::string token = api.TokenFor(secret, "P");
+    for (int i = 0; i < 40; ++i) ASSERT_GE(c.malformed(token).status, 400) << "refused before it counts";
+    for (int i = 0; i < c.allowed; ++i) ASSERT_EQ(c.good(token, i).status, 200) << i;
+    const ApiAnswer over = c.good(token, 99);
+    EXPECT_EQ(over.status, 429);
+    EXPECT_EQ(over.body["error"], "rate_limited");
+    EXPECT_EQ(over.retryAfter, std::to_string(c.period));
+    EXPECT_EQ(c.good(api.TokenFor(secret + "-other", "Q"), 0).status, 200) << "another player is not held up";
+    server.clock.Advance(c.period * Second - 1);
+    token = api.TokenFor(secret, "P");
+    EXPECT_EQ(c.good(token, 100).status, 429) << "just under the period";
+    server.clock.Advance(1);
+    EXPECT_EQ(c.good(token, 101).status, 200);
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(RateLimiter, ForgottenKeysComeBackWithAFullBucket) {
 }
 
 TEST(AbuseLimits, SubmitsNeedBothTheIntervalAndTheHourlyCount) {
-  AbuseLimits limits(AbuseSettings{2, 3, 30});
+  AbuseLimits limits(AbuseSettings{2, 3, 30, 0, 0});
   Micros now = Start;
   EXPECT_FALSE(limits.TakeSubmit(1, now));
   EXPECT_EQ(limits.TakeSubmit(1, now + Second), 1) << "inside the 2 s interval";

@@ -35,7 +35,7 @@ class VerifiedSubmitTest : public ::testing::Test {
   ServerConfig Config(bool verify = true, std::size_t workers = 4, std::size_t queue = 64,
                       bool dealsTheRecordedGame = true) const {
     ServerConfig config;
-    config.limits = AbuseSettings{0, 0, 0};
+    config.limits = AbuseSettings{0, 0, 0, 0, 0};
     config.verify = verify;
     config.verifyWorkers = workers;
     config.verifyQueue = queue;

@@ -63,5 +63,38 @@ TEST_F(NameWatchingStoreTest, SignInsRenamesAndReadsKeepTheDirectoryAsTheStore) 
   EXPECT_EQ(store->Directory().Find(bob), "Roberto");
 }
 
+
+// The only writer of its store answers the names it holds from memory, in the order asked,
+// and reads only the others (which it then holds too).
+TEST_F(NameWatchingStoreTest, ASoleWriterAnswersTheNamesItHoldsFromMemory) {
+  PlayerId alice = 0;
+  {
+    auto earlier = Open();
+    alice = SignIn(*earlier, "a", "Alice");
+  }
+  auto store = Open();
+  store->SoleWriter();
+  const PlayerId bob = SignIn(*store, "b", "Bob");
+  const PlayerId asked[] = {bob, 12345, alice};
+  auto names = store->Names(asked);
+  ASSERT_TRUE(names.Ok());
+  ASSERT_EQ(names.Value().size(), 2u);
+  EXPECT_EQ(names.Value()[0].playerId, bob);
+  EXPECT_EQ(names.Value()[0].name, "Bob");
+  EXPECT_EQ(names.Value()[1].playerId, alice);
+  EXPECT_EQ(names.Value()[1].name, "Alice");
+  EXPECT_EQ(store->Directory().Find(alice), "Alice");
+
+  // Behind its back (what a sole writer rules out) the store changes; memory answers.
+  StoreFailure failure;
+  auto behind = SqliteStore::Open(dir / "leaderboard.db", failure);
+  ASSERT_TRUE(behind && behind->Rename(bob, "Changed").Ok());
+  const PlayerId justBob[] = {bob};
+  EXPECT_EQ(store->Names(justBob).Value().at(0).name, "Bob");
+  // A rename through it is what it answers next.
+  ASSERT_TRUE(store->Rename(bob, "Roberto").Ok());
+  EXPECT_EQ(store->Names(justBob).Value().at(0).name, "Roberto");
+}
+
 }  // namespace
 }  // namespace mtserver
