@@ -101,13 +101,6 @@
     mergetideSafeInsets: safeInsets,
     mergetideListenForTouch: listenForTouch,
     mergetideSave: save,
-    // The game's main ended (the back key on the title closes the game): it can start again.
-    quit: () => {
-      save();
-      fail("Mergetide has closed. Touch to play again.");
-      status.style.display = "block";
-      window.addEventListener("pointerdown", () => location.reload(), { once: true });
-    },
     preRun: [() => {
       FS.mkdir(dataDir);
       FS.mount(IDBFS, {}, dataDir);
