@@ -194,7 +194,7 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 // One session of the game in a fresh application, from `firstScene` to the run's end or to a
 // watch button's replay, which comes back in `watch`.
 int RunSession(const CommandLine& line, const std::string& dataDir, const std::string& assets,
-               const std::string& firstScene, std::optional<Replay>& watch) {
+               const std::string& firstScene, std::optional<Replay>& watch, std::string& watchedName) {
   const bool screenshot = !line.screenshotPath.empty();
 
   mt::ApplicationConfig config;
@@ -268,6 +268,7 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
     code = kExitUnusable;
   }
   watch = theater.TakeRequest();
+  watchedName = theater.playerName();
   if (!watch) mt::Trace::Event("run_ended");
   return code;
 }
@@ -318,9 +319,10 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   int code = 0;
   for (;;) {
     std::optional<Replay> watch;
-    code = RunSession(line, dataDir, *assets, firstScene, watch);
+    std::string watchedName;
+    code = RunSession(line, dataDir, *assets, firstScene, watch, watchedName);
     if (code != 0 || !watch) break;
-    if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false) != 0) {
+    if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false, watchedName) != 0) {
       mt::Log::Warning("the replay could not be watched to its end");
     }
     firstScene = TitleScene::name;

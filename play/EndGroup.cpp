@@ -26,6 +26,13 @@ void SetAnchoredY(mt::RectTransform* rect, float y) {
 
 }  // namespace
 
+void EndGroup::OnEnable() {
+  // The characters step aside while the panel shows: nothing of the scene stands under its words.
+  for (const char* name : {"girl_sd"}) {
+    if (mt::GameObject* character = mt::GameObject::Find(name)) character->SetActive(false);
+  }
+}
+
 void EndGroup::Start() {
   // Tablets get a roomier panel; phones keep the scene's layout.
   CanvasManager* canvas = CanvasManager::instance;
@@ -45,6 +52,13 @@ void EndGroup::Start() {
 }
 
 void EndGroup::LoginCheck(bool showBoard) {
+  // A watched replay is someone's recorded game: nothing to sign in to, no rank to show.
+  if (manager && !manager->showsOnlineStatus) {
+    if (ErrorText) ErrorText->SetActive(false);
+    if (LoginBtn) LoginBtn->gameObject().SetActive(false);
+    if (rankText) rankText->SetText("");
+    return;
+  }
   if (SystemManager* system = SystemManager::instance) system->GameServicesLogin();
   if (ErrorText) ErrorText->SetActive(false);
   mt::LeaderboardService& leaderboard = mt::LeaderboardService::Current();

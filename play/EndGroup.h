@@ -35,6 +35,8 @@ class EndGroup : public mt::Component {
   void LoginCheck(bool showBoard);
 
   void Start() override;
+  /// Sends the characters off the screen while the panel shows.
+  void OnEnable() override;
 
  private:
   void SetLoginLabel(TextKey key);

@@ -272,6 +272,10 @@ void GameManager::LateUpdate() {
 }
 
 void GameManager::ShowLeaderboardStatus() {
+  if (!showsOnlineStatus) {
+    if (leaderBoardStatus && leaderBoardStatus->gameObject().parent()) leaderBoardStatus->gameObject().parent()->SetActive(false);
+    return;
+  }
   bool online = Leaderboard().IsLoggedIn();
   if (leaderBoardStatus) leaderBoardStatus->SetSprite(leaderBoardSprites[online ? 0 : 1]);
   if (leaderBoardText) {

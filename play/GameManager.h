@@ -113,6 +113,9 @@ class GameManager : public mt::Component {
   /// True when GameStart asks the leaderboard for the game's ticket; a playback, which hands
   /// the recorded ticket in itself (TakeTicket), turns it off.
   bool asksForTicket = true;
+  /// False while a replay is watched: the top bar shows no leaderboard status or world rank,
+  /// and the end panel offers no sign-in (the game on screen is someone's recorded one).
+  bool showsOnlineStatus = true;
 
   /// Starts the session (the start panel's button).
   void GameStart();

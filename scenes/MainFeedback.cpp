@@ -168,7 +168,7 @@ void AddNewBest(GameObject& root, GameManager& manager) {
                      Color{0.45f, 0.22f, 0.02f, 1});
   celebration->ribbon = &ribbon;
   mt::RectTransform& previous = UiBuilder::Rect(&group.gameObject(), "PreviousBest", {0, 0}, {1, 0}, middle,
-                                                {0, 40}, {0, 56});
+                                                {0, 52}, {-80, 48});
   celebration->previousText = UiBuilder::AddText(previous, "", 38, Color{0.3f, 0.36f, 0.5f, 1});
   LooksOnly(group.gameObject());
 }

@@ -252,7 +252,8 @@ void MainScene::Build(mt::Scene& scene) {
 
   // The UI: everything but the advert area inside the safe area.
   const Color ink{0.18f, 0.22f, 0.32f, 1};
-  const Color panel{1, 1, 1, 0.92f};
+  // Opaque: nothing of the scene shows through the score card.
+  const Color panel{1, 1, 1, 1};
   GameObject* safeArea = &UiBuilder::Fill(canvas, "SafeArea").gameObject();
   MainTopBar::Parts topBar = MainTopBar::AddTo(*safeArea, *manager);
 
@@ -285,14 +286,15 @@ void MainScene::Build(mt::Scene& scene) {
   endGroup->ResultTextImg = &UiBuilder::Rect(endObject, "ResultTextImg", middle, middle, above, {0, 610}, {640, 160});
   UiBuilder::AddText(*endGroup->ResultTextImg, GameTexts::Get(TextKey::GameOverText), 96, Color::White())
       ->SetBestFit(true, 24);
+  // Three lines: the score, the best, and under them the old best and the new one after a new best.
   endGroup->ScoreWindow = &UiBuilder::Rect(endObject, "ScoreWindow", middle, middle, above, {0, 125}, {760, 340});
   UiBuilder::AddImage(*endGroup->ScoreWindow, panel)->SetSprite(UiArt::Panel(760, 340, 48));
   mt::RectTransform& subScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "SubScoreText", {0, 0.5f},
-                                                {1, 0.5f}, middle, {0, 60}, {-80, 90});
+                                                {1, 0.5f}, middle, {0, 78}, {-80, 84});
   manager->subScoreText = UiBuilder::AddText(subScore, "", 52, ink);
   manager->subScoreText->SetBestFit(true, 24);
   mt::RectTransform& bestScore = UiBuilder::Rect(&endGroup->ScoreWindow->gameObject(), "BestScoreText", {0, 0.5f},
-                                                 {1, 0.5f}, middle, {0, -60}, {-80, 90});
+                                                 {1, 0.5f}, middle, {0, -28}, {-80, 84});
   manager->bestScoreText = UiBuilder::AddText(bestScore, "", 52, ink);
   manager->bestScoreText->SetBestFit(true, 24);
 

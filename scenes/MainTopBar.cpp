@@ -122,6 +122,7 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   UiBuilder::AddImage(sign, Color::White(), false)->SetSprite(UiArt::PauseIcon(56));
 
   auto* group = barObject->AddComponent<TopUIGroup>();
+  group->tabletUnit = 130.0f / 40.0f;
   group->NextDongleGroup = &next;
   group->MyScoreGroup = &scoreGroup;
   group->WorldRankGroup = &rankGroup;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "app/replay/ReplayVerifier.h"
 #include "server/app/ServerApp.h"
 #include "server/config/FlagParser.h"
+#include "server/core/FileClock.h"
 #include "server/core/SystemClock.h"
 #include "server/http/LogSink.h"
 #include "server/web/PlaySite.h"
@@ -125,7 +127,17 @@ int main(int argc, char** argv) {
   }
 
   mtserver::LogSink log(stderr);
-  mtserver::SystemClock clock;
+  mtserver::SystemClock systemClock;
+  std::unique_ptr<mtserver::FileClock> fileClock;
+  if (!flags->config.clockFile.empty()) {
+    fileClock = std::make_unique<mtserver::FileClock>(flags->config.clockFile);
+    if (!fileClock->Read()) {
+      log.Line("mergetide-server: --clock-file " + flags->config.clockFile +
+               " holds no time (seconds since 1970, UTC)");
+      return 1;
+    }
+  }
+  const mtserver::Clock& clock = fileClock ? static_cast<const mtserver::Clock&>(*fileClock) : systemClock;
   auto app = mtserver::ServerApp::Start(flags->config, clock, log, error);
   if (!app) {
     log.Line("mergetide-server: " + error);

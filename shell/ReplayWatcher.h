@@ -21,8 +21,9 @@ class ReplayWatcher : public mt::Subsystem {
     OtherBuild,
   };
 
-  /// Checks `bytes` and, when they hold a replay this build plays, plays it next.
-  virtual Outcome Watch(const std::string& bytes) = 0;
+  /// Checks `bytes` and, when they hold a replay this build plays, plays it next, under a
+  /// badge with the name of the player who played it.
+  virtual Outcome Watch(const std::string& bytes, const std::string& playerName) = 0;
 };
 
 }  // namespace mergetide

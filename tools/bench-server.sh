@@ -23,6 +23,8 @@ mkdir -p "$dir"
 python3 "$root/bench/server/attack.py" --server "$root/build/release/mergetide-server" --connections 10000 --seconds 15
 python3 "$root/bench/server/attack.py" --server "$root/build/release/mergetide-server" --connections 10000 --seconds 15 \
   --per-address 0
+# The web board and the top 100 as JSON under wrk, against nginx serving the same bytes.
+bash "$root/bench/server/nginx-floor.sh" "$root/build/release" 1000000
 # Replay checks: one alone, a saturated pool of checkers, and reads of a 100,000-player board beside it.
 "$bench/mergetide_verify_bench" --players 100000
 # The storage of several servers, on throwaway instances (tools/test-services.sh) with
@@ -30,6 +32,8 @@ python3 "$root/bench/server/attack.py" --server "$root/build/release/mergetide-s
 # the same mixed load on PostgreSQL + Redis (seeded afresh into the new database each run).
 export MERGETIDE_SERVICES_FSYNC=on
 bash "$root/tools/test-services.sh" "$bench/mergetide_redis_rank_bench" 1000000
+# The same rank lookups against redis-benchmark's ZREVRANK on the same Redis.
+bash "$root/tools/test-services.sh" "$root/bench/server/redis-floor.sh" "$root/build/release" 1000000
 bash "$root/tools/test-services.sh" "$bench/mergetide_postgres_store_bench" 1000000
 bash "$root/tools/test-services.sh" sh -c '"$0" --mode mixed --players 1000000 --seconds 10 --connections 64 \
   --db "$MERGETIDE_TEST_POSTGRES" --redis "$MERGETIDE_TEST_REDIS"' "$bench/mergetide_server_load"

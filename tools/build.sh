@@ -15,6 +15,11 @@ case "$kind" in
                -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF) ;;
   *) echo "build: unknown build '$kind' (release, asan or fuzz)" >&2; exit 2 ;;
 esac
+# ccache keys on the files' contents, not on where this clone is: paths under the clone are
+# hashed relative to it and the working folder is left out, so a fresh clone of the same code
+# finds what another clone (or CI's earlier run) compiled.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"
 fi

@@ -16,5 +16,10 @@ bash "$root/tools/fuzz.sh" "${MERGETIDE_FUZZ_SECONDS:-4}"
 # A short soak (tools/soak.sh HOURS runs long ones).
 bash "$root/tools/soak.sh" "${MERGETIDE_SOAK_HOURS:-0.1}"
 cd "$root/build/asan"
+# One shuffled pass: each shard of the test programs runs its tests in an order of this seed
+# (MERGETIDE_TEST_SEED=N runs that order again; gtest prints it at each shard's top).
+seed=${MERGETIDE_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
+echo "test: the tests run shuffled with the seed $seed (MERGETIDE_TEST_SEED=$seed repeats the order)"
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed
 # The PostgreSQL and Redis tests run against throwaway instances that live as long as ctest.
 bash "$root/tools/test-services.sh" ctest --output-on-failure -j "$jobs" "$@"

@@ -242,8 +242,10 @@ void LeaderboardView::ShowRow(LeaderboardRow& row, const mt::LeaderboardEntry* e
 void LeaderboardView::Watch(bool top, int index) {
   std::vector<LeaderboardRow>& rows = top ? topRows : aroundRows;
   if (index < 0 || index >= static_cast<int>(rows.size()) || downloading_) return;
-  const std::string replayId = rows[static_cast<std::size_t>(index)].replayId;
+  const LeaderboardRow& row = rows[static_cast<std::size_t>(index)];
+  const std::string replayId = row.replayId;
   if (replayId.empty()) return;
+  watchedName_ = row.name ? row.name->text() : std::string();
   downloading_ = true;
   // The toast bridge sets itself up in a frame of its own: made now, it is ready for the answer.
   AndroidToast::I();
@@ -261,7 +263,7 @@ void LeaderboardView::OnReplayLoaded(const mt::LeaderboardStatus& status, const 
     return;
   }
   // The watcher parses the bytes as it parses a file; nothing downloaded is run.
-  switch (watcher->Watch(bytes)) {
+  switch (watcher->Watch(bytes, watchedName_)) {
     case ReplayWatcher::Outcome::Playing: Close(); break;
     case ReplayWatcher::Outcome::OtherBuild: Toast(TextKey::ReplayOtherVersionText); break;
     case ReplayWatcher::Outcome::Damaged: Toast(TextKey::ReplayUnavailableText); break;

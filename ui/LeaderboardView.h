@@ -135,6 +135,8 @@ class LeaderboardView : public mt::Component {
   int page_ = 0;
   int pending_ = 0;
   std::uint64_t generation_ = 0;
+  // The name on the row whose replay is being downloaded.
+  std::string watchedName_;
 };
 
 }  // namespace mergetide

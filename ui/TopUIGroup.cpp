@@ -109,7 +109,8 @@ void TopUIGroup::FitTopUI() {
     const float side = Height(WorldRankGroup) * 0.3f;
     PauseButtonRT->SetSizeDelta({side, side});
   }
-  if (tablet && WorldRankTextRT) WorldRankTextRT->SetSizeDelta({WorldRankTextRT->sizeDelta().x, 30});
+  // The tablet's rank line is 30 tablet units high, scaled as the end panel's tablet sizes are.
+  if (tablet && WorldRankTextRT) WorldRankTextRT->SetSizeDelta({WorldRankTextRT->sizeDelta().x, 30 * tabletUnit});
 
   if (EventManager* hub = EventManager::instance) hub->CompleteChangeTopUIHeight();
 }

@@ -30,6 +30,8 @@ class TopUIGroup : public mt::Component {
   mt::RectTransform* WorldRankTitleTextRT = nullptr;       ///< the world rank caption (editor)
   mt::RectTransform* WorldRankTextRT = nullptr;            ///< the world rank value (editor)
   mt::RectTransform* PauseButtonRT = nullptr;              ///< the pause button (editor)
+  /// What one of the tablet sizes counts in canvas units (the end panel's tablet unit).
+  float tabletUnit = 1;
   /// The bar's height as a fraction of the canvas height.
   float topHeightRatio = 0;
   /// The side of the square groups, in canvas units.

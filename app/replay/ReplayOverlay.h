@@ -1,16 +1,27 @@
 #pragma once
 
+#include <memory>
+
 #include "render/RenderTarget.h"
+
+namespace mt {
+class Sprite;
+}
 
 namespace mergetide {
 
 class ReplayPlayback;
 
-/// The window's picture of a replay being watched: the game as drawn, then on top a
-/// progress bar along the bottom, the speed (one, two or three marks for 1x, 4x, 16x),
-/// a pause sign while paused, and the player's pointer (a ring, filled while held).
+/// The window's picture of a replay being watched: the game as drawn, then on top a badge
+/// along the top ("Replay" and the player's name), a progress bar along the bottom, three
+/// round buttons above its right end (pause or play, the speed with one, two or three marks
+/// for 1x, 4x, 16x, and exit), a pause sign while paused, and the player's pointer (a ring,
+/// filled while held).
 class ReplayOverlay : public mt::RenderTarget {
  public:
+  /// What a point of the screen falls on.
+  enum class Control { None, Pause, Speed, Exit };
+
   /// Draws over `inner`, showing `playback`; both must outlive the overlay.
   ReplayOverlay(mt::RenderTarget& inner, const ReplayPlayback& playback) : inner_(inner), playback_(playback) {}
 
@@ -31,14 +42,25 @@ class ReplayOverlay : public mt::RenderTarget {
   void SetPaused(bool paused) { paused_ = paused; }
   /// The speed shown: 0 for 1x, 1 for 4x, 2 for 16x.
   void SetSpeedIndex(int index) { speedIndex_ = index; }
+  /// The badge's words as a picture (white on clear, as the text rasterizer makes them); null: no badge.
+  void SetBadge(std::shared_ptr<const mt::Sprite> words) { badge_ = std::move(words); }
+  /// The button under a point of the screen (pixels, origin bottom-left).
+  Control ControlAt(mt::Vec2 point) const;
+  /// The height of the badge's words in pixels, for a screen `screenHeight` pixels high.
+  static int BadgeTextPixels(float screenHeight);
 
  private:
   void Box(mt::Vec2 origin, mt::Vec2 size, mt::Color color);
+  // The unit every part is measured in, and the centre and radius of one button.
+  float Unit() const;
+  mt::Vec2 ButtonCentre(Control control) const;
+  void DrawButton(Control control);
 
   mt::RenderTarget& inner_;
   const ReplayPlayback& playback_;
   bool paused_ = false;
   int speedIndex_ = 0;
+  std::shared_ptr<const mt::Sprite> badge_;
 };
 
 }  // namespace mergetide

@@ -84,6 +84,7 @@ void ReplayPlayback::Attach(GameManager& manager) {
   manager_ = &manager;
   // The game's ticket is the recorded one, handed in below in the frame it was answered in.
   manager.asksForTicket = false;
+  manager.showsOnlineStatus = !hidesOnlineStatus;
   manager.gameStarting.AddListener([this] {
     if (startedAt_ >= 0 || waiting_) return;
     startedAt_ = static_cast<long>(next_) - 1;

@@ -41,6 +41,9 @@ class ReplayPlayback {
 
   /// True once every frame was played or a mismatch stopped it.
   bool done() const { return done_; }
+  /// Set before the first Step: the game shows no online status (a replay watched in a window;
+  /// a headless check keeps the game's own words, so its trace reads as the recorded one).
+  bool hidesOnlineStatus = false;
   /// True when the game played again reached its end panel in the last frame with the recorded score.
   bool verified() const { return verified_; }
   /// What went wrong ("" when nothing did).

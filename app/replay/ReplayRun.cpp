@@ -38,7 +38,8 @@ int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
   return code;
 }
 
-int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun) {
+int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun,
+                    const std::string& playerName) {
   // A data dir of its own for the playback, gone when the run ends.
   ThrowawayFolder data("mergetide-replay");
   if (data.path().empty()) {
@@ -59,6 +60,7 @@ int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::st
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
   ReplayPlayback playback(replay);
+  playback.hidesOnlineStatus = !line.headless;
   playback.Prepare();
   // A watched game's frames count from 1 again inside the game's trace: its lines say so.
   if (!endsRun) mt::Trace::SetTag("watching", "true");
@@ -67,7 +69,7 @@ int ReplayRun::Play(const Replay& replay, const CommandLine& line, const std::st
     while (playback.Step()) {
     }
   } else {
-    code = ReplayWindow::Run(app, playback, replay);
+    code = ReplayWindow::Run(app, playback, replay, playerName, /*returnsByItself=*/!endsRun);
   }
   if (code == 0 && playback.done() && !playback.verified()) {
     std::fprintf(stderr, "mergetide: the replay did not play back as recorded: %s\n", playback.problem().c_str());

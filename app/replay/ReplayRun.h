@@ -15,9 +15,12 @@ class ReplayRun {
   /// returns the process exit code (0 when the game played again as recorded).
   static int Run(const CommandLine& line, const std::string& assetDir);
   /// Plays `replay` in a fresh application with a throwaway data dir, as Run does; also from
-  /// inside a run of the game (the watch buttons). The trace stays open; `endsRun` traces
-  /// "run_ended" at the end. Returns 0, or 1 when no window opens or it did not play as recorded.
-  static int Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun);
+  /// inside a run of the game (the watch buttons: `endsRun` false, and the window's badge
+  /// names `playerName`, and it closes by itself a few seconds after the end panel). The trace
+  /// stays open; `endsRun` traces "run_ended" at the end. Returns 0, or 1 when no window opens
+  /// or it did not play as recorded.
+  static int Play(const Replay& replay, const CommandLine& line, const std::string& assetDir, bool endsRun,
+                  const std::string& playerName = "");
 };
 
 }  // namespace mergetide

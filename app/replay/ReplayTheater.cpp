@@ -8,7 +8,7 @@
 
 namespace mergetide {
 
-ReplayWatcher::Outcome ReplayTheater::Watch(const std::string& bytes) {
+ReplayWatcher::Outcome ReplayTheater::Watch(const std::string& bytes, const std::string& playerName) {
   Replay replay;
   std::string error;
   std::string reason;
@@ -17,6 +17,7 @@ ReplayWatcher::Outcome ReplayTheater::Watch(const std::string& bytes) {
     return reason == "version_unknown" ? Outcome::OtherBuild : Outcome::Damaged;
   }
   request_ = std::move(replay);
+  playerName_ = playerName;
   // The frame loop ends after this frame; the run plays the replay and comes back to the title.
   mt::Application::Current().Quit();
   return Outcome::Playing;

@@ -17,13 +17,16 @@ class ReplayTheater : public ReplayWatcher {
   explicit ReplayTheater(std::string buildId) : buildId_(std::move(buildId)) {}
 
   /// Checks `bytes`; a replay this build plays ends the game's frame loop after this frame.
-  Outcome Watch(const std::string& bytes) override;
+  Outcome Watch(const std::string& bytes, const std::string& playerName) override;
   /// The replay to play, handed out once (nothing when none was asked for).
   std::optional<Replay> TakeRequest();
+  /// The name of the player whose replay TakeRequest handed out last.
+  const std::string& playerName() const { return playerName_; }
 
  private:
   std::string buildId_;
   std::optional<Replay> request_;
+  std::string playerName_;
 };
 
 }  // namespace mergetide

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/replay/ReplayOverlay.h"
 #include "app/replay/ReplayPlayback.h"
+#include "localization/GameTexts.h"
 #include "core/Application.h"
 #include "render/RenderSystem.h"
 #include "window/Window.h"
@@ -20,10 +22,13 @@ constexpr double kSpeeds[] = {1, 4, 16};
 constexpr int kSpeedCount = 3;
 // The most recorded frames one window frame catches up on (a stall is not raced through).
 constexpr int kMostStepsAFrame = 64;
+// Real seconds the end panel of a watched game stays before the window returns to the game.
+constexpr double kEndPanelSeconds = 4;
 
 }  // namespace
 
-int ReplayWindow::Run(mt::Application& app, ReplayPlayback& playback, const Replay& replay) {
+int ReplayWindow::Run(mt::Application& app, ReplayPlayback& playback, const Replay& replay,
+                      const std::string& playerName, bool returnsByItself) {
   mt::WindowOptions options;
   options.width = replay.width;
   options.height = replay.height;
@@ -36,22 +41,49 @@ int ReplayWindow::Run(mt::Application& app, ReplayPlayback& playback, const Repl
   }
   mt::RenderSystem& render = app.Get<mt::RenderSystem>();
   ReplayOverlay overlay(window->target(), playback);
+  // The badge says what this is and whose game it was.
+  std::string badge = GameTexts::Get(TextKey::ReplayBadgeText);
+  if (!playerName.empty()) badge += " · " + playerName;
+  overlay.SetBadge(render.renderer().text().Render(
+      badge, ReplayOverlay::BadgeTextPixels(static_cast<float>(replay.height)), 0, mt::TextAnchor::MiddleCenter));
+
+  // The first recorded frame is made before anything is shown: never a black window.
+  render.SetTarget(nullptr);
+  playback.Step();
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  std::optional<Clock::time_point> endedAt;
   double owed = 0;
   int speed = 0;
   bool paused = false;
+  bool wasHeld = false;
   while (!app.quitRequested()) {
     window->PollEvents();
     if (window->closeRequested()) break;
     bool stop = false;
     for (const std::string& press : window->TakePresses()) stop = stop || press == "Cancel";
+    // The overlay's buttons take a press of the mouse or a finger.
+    const bool held = window->state().pointerHeld;
+    if (held && !wasHeld) {
+      switch (overlay.ControlAt(window->state().pointerPosition)) {
+        case ReplayOverlay::Control::Pause: paused = !paused; break;
+        case ReplayOverlay::Control::Speed: speed = (speed + 1) % kSpeedCount; break;
+        case ReplayOverlay::Control::Exit: stop = true; break;
+        case ReplayOverlay::Control::None: break;
+      }
+    }
+    wasHeld = held;
     if (stop) break;
     for (const std::string& key : window->TakeKeys()) {
       if (key == "Space") paused = !paused;
       if (key == "1" || key == "2" || key == "3") speed = key[0] - '1';
       if (key == "Right") speed = (speed + 1) % kSpeedCount;
+    }
+    // A watched game goes back to the title by itself a little after its end panel.
+    if (playback.done() && !endedAt) endedAt = Clock::now();
+    if (returnsByItself && endedAt && std::chrono::duration<double>(Clock::now() - *endedAt).count() >= kEndPanelSeconds) {
+      break;
     }
     overlay.SetPaused(paused);
     overlay.SetSpeedIndex(speed);

@@ -32,13 +32,12 @@ std::shared_ptr<mt::Sprite> Cached(char kind, std::string name, int w, int h, in
   static std::map<std::tuple<char, int, int, int>, std::shared_ptr<mt::Sprite>> made;
   std::lock_guard<std::mutex> lock(mutex);
   auto& slot = made[{kind, w, h, r}];
-  if (!slot) {
-    slot = mt::Sprite::CreateLazy(std::move(name), w, h, 100, {0.5f, 0.5f}, [=] { return make(w, h, r); });
-    // Where a picture is drawn, painted on a worker once the first frame is out (a frame
-    // that shows it sooner paints it as it is drawn).
-    if (mt::Application::HasCurrent()) {
-      if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->AddAfterFirstFrame({slot});
-    }
+  if (!slot) slot = mt::Sprite::CreateLazy(std::move(name), w, h, 100, {0.5f, 0.5f}, [=] { return make(w, h, r); });
+  // Where a picture is drawn, painted on a worker once the first frame is out (a frame that
+  // shows it sooner paints it as it is drawn). Asked for again while still unpainted (made
+  // where nothing painted ahead, or its painter went first), it is handed over again.
+  if (slot->paintPending() && mt::Application::HasCurrent()) {
+    if (auto* painter = mt::Application::Current().Find<mt::SpritePainter>()) painter->AddAfterFirstFrame({slot});
   }
   return slot;
 }

@@ -113,6 +113,7 @@ std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Cl
   }
   app->gate->ServePlay(*app->play);
   if (app->play->built()) app->web->LinkPlay();
+  if (!config.redis.empty() || !config.db.empty()) app->gate->ReadsGoElsewhere();
   if (!config.trustedProxies.empty()) app->gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
   HttpSettings http;

@@ -49,6 +49,8 @@ std::string FlagParser::Usage() {
          "                          log; repeatable (default none: the peer is the client)\n"
          "  --seed N                hand out a reproducible sequence of run tickets fixed by N (their\n"
          "                          ids and hand-out seeds; default: fresh from the secure source)\n"
+         "  --clock-file FILE       for tests: read the time from FILE (seconds since 1970, UTC) each\n"
+         "                          time it is needed, instead of the system's clock\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }
@@ -145,6 +147,9 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
         return badValue("a whole number from 0 to 18446744073709551615");
       }
       config.ticketSeed = seed;
+    } else if (flag == "--clock-file") {
+      if (value.empty()) return badValue("a file");
+      config.clockFile = value;
     } else if (flag == "--trusted-proxy") {
       auto network = ClientAddress::ParseNetwork(value);
       if (!network) return badValue("an IPv4 or IPv6 address, optionally with /PREFIX");

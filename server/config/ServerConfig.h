@@ -48,6 +48,9 @@ struct ServerConfig {
   /// --seed N: run tickets (ids and hand-out seeds) come from the sequence N fixes; none: from
   /// the secure source.
   std::optional<std::uint64_t> ticketSeed;
+  /// --clock-file FILE: the server's time is read from that file (core/FileClock) instead of
+  /// the system's, for tests of the whole process; empty: the system's time.
+  std::string clockFile;
   /// Every ticket's hand-out seed (ids stay fresh): only for tests, which play one recorded
   /// game with many tickets. Never set from the command line.
   std::optional<std::uint64_t> fixedHandOutSeedForTests;

@@ -38,8 +38,14 @@ bool Gate::ExpectsBody(std::string_view method) {
   return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
 }
 
-bool Gate::MayWait(const HttpRequest& request) {
-  return ExpectsBody(request.method) || request.path.starts_with("/v1/runs/") || request.path.starts_with("/v1/replays/");
+bool Gate::MayWait(const HttpRequest& request) const {
+  if (ExpectsBody(request.method) || request.path.starts_with("/v1/runs/") || request.path.starts_with("/v1/replays/")) {
+    return true;
+  }
+  // Ranks from Redis and names from PostgreSQL are a round trip each: the loop must not stand
+  // still for them. The version file and the pages' own files read neither.
+  return readsElsewhere && request.path != "/version.txt" && !request.path.starts_with("/web/") &&
+         request.path != "/favicon.ico";
 }
 
 bool Gate::BeforeBody(HttpRequest& request, HttpResponse& response) {

@@ -44,9 +44,13 @@ class Gate {
   /// True for the methods whose requests carry a body (POST, PUT, PATCH, DELETE).
   static bool ExpectsBody(std::string_view method);
   /// True when answering `request` may wait long (a write made durable, a long poll for a
-  /// run, a replay read from the store): the transport answers it away from its event loop.
-  /// Reads from the rank index and the name cache answer at once.
-  static bool MayWait(const HttpRequest& request);
+  /// run, a replay read from the store, and any read when reads go to other processes): the
+  /// transport answers it away from its event loop. Reads from a rank index in memory and the
+  /// name cache answer at once.
+  bool MayWait(const HttpRequest& request) const;
+  /// Says that reads go to other processes (ranks in Redis, names in PostgreSQL): each is a
+  /// round trip to wait for.
+  void ReadsGoElsewhere() { readsElsewhere = true; }
   /// Takes each request's client address through `addresses` (trusted proxies) before anything
   /// else looks at it; without it the peer is the client.
   void TakeClientsFrom(ClientAddress addresses) {
@@ -72,6 +76,7 @@ class Gate {
   std::size_t replayLimit = 0;
   const WebPages* web = nullptr;
   const PlaySite* play = nullptr;
+  bool readsElsewhere = false;
   ClientAddress clients;
   bool proxied = false;
 };

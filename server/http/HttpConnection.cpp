@@ -194,7 +194,7 @@ void HttpConnection::OnSkipped(beast::error_code error) {
 }
 
 void HttpConnection::Answer() {
-  if (!Gate::MayWait(request)) {
+  if (!gate.MayWait(request)) {
     AnswerGuarded(gate, log, request, answer);
     return Answered();
   }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include "shell/VersionServer.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -29,9 +31,9 @@ class AutoplayRunTest : public ::testing::Test {
   // Runs the game in the sandbox; returns its exit code.
   int Play(const std::string& args) const {
     std::string command = "cd '" + sandbox.string() + "' && HOME='" + (sandbox / "home").string() +
-                          "' XDG_DATA_HOME='" + (sandbox / "xdg").string() + "' " + MERGETIDE_BINARY + " " + args +
+                          "' XDG_DATA_HOME='" + (sandbox / "xdg").string() + "' exec " + MERGETIDE_BINARY + " " + args +
                           " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
+    int status = mttest::RunCommand(command);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // The trace without its "login" lines: sign-in answers arrive at the network's pace, so

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -136,8 +139,8 @@ TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
 }
 
 int RunGame(const std::string& args) {
-  std::string command = std::string(MERGETIDE_BINARY) + " " + args + " >/dev/null 2>&1";
-  int status = std::system(command.c_str());
+  std::string command = "exec " + std::string(MERGETIDE_BINARY) + " " + args + " >/dev/null 2>&1";
+  int status = mttest::RunCommand(command);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -166,10 +169,10 @@ TEST(MergetideBinaryTest, ExitCodesTellSuccessFromABadCommandLineFromAPathThatCa
   std::filesystem::remove_all(dir);
 }
 
-// Runs a shell command; its exit code, with what it printed in `output`.
-int RunShell(const std::string& command, std::string& output) {
+// Runs a shell command; its exit code (-1 when it ran over `limit`), with what it printed in `output`.
+int RunShell(const std::string& command, std::string& output, std::chrono::seconds limit = std::chrono::seconds(300)) {
   std::string log = (std::filesystem::temp_directory_path() / ("mergetide-out-" + std::to_string(::getpid()))).string();
-  int status = std::system((command + " >" + log + " 2>&1").c_str());
+  int status = mttest::RunCommand(command + " >" + log + " 2>&1", limit);
   std::ifstream in(log);
   output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   std::filesystem::remove(log);
@@ -179,10 +182,10 @@ int RunShell(const std::string& command, std::string& output) {
 TEST(MergetideBinaryTest, AWindowRunWithNoDisplayExitsWithAHintInsteadOfRunningUnseen) {
   std::string output;
   auto dir = std::filesystem::temp_directory_path() / ("mergetide-nodisplay-" + std::to_string(::getpid()));
-  // timeout: before the fix this run went on invisibly until killed (exit 124).
-  int code = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null timeout 60 " +
+  // A time limit: before the fix this run went on invisibly until killed.
+  int code = RunShell("exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null " +
                           std::string(MERGETIDE_BINARY) + " --frames 600 --data-dir " + dir.string(),
-                      output);
+                      output, std::chrono::seconds(60));
   EXPECT_EQ(code, 1) << output;
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
   EXPECT_NE(output.find("xvfb-run"), std::string::npos) << output;

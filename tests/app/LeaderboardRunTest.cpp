@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <cstdlib>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "server/ServerProcess.h"
 #include "server/TempDir.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -19,7 +24,7 @@ namespace {
 using nlohmann::json;
 
 // Seeds whose 900 s of autoplay differ: kStrongSeed's best is above kWeakSeed's, and
-// kTwoGamesSeed ends two games, the second within ninety seconds of the first (wall time).
+// kTwoGamesSeed ends two games in 1200 s.
 constexpr int kStrongSeed = 1;
 constexpr int kWeakSeed = 2;
 constexpr int kTwoGamesSeed = 3;
@@ -44,12 +49,19 @@ class LeaderboardRunTest : public ::testing::Test {
   // Runs the game with `args` in the sandbox (its own home), its log in `name`.log and its
   // trace in `name`.jsonl; returns the exit code. A run that hangs is ended after `limit` seconds.
   int Play(const std::string& name, const std::string& args, int limit = 280) const {
-    std::string command = "cd '" + sandbox.Path() + "' && HOME='" + (sandbox / "home") + "' XDG_DATA_HOME='" +
-                          (sandbox / "xdg") + "' timeout -k 5 " + std::to_string(limit) + " " + MERGETIDE_BINARY + " --headless --autoplay " +
-                          args + " --trace " + name + ".jsonl --data-dir data-" + name + " > " + name +
-                          ".log 2>&1";
-    int status = std::system(command.c_str());
+    int status = mttest::RunCommand(PlayCommand(name, args), std::chrono::seconds(limit));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The shell command of such a run.
+  std::string PlayCommand(const std::string& name, const std::string& args) const {
+    return "cd '" + sandbox.Path() + "' && HOME='" + (sandbox / "home") + "' XDG_DATA_HOME='" + (sandbox / "xdg") +
+           "' exec " + MERGETIDE_BINARY + " --headless --autoplay " + args + " --trace " + name +
+           ".jsonl --data-dir data-" + name + " > " + name + ".log 2>&1";
+  }
+  // Sets the time of a server started with --clock-file `path`, in seconds.
+  static void SetClock(const std::string& path, std::int64_t seconds) {
+    std::ofstream(path + ".new") << seconds << "\n";
+    std::filesystem::rename(path + ".new", path);
   }
   // The trace lines of one event, in order.
   std::vector<json> Events(const std::string& name, const std::string& event) const {
@@ -120,8 +132,11 @@ TEST_F(LeaderboardRunTest, TwoPlayersSignInSubmitEveryGameOverAndTheLowerBestRan
   const long weakBest = Best(Events("weak", "end_panel_shown"));
   ASSERT_GT(strongBest, weakBest) << "pick seeds whose bests differ";
   // Alone on the board the first player is first; the second comes in below it.
-  EXPECT_EQ(Events("strong", "rank_shown").back()["rank"], 1);
-  EXPECT_EQ(Events("weak", "rank_shown").back()["rank"], 2);
+  for (const auto& [player, rank] : {std::pair{"strong", 1}, std::pair{"weak", 2}}) {
+    const std::vector<json> shown = Events(player, "rank_shown");
+    ASSERT_FALSE(shown.empty()) << player << " was never shown a rank";
+    EXPECT_EQ(shown.back()["rank"], rank) << player;
+  }
   json page = TopPage();
   ASSERT_TRUE(page.is_object()) << server->Log();
   ASSERT_EQ(page["entries"].size(), 2u);
@@ -131,15 +146,32 @@ TEST_F(LeaderboardRunTest, TwoPlayersSignInSubmitEveryGameOverAndTheLowerBestRan
 }
 
 TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfterRetryAfter) {
-  // Ninety seconds between two submits: the bot's next game over comes well within them (the
-  // server plays the first game again, then the second game is played: about 15 s of wall time
-  // under AddressSanitizer, a minute on a machine loaded with other tests). The retry waits out
-  // the rest in real time and is due 90 s of game time after the refusal, so the run lasts
-  // 1200 s of game time and is given longer than the others.
-  const std::string url = StartServer({"--submit-interval", "90"});
+  // The server's clock stands still until the test moves it, so the bot's second game over
+  // comes within two seconds of the first on that clock, whatever the machine's speed, and is
+  // refused. The game waits out Retry-After (2 s) in real time before it sends the score once
+  // more; a second into that wait the test moves the server's clock past the interval, so the
+  // retry is taken, where one sent without waiting would have been refused again.
+  constexpr std::int64_t kStart = 1'767'225'600;  // 2026-01-01 00:00 UTC
+  const std::string clock = sandbox / "clock";
+  SetClock(clock, kStart);
+  const std::string url = StartServer({"--submit-interval", "2", "--clock-file", clock});
   ASSERT_FALSE(url.empty()) << server->Log();
-  ASSERT_EQ(Play("p", "--seed " + std::to_string(kTwoGamesSeed) + " --seconds 1200 --server " + url, 560), 0)
-      << Text("p.log");
+  mttest::ChildProcess game(mttest::ChildProcess::Shell(
+      PlayCommand("p", "--seed " + std::to_string(kTwoGamesSeed) + " --seconds 1200 --server " + url)));
+  const auto refusedSeen = [&] {
+    for (const json& submit : Events("p", "score_submitted")) {
+      if (submit["ok"] == false) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 28'000 && game.running() && !refusedSeen(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(refusedSeen()) << "no submit was refused\n" << Text("p.log");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SetClock(clock, kStart + 3);
+  const std::optional<int> status = game.Wait(std::chrono::seconds(280));
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Text("p.log");
   std::vector<json> submits = Events("p", "score_submitted");
   size_t refused = 0;
   while (refused < submits.size() && submits[refused]["ok"] == true) ++refused;

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
+
 namespace mergetide {
 namespace {
 
@@ -25,9 +28,9 @@ class ScreenshotTest : public ::testing::Test {
   // Runs the game; returns its exit code, with what it printed in `output`.
   int Run(const std::string& args, std::string& output) {
     fs::path log = dir / "output.txt";
-    std::string command = std::string(MERGETIDE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
+    std::string command = "exec " + std::string(MERGETIDE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
                           " >" + log.string() + " 2>&1";
-    int status = std::system(command.c_str());
+    int status = mttest::RunCommand(command);
     output = Read(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

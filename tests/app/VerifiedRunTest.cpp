@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "app/replay/ReplayCodec.h"
 #include "platform/services/FakeLeaderboardServer.h"
 #include "store/AtomicFile.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -35,18 +38,19 @@ class VerifiedRunTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(sandbox); }
 
   // The command that runs the game in the sandbox against `server`, its data in data-`name`,
-  // its trace in `name`.jsonl (a run that hangs is ended after 280 s).
+  // its trace in `name`.jsonl.
   std::string Command(const std::string& name, const FakeLeaderboardServer& server) const {
-    return "timeout -k 5 280 " + std::string(MERGETIDE_BINARY) + " " + kFirstGame + " --data-dir data-" + name +
+    return "exec " + std::string(MERGETIDE_BINARY) + " " + kFirstGame + " --data-dir data-" + name +
            " --trace " + name + ".jsonl --server " + server.Url() + " >/dev/null 2>" + name + ".log";
   }
-  // Runs the commands side by side in the sandbox; true when every one exited with 0.
+  // Runs the commands side by side in the sandbox; true when every one exited with 0 (a run
+  // that hangs is ended after 280 s).
   bool RunTogether(const std::vector<std::string>& commands) const {
     std::string script = "cd '" + sandbox.string() + "' && HOME='" + sandbox.string() + "' && export HOME; ok=0";
     for (std::size_t i = 0; i < commands.size(); ++i) script += "; (" + commands[i] + ") & p" + std::to_string(i) + "=$!";
     for (std::size_t i = 0; i < commands.size(); ++i) script += "; wait $p" + std::to_string(i) + " || ok=1";
     script += "; exit $ok";
-    return std::system(script.c_str()) == 0;
+    return mttest::RunCommand(script, std::chrono::seconds(280)) == 0;
   }
   std::string Read(const fs::path& path) const {
     std::ifstream in(sandbox / path, std::ios::binary);
@@ -102,9 +106,8 @@ TEST_F(VerifiedRunTest, TheGameIsUploadedAndItsScoreCountsOnceVerifiedWithNoSecr
   EXPECT_EQ(bytes.find(secret), std::string::npos);
 
   // And the replay still plays back as it was recorded.
-  ASSERT_EQ(std::system(("cd '" + sandbox.string() + "' && " + MERGETIDE_BINARY +
-                         " --headless --replay data-a/replays/0001.mtreplay --trace played.jsonl >/dev/null 2>&1")
-                            .c_str()),
+  ASSERT_EQ(mttest::RunCommand("cd '" + sandbox.string() + "' && exec " + MERGETIDE_BINARY +
+                               " --headless --replay data-a/replays/0001.mtreplay --trace played.jsonl >/dev/null 2>&1"),
             0);
   EXPECT_NE(Read("played.jsonl").find(R"("event":"replay_verified","ok":true)"), std::string::npos);
 }

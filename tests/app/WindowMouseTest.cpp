@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "shell/VersionServer.h"
+#include "support/ChildProcess.h"
+#include "support/VirtualDisplay.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -23,7 +28,7 @@ using nlohmann::json;
 
 bool Have(const char* program) {
   std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  return mttest::RunCommand(command) == 0;
 }
 
 // The window (--size 540x960) is half the reference canvas of 1080x1920, so a canvas point (x, y),
@@ -55,58 +60,39 @@ constexpr Spot kPauseReturnTitleBtn{"PauseReturnTitleBtn", 540 / 2, (760 + 550 +
 class WindowMouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing (tools/setup.sh)";
+    if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (tools/setup.sh)";
     std::string pattern = (fs::temp_directory_path() / "mergetide-mouse-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     server.SetBody(std::string("newestVersion : ") + MERGETIDE_VERSION + "\n");
   }
   void TearDown() override {
-    Stop();
+    game.reset();
+    screen.reset();
     if (!dir.empty()) fs::remove_all(dir);
   }
 
-  // Starts xvfb-run with the game in a process group of its own; the display and its
-  // authority file are written where the test finds them.
-  void Start(const std::string& args) {
-    const std::string script = "echo \"$DISPLAY $XAUTHORITY\" > display.txt && exec env ALSOFT_DRIVERS=null " +
-                               std::string(MERGETIDE_BINARY) + " " + args + " > run.log 2>&1";
-    game = ::fork();
-    if (game == 0) {
-      ::setpgid(0, 0);
-      if (::chdir(dir.c_str()) != 0) ::_exit(127);
-      ::execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 540x960x24", "sh", "-c", script.c_str(),
-               static_cast<char*>(nullptr));
-      ::_exit(127);
+  // Starts the game on a display of its own; false when the display did not come up.
+  bool Start(const std::string& args) {
+    screen = std::make_unique<mttest::VirtualDisplay>(dir.string(), "540x960x24");
+    if (screen->display().empty()) return false;
+    mttest::ChildProcess::Options options;
+    options.argv = {MERGETIDE_BINARY};
+    for (std::size_t at = 0; at < args.size();) {
+      const std::size_t space = std::min(args.find(' ', at), args.size());
+      if (space > at) options.argv.push_back(args.substr(at, space - at));
+      at = space + 1;
     }
-    ::setpgid(game, game);
+    options.directory = dir.string();
+    options.environment = {"ALSOFT_DRIVERS=null", "DISPLAY=" + screen->display()};
+    options.stdoutPath = options.stderrPath = (dir / "run.log").string();
+    game = std::make_unique<mttest::ChildProcess>(std::move(options));
+    return true;
   }
   // Waits (at most 30 s) for the game to end by itself; its exit code, or -1.
   int WaitForExit() {
-    for (int i = 0; i < 3000 && game > 0; ++i) {
-      int status = 0;
-      if (::waitpid(game, &status, WNOHANG) == game) {
-        game = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-  }
-  // Ends the game's process group if it still runs (SIGTERM, then SIGKILL after 10 s).
-  void Stop() {
-    if (game <= 0) return;
-    ::kill(-game, SIGTERM);
-    for (int i = 0; i < 1000; ++i) {
-      if (::waitpid(game, nullptr, WNOHANG) == game) {
-        game = -1;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(-game, SIGKILL);
-    ::waitpid(game, nullptr, 0);
-    game = -1;
+    const std::optional<int> status = game->Wait(std::chrono::seconds(30));
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
 
   // The trace lines written so far.
@@ -140,12 +126,8 @@ class WindowMouseTest : public ::testing::Test {
   }
   // Runs xdotool on the game's display; true when it succeeded.
   bool Xdotool(const std::string& args) const {
-    std::ifstream in(dir / "display.txt");
-    std::string display, authority;
-    in >> display >> authority;
-    std::string command =
-        "DISPLAY=" + display + " XAUTHORITY='" + authority + "' timeout 20 xdotool " + args + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    std::string command = "DISPLAY=" + screen->display() + " exec xdotool " + args + " >/dev/null 2>&1";
+    return mttest::RunCommand(command, std::chrono::seconds(20)) == 0;
   }
   // Presses and lets go of the left button on `spot` until the trace shows `wanted` (at most
   // eight tries, 4 s each: a busy machine may be in the middle of a tween or a frame).
@@ -169,33 +151,27 @@ class WindowMouseTest : public ::testing::Test {
   // A screenshot of the whole display under the build folder; its path.
   std::string Screenshot(const std::string& name) const {
     const std::string path = std::string(MERGETIDE_BUILD_DIR) + "/" + name;
-    std::ifstream in(dir / "display.txt");
-    std::string display, authority;
-    in >> display >> authority;
-    std::string command = "DISPLAY=" + display + " XAUTHORITY='" + authority + "' timeout 30 import -window root '" +
-                          path + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? path : "";
+    std::string command = "DISPLAY=" + screen->display() + " exec import -window root '" + path + "' >/dev/null 2>&1";
+    return mttest::RunCommand(command, std::chrono::seconds(30)) == 0 ? path : "";
   }
 
   fs::path dir;
   testing::VersionServer server;
-  pid_t game = -1;
+  std::unique_ptr<mttest::VirtualDisplay> screen;
+  std::unique_ptr<mttest::ChildProcess> game;
   std::string window;
 };
 
 TEST_F(WindowMouseTest, TheMouseSwitchesToKoreanStartsPausesAndGoesBackToTheTitle) {
   // English first, so that the switch shows; a frame bound ends a run that loses its way.
-  Start("--size 540x960 --language US --frames 40000 --trace trace.jsonl --data-dir data --server " + server.Url());
+  ASSERT_TRUE(Start("--size 540x960 --language US --frames 40000 --trace trace.jsonl --data-dir data --server " + server.Url())) << "Xvfb did not start";
   ASSERT_FALSE(WaitFor(Event("version_checked", "state", "OK"), 0, 120'000).empty()) << "the title never came";
   // The window, found by its title once it is mapped.
   for (int i = 0; i < 100 && window.empty(); ++i) {
-    std::ifstream in(dir / "display.txt");
-    std::string display, authority;
-    in >> display >> authority;
-    std::string command = "DISPLAY=" + display + " XAUTHORITY='" + authority +
-                          "' timeout 20 xdotool search --onlyvisible --name ^Mergetide$ 2>/dev/null | head -n 1 > '" +
+    std::string command = "DISPLAY=" + screen->display() +
+                          " xdotool search --onlyvisible --name ^Mergetide$ 2>/dev/null | head -n 1 > '" +
                           (dir / "window.txt").string() + "'";
-    if (std::system(command.c_str()) == 0) std::ifstream(dir / "window.txt") >> window;
+    if (mttest::RunCommand(command, std::chrono::seconds(20)) == 0) std::ifstream(dir / "window.txt") >> window;
     if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_FALSE(window.empty()) << "no visible Mergetide window";

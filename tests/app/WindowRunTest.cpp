@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "shell/VersionServer.h"
+#include "support/ChildProcess.h"
+#include "support/VirtualDisplay.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -22,24 +25,26 @@ namespace fs = std::filesystem;
 
 bool Have(const char* program) {
   std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  return mttest::RunCommand(command) == 0;
 }
 
 // The game in a real window on a virtual X display, played by the bot through the pointer.
 // It runs for a number of frames, not of seconds, so a busy machine slows it down instead of
 // cutting it short before the bot has dropped a piece.
 TEST(WindowRunTest, TheGameOpensAWindowPlaysAndClosesCleanlyUnderXvfb) {
-  if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+  if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
   std::string pattern = (fs::temp_directory_path() / "mergetide-window-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   testing::VersionServer server;
   server.SetBody(std::string("newestVersion : ") + MERGETIDE_VERSION + "\n");
   // With the leak checker on: the GL driver's and D-Bus's lasting allocations are left out by the game's own list.
-  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
+  mttest::VirtualDisplay display(dir.string(), "600x1300x24");
+  ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null DISPLAY=" + display.display() + " exec " +
                         std::string(MERGETIDE_BINARY) + " --autoplay --seed 2 --frames 1800 --trace trace.jsonl --data-dir data --server " +
                         server.Url() + " > run.log 2>&1";
-  int status = std::system(command.c_str());
+  int status = mttest::RunCommand(command);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::ifstream in(dir / "trace.jsonl");
@@ -62,7 +67,7 @@ namespace {
 // on that screen): at window point (512, 476) from the top-left, where the unmapped pointer
 // (x 512 on the screen) would miss it.
 TEST(WindowRunTest, ALandscapeWindowCentresThePortraitScreenAndMapsThePointerIntoIt) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing (tools/setup.sh installs them)";
+  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing (tools/setup.sh installs them)";
   std::string pattern = (fs::temp_directory_path() / "mergetide-landscape-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
@@ -76,8 +81,10 @@ TEST(WindowRunTest, ALandscapeWindowCentresThePortraitScreenAndMapsThePointerInt
            << "for i in $(seq 12); do sleep 1; xdotool mousemove 512 476 click 1; done\n"
            << "wait $game\n";
   }
-  std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (dir / "play.sh").string() + "'";
-  int status = std::system(command.c_str());
+  mttest::VirtualDisplay display(dir.string(), "1024x768x24");
+  ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+  std::string command = "DISPLAY=" + display.display() + " exec bash '" + (dir / "play.sh").string() + "'";
+  int status = mttest::RunCommand(command);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::ifstream in(dir / "trace.jsonl");
@@ -123,15 +130,17 @@ double LoudestSample(const fs::path& path) {
 // The sound device opens beside the window; with one there, the title's music is heard. OpenAL
 // Soft's wave driver is the device: it writes what it plays to a file.
 TEST(WindowRunTest, AWindowRunPlaysItsSoundIntoTheDevice) {
-  if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+  if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
   std::string pattern = (fs::temp_directory_path() / "mergetide-sound-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   std::ofstream(dir / "alsoft.conf") << "[wave]\nfile = " << (dir / "heard.wav").string() << "\n";
+  mttest::VirtualDisplay display(dir.string(), "600x1300x24");
+  ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
   std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=wave ALSOFT_CONF='" + (dir / "alsoft.conf").string() +
-                        "' xvfb-run -a -s '-screen 0 600x1300x24' " + std::string(MERGETIDE_BINARY) +
+                        "' DISPLAY=" + display.display() + " exec " + std::string(MERGETIDE_BINARY) +
                         " --frames 240 --data-dir data --server http://127.0.0.1:9 > run.log 2>&1";
-  int status = std::system(command.c_str());
+  int status = mttest::RunCommand(command);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_GT(LoudestSample(dir / "heard.wav"), 0.01) << "the title's music reached the device";
@@ -142,16 +151,18 @@ TEST(WindowRunTest, AWindowRunPlaysItsSoundIntoTheDevice) {
 // painters and the sound device may work beside it: a process forked while other threads hold
 // an allocator's lock can hang before it runs its program.
 TEST(WindowRunTest, AWindowStartForksNothing) {
-  if (!Have("xvfb-run") || !Have("strace")) GTEST_SKIP() << "xvfb-run or strace is missing (tools/setup.sh installs them)";
+  if (!Have("Xvfb") || !Have("strace")) GTEST_SKIP() << "Xvfb or strace is missing (tools/setup.sh installs them)";
   std::string pattern = (fs::temp_directory_path() / "mergetide-forks-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   // No bus for the game to find: it would be started for it. The leak checker does not run under strace.
-  std::string command = "cd '" + dir.string() + "' && env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR " +
-                        "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
+  mttest::VirtualDisplay display(dir.string(), "600x1300x24");
+  ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+  std::string command = "cd '" + dir.string() + "' && exec env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR " +
+                        "ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null DISPLAY=" + display.display() + " " +
                         "strace -f -qq -e trace=fork,vfork,clone,clone3 -e signal=none -o calls.txt " +
                         std::string(MERGETIDE_BINARY) + " --frames 30 --data-dir data --server http://127.0.0.1:9 > run.log 2>&1";
-  int status = std::system(command.c_str());
+  int status = mttest::RunCommand(command);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::ifstream calls(dir / "calls.txt");
@@ -175,15 +186,17 @@ TEST(WindowRunTest, AWindowStartForksNothing) {
 // draws with the game's own software renderer and never loads a GL library: the dynamic
 // loader's log of the run names none.
 TEST(WindowRunTest, UnderXvfbTheWindowLoadsNoGl) {
-  if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (tools/setup.sh installs it)";
+  if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh installs it)";
   std::string pattern = (fs::temp_directory_path() / "mergetide-nogl-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path dir = pattern;
   // The loader's log of the game alone (Xvfb itself loads Mesa's GL).
-  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 600x1300x24' " +
-                        "env LD_DEBUG=files LD_DEBUG_OUTPUT='" + (dir / "loads").string() + "' " +
+  mttest::VirtualDisplay display(dir.string(), "600x1300x24");
+  ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+  std::string command = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null DISPLAY=" + display.display() + " " +
+                        "exec env LD_DEBUG=files LD_DEBUG_OUTPUT='" + (dir / "loads").string() + "' " +
                         std::string(MERGETIDE_BINARY) + " --frames 30 --data-dir data --server http://127.0.0.1:9 > run.log 2>&1";
-  int status = std::system(command.c_str());
+  int status = mttest::RunCommand(command);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::string loads;

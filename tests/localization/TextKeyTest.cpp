@@ -11,11 +11,12 @@
 #include "localization/GameTexts.h"
 #include "localization/LanguageCode.h"
 #include "services/LocalizedTextStore.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
 
-const std::string tablePath = MERGETIDE_SOURCE_DIR "/assets/localization.json";
+const std::string tablePath = std::string(MERGETIDE_SOURCE_DIR) + "/assets/localization.json";
 const Language kLanguages[] = {Language::Korean, Language::English, Language::Japanese, Language::Chinese,
                                Language::French, Language::German,  Language::Spanish,  Language::Russian};
 

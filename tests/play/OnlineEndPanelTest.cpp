@@ -58,8 +58,8 @@ class NoServerEndPanelTest : public OnlineEndPanelTest {
 TEST_F(NoServerEndPanelTest, OfflineThePanelOffersTheSignInAgainAndTheTopBarSaysOffline) {
   ASSERT_TRUE(RunUntil([&] { return mt::Trace::Captured().find(R"("login","ok":false)") != std::string::npos; }));
   manager->GameStart();
-  EXPECT_EQ(manager->leaderBoardText->text(), Text("LeaderBoardText") + " : Offline");
-  EXPECT_EQ(manager->WorldRankText->text(), "Offline");
+  EXPECT_EQ(manager->leaderBoardText->text(), Text("LeaderBoardText") + " : " + Text("OfflineText"));
+  EXPECT_EQ(manager->WorldRankText->text(), Text("OfflineText"));
   manager->GameOver();
   Seconds(2);
   auto* panel = manager->endGroup->GetComponent<EndGroup>();
@@ -70,6 +70,21 @@ TEST_F(NoServerEndPanelTest, OfflineThePanelOffersTheSignInAgainAndTheTopBarSays
   EXPECT_EQ(panel->rankText->text(), "");
   EXPECT_EQ(mt::Trace::Captured().find("score_submitted"), std::string::npos);
   Look("end-panel-offline");
+}
+
+TEST_F(NoServerEndPanelTest, AWatchedReplayShowsNoOnlineStatusAndOffersNoSignIn) {
+  manager->showsOnlineStatus = false;  // as a playback in a window sets it
+  manager->GameStart();
+  Frames(1);
+  EXPECT_EQ(mt::GameObject::Find("LeaderboardStatusWindow"), nullptr) << "no Offline in red over someone's game";
+  EXPECT_NE(manager->WorldRankText->text(), Text("OfflineText"));
+  manager->GameOver();
+  Seconds(2);
+  auto* panel = manager->endGroup->GetComponent<EndGroup>();
+  ASSERT_TRUE(manager->endGroup->activeSelf());
+  EXPECT_FALSE(panel->ErrorText->activeSelf());
+  EXPECT_FALSE(panel->LoginBtn->gameObject().activeSelf()) << "no sign-in offered";
+  EXPECT_TRUE(panel->TryAginBtn->gameObject().activeInHierarchy());
 }
 
 TEST_F(NoServerEndPanelTest, AServerAppearingLaterIsSignedInToAndTheNextPressSubmits) {

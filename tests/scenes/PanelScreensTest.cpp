@@ -41,6 +41,7 @@
 #include "ui/LeaderboardView.h"
 #include "ui/OptionWindowController.h"
 #include "ui/PausePanel.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {

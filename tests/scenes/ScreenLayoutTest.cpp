@@ -29,6 +29,7 @@
 #include "ui/CanvasManager.h"
 #include "ui/FullScreenRect.h"
 #include "ui/PausePanel.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide::testing {
 namespace {
@@ -148,6 +149,7 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
     mt::SoftwareRenderTarget picture(static_cast<int>(display.x), static_cast<int>(display.y));
     Renderer().Render(picture);
     Check(picture, checkField, fewestTexts);
+    CheckDimming(scenario, picture);
     // The strips under the notch and the bar, shaded for the eye.
     const mt::Rect safe = app->Get<mt::Input>().safeArea();
     const float top = screen.y + safe.yMax(), bottom = screen.y + safe.yMin();
@@ -164,6 +166,24 @@ class ScreenLayoutTest : public PlaySession, public ::testing::WithParamInterfac
     sheet.Add(key, GetParam().name(), picture);
     sheet.Write("contact-" + scenario, Renderer().text());
   }
+
+  // A panel's veil dims the whole display, its sides beyond a landscape window's portrait
+  // screen too: there the picture is darker than in play.
+  void CheckDimming(const std::string& scenario, const mt::SoftwareRenderTarget& picture) {
+    auto brightness = [&](int x) {
+      const mt::Color c = picture.PixelAt(x, static_cast<int>(display.y * 0.6f));
+      return c.r + c.g + c.b;
+    };
+    const int left = 2, right = static_cast<int>(display.x) - 3;
+    if (scenario == "play") {
+      playSides_ = {brightness(left), brightness(right)};
+    } else if (scenario == "pause" || scenario == "end") {
+      ASSERT_TRUE(playSides_.has_value());
+      EXPECT_LT(brightness(left), playSides_->first * 0.8f) << "the left edge is not dimmed";
+      EXPECT_LT(brightness(right), playSides_->second * 0.8f) << "the right edge is not dimmed";
+    }
+  }
+  std::optional<std::pair<float, float>> playSides_;
 
   void Check(const mt::SoftwareRenderTarget& picture, bool checkField, int fewestTexts) {
     const mt::Vec2 offset{screen.x, screen.y};
@@ -329,6 +349,23 @@ TEST_P(ScreenLayoutTest, ThePlaySceneThePausePanelAndTheEndPanelFitTheScreen) {
   SetLabel(LabelOf("ErrorText"), Widest(TextKey::LeaderBoardErrorText));
   Frames(2);
   Shoot("end", false);
+  // Nothing of the scene shows through or stands under the panel: the card is opaque and the
+  // characters, who would stand behind the title or the ribbon, are gone while it shows.
+  const mt::Image* card = mt::GameObject::Find("ScoreWindow")->GetComponent<mt::Image>();
+  EXPECT_EQ(card->color().a, 1.0f);
+  EXPECT_EQ(mt::GameObject::Find("girl_sd"), nullptr);
+  EXPECT_EQ(mt::GameObject::Find("girl_child"), nullptr);
+  // The old best and the new one stand inside the card, under the best line.
+  const mt::Text* previous = LabelOf("PreviousBest");
+  ASSERT_NE(previous, nullptr);
+  EXPECT_FALSE(previous->text().empty());
+  auto box = [](const char* name) {
+    const auto c = mt::RectTransform::Of(mt::GameObject::Find(name))->GetWorldCorners();
+    return mt::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  EXPECT_TRUE(Inside(box("PreviousBest"), box("ScoreWindow"), 0)) << Describe(box("PreviousBest"));
+  EXPECT_GE(box("PreviousBest").yMin(), box("ScoreWindow").yMin() + 4) << "clear of the card's bottom edge";
+  EXPECT_FALSE(Overlap(box("PreviousBest"), box("BestScoreText"), 1));
 }
 
 // The title once its intro has played and its buttons are open, with the longest

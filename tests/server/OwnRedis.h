@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "support/ChildProcess.h"
 
 namespace mtserver {
 
@@ -21,16 +24,13 @@ class OwnRedis {
     for (int attempt = 0; attempt < 5 && !up; ++attempt) {
       port = FreePort();
       if (port == 0) continue;
-      const std::string portText = std::to_string(port);
-      pid = ::fork();
-      if (pid == 0) {
-        ::execlp("redis-server", "redis-server", "--port", portText.c_str(), "--bind", "127.0.0.1", "--save", "",
-                 "--appendonly", "no", "--logfile", "/dev/null", static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
+      mttest::ChildProcess::Options options;
+      options.argv = {"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                      "--appendonly", "no", "--logfile", "/dev/null"};
+      server = std::make_unique<mttest::ChildProcess>(std::move(options));
       for (int i = 0; i < 200 && !up; ++i) {
         if (Answers()) up = true;
-        else if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+        else if (!server->running()) break;
         else std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       if (!up) Stop();
@@ -46,11 +46,7 @@ class OwnRedis {
   std::string Url() const { return "redis://127.0.0.1:" + std::to_string(port); }
   /// Kills it and waits until it is gone (its port then refuses connections).
   void Stop() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
+    server.reset();
     up = false;
   }
 
@@ -80,7 +76,7 @@ class OwnRedis {
     return connected;
   }
 
-  pid_t pid = -1;
+  std::unique_ptr<mttest::ChildProcess> server;
   int port = 0;
   bool up = false;
 };

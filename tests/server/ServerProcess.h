@@ -2,9 +2,10 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,31 +13,22 @@
 #include <thread>
 #include <vector>
 
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
+
 namespace mtserver {
 
 /// The real mergetide-server binary run as a child process on a free loopback port, its
-/// log in a file. Stopped with SIGTERM (or killed) at the latest when this goes.
+/// log in a file. Killed at the latest when this goes, or when the test process dies.
 class ServerProcess {
  public:
   /// Starts it with `flags` (plus --port 0 --bind 127.0.0.1), logging to `logPath`.
   ServerProcess(std::vector<std::string> flags, std::string logPath) : logPath(std::move(logPath)) {
     flags.insert(flags.begin(), {MERGETIDE_SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1"});
-    pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> argv;
-      for (std::string& flag : flags) argv.push_back(flag.data());
-      argv.push_back(nullptr);
-      std::FILE* log = std::freopen(this->logPath.c_str(), "a", stderr);
-      (void)log;
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-  }
-  ~ServerProcess() {
-    if (pid > 0 && !exited) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
+    mttest::ChildProcess::Options options;
+    options.argv = std::move(flags);
+    options.stderrPath = this->logPath;
+    child = std::make_unique<mttest::ChildProcess>(std::move(options));
   }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -49,31 +41,28 @@ class ServerProcess {
       std::smatch found;
       const std::string log = Log();
       if (std::regex_search(log, found, listening)) return std::stoi(found[1]);
-      if (Exited()) return 0;
+      if (!child->running()) return 0;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 0;
   }
   /// Sends SIGTERM and returns the exit code (-1 when it died of a signal or took over 30 s).
   int Terminate() {
-    ::kill(pid, SIGTERM);
+    child->Signal(SIGTERM);
     return Wait(30'000);
   }
-  /// Kills it with SIGKILL, as a crash would.
+  /// Kills it with SIGKILL, as a crash would (what it started is left to die by itself).
   void Kill() {
-    ::kill(pid, SIGKILL);
+    child->Signal(SIGKILL);
     Wait(30'000);
   }
   /// Waits up to `millis` for it to end; its exit code, or -1.
   int Wait(int millis) {
-    for (int waited = 0; waited <= millis && !exited; waited += 5) {
-      if (Exited()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::optional<int> status = child->Wait(std::chrono::milliseconds(millis));
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
   /// Its process id.
-  pid_t Pid() const { return pid; }
+  pid_t Pid() const { return child->pid(); }
   /// Everything it logged so far.
   std::string Log() const {
     std::ifstream file(logPath);
@@ -83,15 +72,8 @@ class ServerProcess {
   }
 
  private:
-  bool Exited() {
-    if (!exited && ::waitpid(pid, &status, WNOHANG) == pid) exited = true;
-    return exited;
-  }
-
   std::string logPath;
-  pid_t pid = -1;
-  int status = 0;
-  bool exited = false;
+  std::unique_ptr<mttest::ChildProcess> child;
 };
 
 }  // namespace mtserver

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "server/app/ServerApp.h"
 #include "server/core/ManualClock.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 

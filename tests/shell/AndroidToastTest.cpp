@@ -69,10 +69,13 @@ TEST_F(AndroidToastTest, AnInstanceInTheSceneIsFoundAndASecondOneRemovesItself) 
 TEST_F(AndroidToastTest, AfterASceneChangeTheNextUseMakesANewInstance) {
   ASSERT_NE(AndroidToast::I(), nullptr);
   app.RunFrame();
-  mt::Scene* before = app.scenes().activeScene();
+  // The new scene may well take the old one's memory: what shows the change is that the old
+  // scene's objects are gone.
+  app.scenes().activeScene()->CreateObject("Of the first scene");
   app.scenes().LoadScene("Empty");
   app.RunFrame();
-  ASSERT_NE(app.scenes().activeScene(), before);
+  ASSERT_EQ(mt::GameObject::Find("Of the first scene"), nullptr) << "the scene did not change";
+  ASSERT_EQ(mt::GameObject::Find("AndroidToast Singleton Container"), nullptr) << "kept across scene changes";
   AndroidToast* second = AndroidToast::I();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(&second->gameObject().scene(), app.scenes().activeScene()) << "not kept across scene changes";

@@ -146,11 +146,13 @@ TEST_F(LeaderboardViewTest, RenameTypedIntoTheEntryReachesTheServerAndTheRows) {
 class KeptReplays : public ReplayWatcher {
  public:
   explicit KeptReplays(Outcome outcome) : outcome_(outcome) {}
-  Outcome Watch(const std::string& bytes) override {
+  Outcome Watch(const std::string& bytes, const std::string& playerName) override {
     handed.push_back(bytes);
+    names.push_back(playerName);
     return outcome_;
   }
   std::vector<std::string> handed;
+  std::vector<std::string> names;
 
  private:
   Outcome outcome_;
@@ -235,6 +237,9 @@ TEST_F(LeaderboardViewTest, AWatchButtonHandsTheDownloadedReplayOverOrSaysInAToa
     ASSERT_EQ(watcher.handed.size(), c.handed ? 1u : 0u);
     if (c.handed) {
       EXPECT_EQ(watcher.handed[0], c.handed);
+      // With the name on the row, for the badge over the playback.
+      EXPECT_EQ(watcher.names[0], view.topRows[static_cast<std::size_t>(c.row * 3)].name->text());
+      EXPECT_FALSE(watcher.names[0].empty());
     }
     const std::string trace = mt::Trace::Captured();
     if (c.toast) {

@@ -1,5 +1,6 @@
 #include "ui/TopUIGroup.h"
 
+#include <cmath>
 #include <optional>
 
 #include "../play/PlaySession.h"
@@ -103,14 +104,21 @@ class TabletTopBarTest : public TopBarTest {
   }
 };
 
-TEST_F(TabletTopBarTest, ATabletLiftsTheScoreLinesAndShortensTheRankText) {
+TEST_F(TabletTopBarTest, ATabletLiftsTheScoreLinesAndScalesTheRankTextAsTheEndPanelsSizes) {
   LayOut(std::nullopt);
   ASSERT_EQ(CanvasManager::instance->deviceType, DeviceType::tablet);
   const float canvasHeight = CanvasManager::instance->canvasHeight;
   EXPECT_FLOAT_EQ(mt::RectTransform::Of(&group->gameObject())->rect().height, 0.2f * canvasHeight);
   EXPECT_FLOAT_EQ(group->MyScoreTitleTextRT->anchoredPosition().y, -10);
   EXPECT_FLOAT_EQ(group->MaxScoreTextRT->anchoredPosition().y, -15);
-  EXPECT_FLOAT_EQ(group->WorldRankTextRT->sizeDelta().y, 30);
+  EXPECT_FLOAT_EQ(group->WorldRankTextRT->sizeDelta().y, 30 * group->tabletUnit);
+  EXPECT_GT(group->tabletUnit, 1);
+  // Drawn, the rank value stands at least as tall as the best line beside it.
+  auto drawnHeight = [](const mt::RectTransform* rect) {
+    const auto corners = rect->GetWorldCorners();
+    return std::abs(corners[2].y - corners[0].y);
+  };
+  EXPECT_GE(drawnHeight(group->WorldRankTextRT), drawnHeight(group->MaxScoreTextRT));
   EXPECT_EQ(raised, 1);
 }
 

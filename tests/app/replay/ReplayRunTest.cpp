@@ -12,6 +12,8 @@
 #include "app/replay/ReplayCodec.h"
 #include "shell/VersionServer.h"
 #include "store/AtomicFile.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mergetide {
 namespace {
@@ -32,9 +34,9 @@ class ReplayRunTest : public ::testing::Test {
 
   // Runs the game in the sandbox; returns its exit code, with its error output in `errors`.
   int Play(const std::string& args) {
-    std::string command = "cd '" + sandbox.string() + "' && HOME='" + sandbox.string() + "' " + MERGETIDE_BINARY +
+    std::string command = "cd '" + sandbox.string() + "' && HOME='" + sandbox.string() + "' exec " + MERGETIDE_BINARY +
                           " " + args + " >/dev/null 2>errors.txt";
-    int status = std::system(command.c_str());
+    int status = mttest::RunCommand(command);
     errors = Read(sandbox / "errors.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

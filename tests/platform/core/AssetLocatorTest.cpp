@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/store/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace mt {
 namespace {

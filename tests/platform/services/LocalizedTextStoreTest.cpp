@@ -9,11 +9,12 @@
 #include "core/Log.h"
 #include "platform/store/TempDir.h"
 #include "store/PreferenceStore.h"
+#include "support/BuildPaths.h"
 
 namespace mt {
 namespace {
 
-const std::string tablePath = MERGETIDE_SOURCE_DIR "/assets/localization.json";
+const std::string tablePath = std::string(MERGETIDE_SOURCE_DIR) + "/assets/localization.json";
 
 // The game's text keys and its eight languages.
 const char* const gameKeys[] = {

@@ -16,6 +16,7 @@
 #include "server/core/ManualClock.h"
 #include "server/core/NameCache.h"
 #include "server/rank/RedisConnection.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 namespace {

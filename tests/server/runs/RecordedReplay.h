@@ -13,6 +13,8 @@
 #include <string>
 
 #include "TempDir.h"
+#include "support/ChildProcess.h"
+#include "support/BuildPaths.h"
 
 namespace mtserver {
 
@@ -58,11 +60,11 @@ class RecordedReplay {
     if (!fs::exists(stem + ".mtreplay")) {
       TempDir sandbox;
       // Port 9 answers nothing: the game plays offline.
-      const std::string command = std::string(MERGETIDE_GAME_BINARY) +
+      const std::string command = "exec " + std::string(MERGETIDE_GAME_BINARY) +
                                   " --headless --autoplay --seed 22 --seconds 400 --scene Main --server "
                                   "http://127.0.0.1:9 --data-dir '" + sandbox / "data" + "' --trace '" +
                                   sandbox / "trace.jsonl" + "' >/dev/null 2>&1";
-      const int status = std::system(command.c_str());
+      const int status = mttest::RunCommand(command);
       const std::string trace = Read(sandbox / "trace.jsonl");
       std::smatch found;
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
