@@ -97,7 +97,12 @@
     locateFile: (name) => (name.endsWith(".wasm") ? files.wasm : name),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    mergetideAfterFrame: () => { collectTrace(); status.style.display = "none"; },
+    mergetideAfterFrame: () => {
+      collectTrace();
+      status.style.display = "none";
+      // When the first frame was drawn, for the page's benchmark.
+      if (window.mergetideFirstFrame === undefined) window.mergetideFirstFrame = performance.now();
+    },
     mergetideSafeInsets: safeInsets,
     mergetideListenForTouch: listenForTouch,
     mergetideSave: save,
