@@ -45,13 +45,22 @@ std::string CommandLine::Usage() {
          "  --fullscreen       fill the display (the window size is then the display's)\n"
          "  --screenshot FILE  write a PNG of the frame at the game time --at gives, then exit\n"
          "  --at SECONDS       the game time of --screenshot\n"
-         "  --server URL       the game's server (default http://127.0.0.1:8707; the version file is URL/version.txt)\n"
+         "  --server URL       the game's server, and only it (the version file is URL/version.txt); without\n"
+         "                     one, the server at http://127.0.0.1:8707 if it answers, else the game's own\n"
+         "  --own-server on|off  without a server named or answering, start the installed mergetide-server\n"
+         "                     as the game's own, on a private loopback port (default on; off: play offline)\n"
          "  --scene NAME       start in that scene instead of the title (Title, Main, LeaderboardDebug); it opens its cover after 1 s\n"
          "  --language CODE    start in that language: ES, KR, DE, JP, US, RU, FR or CN (kept, as if chosen in options)\n"
          "  --debug            show the developer panel in the play scene\n"
          "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n"
          "  --speed N          in a window, N frames of exactly 1/60 s for each frame shown, network\n"
          "                     answers in the frame after their request (as headless runs do)\n"
+         "\n"
+         "\n"
+         "Settings are read first from $XDG_CONFIG_HOME/mergetide/mergetide.conf (else\n"
+         "~/.config/mergetide/mergetide.conf): `server = URL`, `own-server = on|off`, `language = CODE`,\n"
+         "`size = WxH`, `fullscreen = yes|no`, `data-dir = DIR`, one a line; MERGETIDE_SERVER=URL\n"
+         "overrides the file's server, and flags override both.\n"
          "\n"
          "Exit status: 0 when the run went as asked, 1 when a path or device cannot be used\n"
          "(data dir, trace or screenshot file, display, the game's files), 2 for a bad flag or value.\n";
@@ -110,8 +119,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                       const std::size_t host = v.find("://") + 3;
                       if (host >= v.size() || v[host] == '/') return false;
                       line.serverUrl = v;
+                      line.serverNamed = true;
                       return true;
                     }}},
+      {"--own-server", {"on or off", [&](const std::string& v) {
+                          if (v != "on" && v != "off") return false;
+                          line.ownServer = v == "on";
+                          return true;
+                        }}},
       {"--scene", {"a scene name (Title or Main)", path(line.scene)}},
       {"--language", {"one of ES, KR, DE, JP, US, RU, FR, CN", [&](const std::string& v) {
                         if (!LanguageFromCode(v)) return false;

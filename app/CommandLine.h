@@ -49,6 +49,11 @@ struct CommandLine {
   std::optional<double> screenshotAt;
   /// --server: the base address of the game's server (its version file is URL/version.txt).
   std::string serverUrl = "http://127.0.0.1:8707";
+  /// True when a server was named (--server, MERGETIDE_SERVER or the config file): only that one is used.
+  bool serverNamed = false;
+  /// --own-server on|off: whether the game may start its own server when none is named and
+  /// none answers at the default (on by default).
+  bool ownServer = true;
   /// --scene: the scene to start in ("" for the title).
   std::string scene;
   /// --language: the options window's code of the language to start in ("" to keep the stored one).

@@ -11,7 +11,8 @@ std::optional<std::string> ResolveDataDirectory(const std::string& requested, st
   fs::path dir;
   if (!requested.empty()) {
     dir = requested;
-  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules ask.
     dir = fs::path(xdg) / "mergetide";
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     dir = fs::path(home) / ".local" / "share" / "mergetide";

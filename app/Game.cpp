@@ -13,6 +13,7 @@
 #include "app/ExitCode.h"
 #include "app/GameScenes.h"
 #include "app/LaunchSeed.h"
+#include "app/OwnServer.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
@@ -194,7 +195,8 @@ void InstallOnlineLeaderboard(const std::string& serverUrl) {
 // One session of the game in a fresh application, from `firstScene` to the run's end or to a
 // watch button's replay, which comes back in `watch`.
 int RunSession(const CommandLine& line, const std::string& dataDir, const std::string& assets,
-               const std::string& firstScene, std::optional<Replay>& watch, std::string& watchedName) {
+               const std::string& firstScene, const std::string& serverUrl, const OwnServer* own,
+               std::optional<Replay>& watch, std::string& watchedName) {
   const bool screenshot = !line.screenshotPath.empty();
 
   mt::ApplicationConfig config;
@@ -203,7 +205,9 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   config.seed = LaunchSeed::Choose(line.seed);
   config.dataDir = dataDir;
   config.version = MERGETIDE_VERSION;
-  config.serverUrl = line.serverUrl;
+  config.serverUrl = serverUrl;
+  // The game's own server may still be starting: the first request waits for it to answer.
+  if (own && own->Started()) config.networkReady = [own] { own->WaitUntilReady(); };
   // Headless runs take each network answer in the frame after its request, so that a seeded
   // run gives the same trace whatever the network's speed; a window never waits for it.
   // A window paced with --speed does the same.
@@ -314,19 +318,31 @@ int Game::Run(const CommandLine& line, const std::string& dataDir) {
   }
   if (!line.replayPath.empty()) return ReplayRun::Run(line, *assets);
 
+  // The server: the one named, else the default when it answers, else the game's own (not for
+  // a screenshot, which plays nothing). Stopped when the run ends.
+  std::string serverUrl = line.serverUrl;
+  std::unique_ptr<OwnServer> own;
+  if (!line.serverNamed && line.ownServer && !screenshot) {
+    std::string note;
+    own = OwnServer::Start(dataDir, line.seed, note);
+    std::fprintf(stderr, "mergetide: %s\n", note.c_str());
+    if (own) serverUrl = own->Url();
+  }
+
   // A watch button leaves the game for the playback; the game starts again at its title after.
   std::string firstScene = line.scene.empty() ? TitleScene::name : line.scene;
   int code = 0;
   for (;;) {
     std::optional<Replay> watch;
     std::string watchedName;
-    code = RunSession(line, dataDir, *assets, firstScene, watch, watchedName);
+    code = RunSession(line, dataDir, *assets, firstScene, serverUrl, own.get(), watch, watchedName);
     if (code != 0 || !watch) break;
     if (ReplayRun::Play(*watch, line, *assets, /*endsRun=*/false, watchedName) != 0) {
       mt::Log::Warning("the replay could not be watched to its end");
     }
     firstScene = TitleScene::name;
   }
+  own.reset();
   if (!mt::Trace::Close()) {
     std::fprintf(stderr, "mergetide: %s\n", mt::Trace::error().c_str());
     code = kExitUnusable;

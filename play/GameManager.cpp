@@ -277,7 +277,10 @@ void GameManager::ShowLeaderboardStatus() {
     return;
   }
   bool online = Leaderboard().IsLoggedIn();
-  if (leaderBoardStatus) leaderBoardStatus->SetSprite(leaderBoardSprites[online ? 0 : 1]);
+  if (leaderBoardStatus) {
+    leaderBoardStatus->SetSprite(leaderBoardSprites[online ? 0 : 1]);
+    leaderBoardStatus->gameObject().SetActive(true);
+  }
   if (leaderBoardText) {
     leaderBoardText->SetText(GameTexts::Get(TextKey::LeaderBoardText) + " : " +
                              GameTexts::Get(online ? TextKey::OnlineText : TextKey::OfflineText));

@@ -97,6 +97,8 @@ MainTopBar::Parts MainTopBar::AddTo(GameObject& safeArea, GameManager& manager) 
   RectTransform& badge = UiBuilder::Rect(&status.gameObject(), "LeaderBoardStatus", {0, 0.5f}, {0, 0.5f},
                                          {0, 0.5f}, {2, 0}, {52, 52});
   manager.leaderBoardStatus = UiBuilder::AddImage(badge, Color::White(), false);
+  // No badge until the status is known: never a blank square before the start.
+  badge.gameObject().SetActive(false);
   manager.leaderBoardSprites = {UiArt::BadgeOnline(), UiArt::BadgeOffline()};
   RectTransform& statusText = UiBuilder::Rect(&status.gameObject(), "LeaderBoardText", {0, 0}, {1, 1}, middle,
                                               {31, 0}, {-62, 0});

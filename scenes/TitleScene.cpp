@@ -31,6 +31,8 @@
 #include "shell/AndroidToast.h"
 #include "shell/GameStartButton.h"
 #include "shell/SandToast.h"
+#include "ui/PeekOverLogo.h"
+#include "ui/WaterToSeaFloor.h"
 #include "ui/BackdropFit.h"
 #include "ui/FloatingPiece.h"
 #include "ui/MotionGraphicController.h"
@@ -59,7 +61,7 @@ mt::SpriteRenderer* AddSprite(GameObject* object, std::shared_ptr<mt::Sprite> sp
 }
 
 // The sea: camera, backdrop, floor, water, and the pieces that drop into it.
-void BuildWorld(mt::Scene& scene) {
+PeekOverLogo* BuildWorld(mt::Scene& scene) {
   mt::SortingLayers::Add("Background");
   mt::SortingLayers::Add("Water");
   mt::SortingLayers::Add("Container");
@@ -84,6 +86,10 @@ void BuildWorld(mt::Scene& scene) {
   auto* water = waterObject->AddComponent<mt::Water2D>();
   water->width = kWaterWidth;
   water->height = depth;
+  // Down to the backdrop's sand, wherever its fitting puts it.
+  auto* reach = waterObject->AddComponent<WaterToSeaFloor>();
+  reach->backdrop = backdrop->GetComponent<mt::SpriteRenderer>();
+  reach->surfaceY = TitleScene::waterTop;
 
   // A few pieces of different levels drop in one after another as the logo falls.
   struct Floater {
@@ -111,7 +117,11 @@ void BuildWorld(mt::Scene& scene) {
   }
 
   // Once the logo has landed, the girl and her little one pop up from behind it to peek over.
-  GameObject* girl = scene.CreateObject("girl_sd");
+  // Their stand follows the logo, so they peek over it on every screen shape.
+  GameObject* stand = scene.CreateObject("CharacterStand");
+  auto* peek = stand->AddComponent<PeekOverLogo>();
+  peek->designPoint = {2.55f, kPeekY};
+  GameObject* girl = stand->CreateChild("girl_sd");
   girl->transform().localPosition = {2.55f, kPeekY - 1.0f, 0};
   girl->transform().localScale = mt::Vec3::Zero();
   AddSprite(girl, CharacterArt::Girl(), "Character", 0);
@@ -122,6 +132,7 @@ void BuildWorld(mt::Scene& scene) {
       .SetDelay(kPeekDelay)
       .SetEase(mt::Ease::OutBack);
   mt::Tweens::Scale(girl->transform(), mt::Vec3::One(), 0.4f).SetDelay(kPeekDelay).SetEase(mt::Ease::OutBack);
+  return peek;
 }
 
 // A title button: a white face, tinted, and its icon in the middle; zero-sized until shown.
@@ -143,7 +154,7 @@ void TitleScene::Build(mt::Scene& scene) {
   AppSingletons::AddTo(scene);
   // Here already, so that the first refused press shows its toast.
   scene.CreateObject("AndroidToast")->AddComponent<AndroidToast>();
-  BuildWorld(scene);
+  PeekOverLogo* peek = BuildWorld(scene);
 
   mt::Application& app = mt::Application::Current();
   mt::LocalizedTextStore& texts = app.Get<mt::LocalizedTextStore>();
@@ -204,6 +215,7 @@ void TitleScene::Build(mt::Scene& scene) {
 
   // The intro that brings it all in.
   auto* motion = canvas->AddComponent<MotionGraphicController>();
+  peek->logo = &logo;
   motion->logo = &logo;
   motion->startBox = &box;
   motion->startTouchText = startText;

@@ -15,9 +15,11 @@
 #include <string_view>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/replay/ReplayVerifier.h"
 #include "server/app/ServerApp.h"
+#include "server/app/ServerBackup.h"
 #include "server/config/FlagParser.h"
 #include "server/core/FileClock.h"
 #include "server/core/SystemClock.h"
@@ -91,6 +93,20 @@ int CheckReplay(const char* scoreText, const char* ticket, const char* seedText)
 
 }  // namespace
 
+// The configuration file read when no --config is given: /etc/mergetide/server.conf for a
+// server installed in /usr, PREFIX/etc/mergetide/server.conf for another prefix; none for a
+// server run from its build folder (which has the source tree's note beside it).
+static std::string DefaultConfigFile() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || fs::exists(exe.parent_path() / "mergetide-source-tree.txt", ec)) return {};
+  const fs::path prefix = exe.parent_path().parent_path();
+  const fs::path etc = prefix == "/usr" ? fs::path("/etc") : prefix / "etc";
+  const fs::path file = etc / "mergetide" / "server.conf";
+  return fs::exists(file, ec) ? file.string() : std::string();
+}
+
 int main(int argc, char** argv) {
   if ((argc == 3 || argc == 5) && std::string_view(argv[1]) == "--check-replay") {
     return CheckReplay(argv[2], argc == 5 ? argv[3] : nullptr, argc == 5 ? argv[4] : nullptr);
@@ -109,13 +125,37 @@ int main(int argc, char** argv) {
     std::puts("mergetide-server " MERGETIDE_VERSION);
     return 0;
   }
+  // The configuration file first, then the command line over it.
+  const std::string configFile = flags->noConfig ? std::string() : !flags->configFile.empty() ? flags->configFile
+                                                                                              : DefaultConfigFile();
+  if (!configFile.empty()) {
+    bool unreadable = false;
+    auto fileArgs = mtserver::FlagParser::ReadFile(configFile, unreadable, error);
+    mtserver::ParsedFlags merged;
+    if (fileArgs && !mtserver::FlagParser::Apply(*fileArgs, merged, error)) error = configFile + ": " + error;
+    std::vector<std::string> lineArgs(argv + 1, argv + argc);
+    if (!error.empty() || !fileArgs || !mtserver::FlagParser::Apply(lineArgs, merged, error)) {
+      std::fprintf(stderr, "mergetide-server: %s\n", error.c_str());
+      return unreadable ? 1 : 2;
+    }
+    flags = std::move(merged);
+  }
+  if (!flags->backupPath.empty()) {
+    if (!mtserver::ServerBackup::Run(flags->config, flags->backupPath, error)) {
+      std::fprintf(stderr, "mergetide-server: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("mergetide-server: backed up into %s\n", flags->backupPath.c_str());
+    return 0;
+  }
 
-  // SIGINT and SIGTERM are taken by one thread with sigwait, never by a handler, so the stop
+  // SIGINT, SIGTERM and SIGHUP (a closed terminal) are taken by one thread with sigwait, never by a handler, so the stop
   // can do ordinary work. Blocked here, before any thread starts, so every thread inherits it.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
@@ -148,7 +188,7 @@ int main(int argc, char** argv) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     if (ended) return;  // woken by main below: Serve ended by itself
-    log.Line(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    log.Line(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM"));
     app->Stop();
   });
   const bool served = app->Serve();

@@ -3,6 +3,7 @@
 #   tools/build.sh release   the Release build for play and benchmarks (build/release)
 #   tools/build.sh asan      the AddressSanitizer + UBSan build for the tests (build/asan)
 #   tools/build.sh fuzz      the libFuzzer harnesses, clang 14 with ASan + UBSan (build/fuzz)
+#   tools/build.sh package   what the Debian packages hold: Release, no tests or benchmarks (build/package)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -13,7 +14,9 @@ case "$kind" in
   fuzz) dir="$root/build/fuzz"
         flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DMERGETIDE_FUZZ=ON
                -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF) ;;
-  *) echo "build: unknown build '$kind' (release, asan or fuzz)" >&2; exit 2 ;;
+  package) dir="$root/build/package"
+           flags=(-DCMAKE_BUILD_TYPE=Release -DMERGETIDE_SANITIZE=OFF -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF) ;;
+  *) echo "build: unknown build '$kind' (release, asan, fuzz or package)" >&2; exit 2 ;;
 esac
 # ccache keys on the files' contents, not on where this clone is: paths under the clone are
 # hashed relative to it and the working folder is left out, so a fresh clone of the same code

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Release build and its Debian package (build/release/mergetide_<version>_<arch>.deb).
-# Install it with: apt-get install ./build/release/mergetide_*.deb
+# Builds what the packages hold (Release, in build/package) and its two Debian packages:
+# build/package/mergetide_<version>_<arch>.deb and mergetide-server_<version>_<arch>.deb.
+# Install them with: apt-get install ./build/package/mergetide*.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/tools/setup.sh"
-bash "$root/tools/build.sh" release
-cd "$root/build/release"
+bash "$root/tools/setup.sh" play
+bash "$root/tools/build.sh" package
+cd "$root/build/package"
 cpack -G DEB
-ls -1 "$root"/build/release/mergetide_*.deb
+ls -1 "$root"/build/package/mergetide*.deb

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Mergetide needs to build, test and run.
+# Installs the Debian packages Mergetide needs to build, test and run (as root; for another
+# user it prints the one apt-get line to run as root).
 # Safe to run again: it installs only what is missing and says what that is.
 set -euo pipefail
 
-packages=(
+# What building and playing the game and its server need.
+play_packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk
   libx11-dev   # the window asks the X server whether it renders directly (SDL2 needs it too)
@@ -14,17 +15,23 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev
   libxxhash-dev   # the server's page tags and fingerprints
-  # the server at scale: PostgreSQL store, Redis rank index, and their throwaway test instances
-  libpqxx-dev libhiredis-dev postgresql redis-server
+  # the server at scale: the PostgreSQL store and the Redis rank index (client libraries)
+  libpqxx-dev libhiredis-dev
   libicu-dev   # the server's name rules: Unicode properties and normalization
-  xvfb xauth
-  strace   # the window test that checks the window start forks nothing
   # replays: zlib for the frames
   zlib1g-dev
+)
+# What the tests, benchmarks, fuzzing and packaging checks need beyond that.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # throwaway PostgreSQL and Redis instances for the storage tests
+  postgresql redis-server
+  xvfb xauth
+  strace   # the window test that checks the window start forks nothing
   # fuzzing: clang 14 and its runtime (libFuzzer, sanitizers), only a recommendation of clang-14
   clang-14 libclang-rt-14-dev
-  # packaging: checks of the desktop entry and the AppStream metadata
-  desktop-file-utils appstream
+  # packaging: checks of the desktop entry, the AppStream metadata, the packages and the service unit
+  desktop-file-utils appstream lintian systemd iproute2
   chromium chromium-driver python3-selenium   # the web pages' browser tests
   # a real pointer in a virtual display, and screenshots of it, for the window tests
   xdotool imagemagick
@@ -34,6 +41,13 @@ packages=(
   # a plain process on loopback), wrk to load both
   nginx wrk
 )
+
+# `setup.sh play`: only what playing needs; `setup.sh` (or `setup.sh test`): everything.
+case "${1:-test}" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "setup: unknown set '$1' (play or test)" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -46,10 +60,14 @@ if [[ ${#missing[@]} -eq 0 ]]; then
   exit 0
 fi
 
+if [[ $(id -u) -ne 0 ]]; then
+  # Installing packages is root's work: say what to run instead of asking for a password.
+  echo "setup: these packages are missing; install them as root, then run this again:" >&2
+  echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi
 echo "setup: installing ${missing[*]}"
-sudo_cmd=()
-[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
 echo "setup: done"

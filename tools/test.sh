@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh" asan
+# The Release build the package test packs (tests/CMakeLists.txt).
+bash "$root/tools/build.sh" package
 # The browser game, for its tests in headless Chromium (they skip without it).
 if ! bash "$root/tools/build-web.sh"; then
   echo "test: the browser game could not be built here, so its tests will be skipped" >&2

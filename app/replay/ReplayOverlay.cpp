@@ -87,12 +87,13 @@ void ReplayOverlay::Present() {
   const float margin = unit * 2;
   const float barWidth = screen.x - 2 * margin;
 
-  // The badge: a dark strip along the top with the words in the middle.
+  // The badge: a dark strip with the words in the middle, just under the game's top bar
+  // (at most a fifth of the screen), where the sky is empty.
   if (badge_ && badge_->width > 0) {
     const float w = static_cast<float>(badge_->width), h = static_cast<float>(badge_->height);
     const float stripH = h + unit * 2;
     const float stripW = std::min(screen.x - 2 * margin, w + unit * 6);
-    const mt::Vec2 strip{(screen.x - stripW) / 2, screen.y - margin - stripH};
+    const mt::Vec2 strip{(screen.x - stripW) / 2, screen.y * 0.78f - margin - stripH};
     Box(strip, {stripW, stripH}, kShade);
     const float scale = std::min(1.0f, (stripW - unit * 2) / w);
     const mt::Vec2 origin{(screen.x - w * scale) / 2, strip.y + (stripH - h * scale) / 2};

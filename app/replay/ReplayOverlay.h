@@ -13,7 +13,7 @@ namespace mergetide {
 class ReplayPlayback;
 
 /// The window's picture of a replay being watched: the game as drawn, then on top a badge
-/// along the top ("Replay" and the player's name), a progress bar along the bottom, three
+/// under the game's top bar ("Replay" and the player's name), a progress bar along the bottom, three
 /// round buttons above its right end (pause or play, the speed with one, two or three marks
 /// for 1x, 4x, 16x, and exit), a pause sign while paused, and the player's pointer (a ring,
 /// filled while held).

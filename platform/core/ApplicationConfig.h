@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mt {
@@ -34,6 +35,10 @@ struct ApplicationConfig {
   RuntimePlatform platform = RuntimePlatform::Desktop;
   /// The base address of the game's server (its version file and its leaderboards), from --server.
   std::string serverUrl = "http://127.0.0.1:8707";
+  /// Called once on the network's worker before its first request goes out; returns when the
+  /// server may be asked (a game that started its own server waits there for it to answer).
+  /// Empty: requests go out at once.
+  std::function<void()> networkReady = {};
   /// When HTTP answers are handed to the game.
   NetworkAnswers networkAnswers = NetworkAnswers::Asynchronous;
   /// True when the developer panels are wanted (--debug).

@@ -136,6 +136,10 @@ struct HttpClient::Impl {
 
   MainThreadQueue* queue = nullptr;
   bool nextFrame = false;
+  // Waited for on the worker before the first request starts (ApplicationConfig::networkReady);
+  // `readyDone` (under `mutex`) tells the next-frame wait when it has returned.
+  std::function<void()> ready;
+  bool readyDone = true;
   // Results posted to the game thread check this token; it dies with the client.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::unordered_map<HttpRequestId, Live> live;
@@ -153,7 +157,8 @@ struct HttpClient::Impl {
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
   std::thread worker;
 
-  Impl(MainThreadQueue* queue_, bool nextFrame_) : queue(queue_), nextFrame(nextFrame_) {
+  Impl(MainThreadQueue* queue_, bool nextFrame_, std::function<void()> ready_ = {})
+      : queue(queue_), nextFrame(nextFrame_), ready(std::move(ready_)), readyDone(!ready) {
     InitCurlOnce();
     multi = curl_multi_init();
     worker = std::thread([this] { Run(); });
@@ -215,6 +220,9 @@ struct HttpClient::Impl {
     std::sort(waiting.begin(), waiting.end());
     std::vector<std::pair<HttpRequestId, HttpResult>> due;
     std::unique_lock lock(mutex);
+    // A server still starting holds every request back (for a bounded time): the time limits
+    // below count from when it answers.
+    if (!waiting.empty()) arrival.wait(lock, [this] { return readyDone || stopping; });
     for (const auto& [id, request] : waiting) {
       const HttpRequestId wanted = id;
       const auto limit = std::chrono::steady_clock::now() +
@@ -308,6 +316,15 @@ struct HttpClient::Impl {
         starting.swap(incoming);
         cancelling.swap(cancelled);
       }
+      if (!starting.empty() && ready) {
+        ready();
+        ready = nullptr;
+        {
+          std::lock_guard lock(mutex);
+          readyDone = true;
+        }
+        arrival.notify_all();
+      }
       for (auto& request : starting) Start(std::move(request));
       for (HttpRequestId id : cancelling) {
         for (auto& [easy, transfer] : transfers) {
@@ -338,13 +355,15 @@ struct HttpClient::Impl {
 HttpClient::HttpClient() {
   MainThreadQueue* queue = nullptr;
   bool nextFrame = false;
+  std::function<void()> ready;
   if (Application::HasCurrent()) {
     queue = &Application::Current().mainThread();
     nextFrame = Application::Current().config().networkAnswers == NetworkAnswers::NextFrame;
+    ready = Application::Current().config().networkReady;
   } else {
     Log::Error("HttpClient made without an application: its results are dropped");
   }
-  impl_ = std::make_unique<Impl>(queue, nextFrame);
+  impl_ = std::make_unique<Impl>(queue, nextFrame, std::move(ready));
 }
 
 HttpClient::HttpClient(MainThreadQueue& queue, NetworkAnswers answers)

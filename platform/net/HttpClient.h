@@ -26,7 +26,8 @@ using HttpRequestId = std::uint64_t;
 /// frame after its request whatever the network's speed; a request that times out is
 /// answered once its time limit has passed in game time. Only http and https addresses are fetched;
 /// redirects are followed up to a limit; bodies are capped. Destroying the client stops the
-/// worker and drops every result not yet delivered: no callback runs after that.
+/// worker and drops every result not yet delivered: no callback runs after that. The first
+/// request waits on the worker for the config's networkReady (a server still starting).
 /// Get, Cancel and pendingCount belong to the game thread.
 class HttpClient : public Subsystem {
  public:

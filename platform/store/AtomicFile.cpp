@@ -1,5 +1,7 @@
 #include "store/AtomicFile.h"
 
+#include <cstdio>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +67,21 @@ std::string FreeName(const std::string& path, std::string_view suffix) {
   return target;
 }
 
+// The process's umask, read from /proc/self/status without changing it (umask() itself
+// would set it for a moment, under every other thread); 022 when the system does not say.
+mode_t CurrentUmask() {
+  std::FILE* status = std::fopen("/proc/self/status", "re");
+  unsigned mask = 022;
+  if (status) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    }
+    std::fclose(status);
+  }
+  return static_cast<mode_t>(mask);
+}
+
 }  // namespace
 
 bool AtomicFile::IsTempOf(std::string_view entryName, std::string_view fileName) {
@@ -94,7 +111,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, unsig
     errno = saved;
     return fail(FileStepName(step));
   };
-  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return closeAndFail(FileStep::Create);
+  // The user's umask narrows the bits as it would for any file made with them.
+  if (::fchmod(fd, static_cast<mode_t>(mode) & ~CurrentUmask()) != 0) return closeAndFail(FileStep::Create);
   for (std::string_view rest = contents; !rest.empty();) {
     std::size_t size = seam.writeChunk > 0 ? std::min(seam.writeChunk, rest.size()) : rest.size();
     if (!seam.Allow(FileStep::Write, temp) || !WriteAll(fd, rest.substr(0, size))) {

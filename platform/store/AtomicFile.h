@@ -17,7 +17,8 @@ class AtomicFile {
   /// What Read found.
   enum class ReadStatus { Read, Missing, Unreadable };
 
-  /// Replaces the file at `path` with `contents`, created with permission bits `mode`.
+  /// Replaces the file at `path` with `contents`, created with permission bits `mode` less
+  /// the process's umask (as open(2) would make it).
   /// Returns false (with an error in the log, the old file untouched) when it cannot.
   static bool Write(const std::string& path, std::string_view contents, unsigned mode = 0644,
                     const FileSeam& seam = {});

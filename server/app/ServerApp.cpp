@@ -5,8 +5,15 @@
 #include <filesystem>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "server/auth/SigningKeyFile.h"
+#include "server/config/AddressFile.h"
 #include "server/config/DataDir.h"
+#include "server/config/StartLeftovers.h"
 #include "server/config/VersionFile.h"
 #include "server/rank/MemoryRankIndex.h"
 #include "server/rank/RedisRankIndex.h"
@@ -17,133 +24,186 @@
 #include "server/store/SqliteStore.h"
 
 namespace mtserver {
+namespace {
+
+// Whether `host`:`port` can be listened on now (a port in use, or an address not of this
+// machine, cannot), tried before anything is made so that such a start leaves nothing behind.
+bool CanListen(const std::string& host, int port, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  bool bound = false;
+  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) {
+    for (addrinfo* at = found; at != nullptr && !bound; at = at->ai_next) {
+      const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
+      if (fd < 0) continue;
+      const int yes = 1;
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      bound = ::bind(fd, at->ai_addr, at->ai_addrlen) == 0;
+      ::close(fd);
+    }
+    ::freeaddrinfo(found);
+  }
+  if (!bound) {
+    error = "cannot listen on " + host + ":" + service + " (in use, or not an address of this machine)";
+  }
+  return bound;
+}
+
+}  // namespace
 
 std::unique_ptr<ServerApp> ServerApp::Start(const ServerConfig& config, const Clock& clock, LogSink& log,
                                             std::string& error) {
-  const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<ServerApp> app(new ServerApp(clock, log));
   auto dataDir = DataDir::Resolve(config.dataDir, error);
-  if (!dataDir || !DataDir::Make(*dataDir, error)) return nullptr;
+  if (!dataDir || !CanListen(config.bind, config.port, error)) return nullptr;
+  // What this start makes is removed again if it fails; never while another server holds the dir.
+  const StartLeftovers leftovers(*dataDir);
+  if (!DataDir::Make(*dataDir, error)) {
+    leftovers.RemoveMade();
+    return nullptr;
+  }
+  auto lock = DataDirLock::Take(*dataDir, error);
+  if (!lock) {
+    if (error.find("in use by another") == std::string::npos) leftovers.RemoveMade();
+    return nullptr;
+  }
+  std::unique_ptr<ServerApp> app(new ServerApp(clock, log));
   app->dataDir = *dataDir;
+  if (!app->Open(config, error)) {
+    app.reset();  // every store closed first
+    leftovers.RemoveMade();
+    return nullptr;
+  }
+  app->lock = std::move(lock);
+  return app;
+}
 
+bool ServerApp::Open(const ServerConfig& config, std::string& error) {
+  const auto started = std::chrono::steady_clock::now();
   bool created = false;
-  const std::string versionPath = app->dataDir + "/version.txt";
-  if (!VersionFile::Ensure(versionPath, MERGETIDE_VERSION, created, error)) return nullptr;
+  const std::string versionPath = dataDir + "/version.txt";
+  if (!VersionFile::Ensure(versionPath, MERGETIDE_VERSION, created, error)) return false;
   if (created) log.Line("made " + versionPath + " for version " MERGETIDE_VERSION);
 
   // The web pages' words: the game's text table, found before anything else is opened.
-  app->texts = WebTexts::Load(WebTexts::Places(WebTexts::ExecutableDir(), WebTexts::SourceDir()), error);
-  if (!app->texts) return nullptr;
+  texts = WebTexts::Load(WebTexts::Places(WebTexts::ExecutableDir(), WebTexts::SourceDir()), error);
+  if (!texts) return false;
 
-  auto key = SigningKeyFile::LoadOrCreate(app->dataDir + "/signing.key", error);
-  if (!key) return nullptr;
+  auto key = SigningKeyFile::LoadOrCreate(dataDir + "/signing.key", error);
+  if (!key) return false;
 
   StoreFailure failure;
-  const std::string dbPath = app->dataDir + "/leaderboard.db";
+  const std::string dbPath = dataDir + "/leaderboard.db";
   if (!config.db.empty()) {
     PostgresStore::Settings settings;
     settings.url = config.db;
-    app->store = PostgresStore::Open(settings, failure);
+    store = PostgresStore::Open(settings, failure);
   } else {
-    app->store = SqliteStore::Open(dbPath, failure);
+    store = SqliteStore::Open(dbPath, failure);
   }
-  if (!app->store) {
+  if (!store) {
     error = "cannot open the store: " + failure.detail;
-    return nullptr;
+    return false;
   }
   // Every name is kept in memory as it passes (web/NameWatchingStore.h), for the web pages.
-  auto named = std::make_unique<NameWatchingStore>(std::move(app->store));
+  auto named = std::make_unique<NameWatchingStore>(std::move(store));
   // The embedded store is this process's own (its data dir is held), so the names held in
   // memory are the store's: the lists read them from there.
   if (config.db.empty()) named->SoleWriter();
-  app->names = named.get();
-  app->store = std::move(named);
-  auto salt = app->store->DeviceSalt();
+  names = named.get();
+  store = std::move(named);
+  auto salt = store->DeviceSalt();
   if (!salt) {
     error = "cannot read the store: " + salt.Failure().detail;
-    return nullptr;
+    return false;
   }
   RedisRankIndex* sharedIndex = nullptr;
   if (!config.redis.empty()) {
     RedisRankIndex::Settings settings;
     auto address = RedisAddress::Parse(config.redis, error);
-    if (!address) return nullptr;
+    if (!address) return false;
     settings.address = *address;
     if (!address->keyPrefix.empty()) settings.keyPrefix = address->keyPrefix;
-    settings.log = [&log](std::string_view line) { log.Line("redis: " + std::string(line)); };
+    settings.log = [&log = log](std::string_view line) { log.Line("redis: " + std::string(line)); };
     auto redis = RedisRankIndex::Open(std::move(settings), error);
     if (!redis) {
       error = "cannot reach Redis: " + error;
-      return nullptr;
+      return false;
     }
     sharedIndex = redis.get();
-    app->index = std::move(redis);
+    index = std::move(redis);
   } else {
-    app->index = std::make_unique<MemoryRankIndex>();
+    index = std::make_unique<MemoryRankIndex>();
   }
-  app->limits = std::make_unique<AbuseLimits>(config.limits);
-  app->tokens = std::make_unique<TokenSigner>(std::move(*key), TokenSeconds);
-  app->devices = std::make_unique<DeviceHasher>(salt.Value());
-  app->leaderboards =
-      std::make_unique<Leaderboards>(*app->store, *app->index, clock, *app->limits, *app->tokens, *app->devices);
+  limits = std::make_unique<AbuseLimits>(config.limits);
+  tokens = std::make_unique<TokenSigner>(std::move(*key), TokenSeconds);
+  devices = std::make_unique<DeviceHasher>(salt.Value());
+  leaderboards =
+      std::make_unique<Leaderboards>(*store, *index, clock, *limits, *tokens, *devices);
   // A Redis index other servers already keep up to date is not rebuilt: a rebuild would
   // replace it with a snapshot missing the submits made meanwhile.
   const bool rebuild = !sharedIndex || !sharedIndex->Built();
   if (!rebuild) log.Line("the rank index in Redis was rebuilt by a server before: not rebuilt");
   CoreResult<std::uint64_t> rows = std::uint64_t{0};
-  if (rebuild) rows = app->leaderboards->Rebuild();
+  if (rebuild) rows = leaderboards->Rebuild();
   if (!rows.Ok()) {
     error = "cannot rebuild the rank index: " + rows.Failure().logDetail;
-    return nullptr;
+    return false;
   }
   if (rebuild && sharedIndex) sharedIndex->MarkBuilt();
-  app->api = std::make_unique<LeaderboardApi>(*app->leaderboards, versionPath);
-  if (!app->StartRuns(config, error)) return nullptr;
-  app->gate = std::make_unique<Gate>(*app->api, *app->tokens, *app->limits, clock, BodyLimit);
-  app->gate->LimitReplays(config.replayBodyLimit);
-  app->WarmNames();
-  app->web = std::make_unique<WebPages>(*app->index, *app->store, app->names->Directory(), clock, *app->texts);
-  app->web->ShowReplays(*app->replayIds);
-  app->gate->ServeWeb(*app->web);
-  const std::string& webDir = config.webDir;
-  app->play = std::make_unique<PlaySite>(webDir);
-  if (!webDir.empty() && !app->play->built()) {
+  api = std::make_unique<LeaderboardApi>(*leaderboards, versionPath);
+  if (!StartRuns(config, error)) return false;
+  gate = std::make_unique<Gate>(*api, *tokens, *limits, clock, BodyLimit);
+  gate->LimitReplays(config.replayBodyLimit);
+  WarmNames();
+  web = std::make_unique<WebPages>(*index, *store, names->Directory(), clock, *texts);
+  web->ShowReplays(*replayIds);
+  gate->ServeWeb(*web);
+  play = std::make_unique<PlaySite>(config.webDir);
+  if (!config.webDir.empty() && !play->built()) {
     error = "--web-dir " + config.webDir + " holds no browser game (no play.html): build it with bash tools/build-web.sh";
-    return nullptr;
+    return false;
   }
-  app->gate->ServePlay(*app->play);
-  if (app->play->built()) app->web->LinkPlay();
-  if (!config.redis.empty() || !config.db.empty()) app->gate->ReadsGoElsewhere();
-  if (!config.trustedProxies.empty()) app->gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
+  gate->ServePlay(*play);
+  if (play->built()) web->LinkPlay();
+  if (!config.redis.empty() || !config.db.empty()) gate->ReadsGoElsewhere();
+  if (!config.trustedProxies.empty()) gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
-  HttpSettings http;
-  http.threads = config.threads != 0 ? config.threads
+  HttpSettings httpSettings;
+  httpSettings.threads = config.threads != 0 ? config.threads
                                      : std::max<std::size_t>(64, 8 * std::max(1u, std::thread::hardware_concurrency()));
-  http.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
-  http.accessLog = config.accessLog;
+  httpSettings.bodyLimit = std::max(BodyLimit, config.replayBodyLimit);
+  httpSettings.accessLog = config.accessLog;
   // Half the cores run event loops; the rest of the machine is the workers' and the checks'.
-  http.loopThreads = std::max(2u, std::thread::hardware_concurrency());
-  http.connectionsPerAddress = config.connectionsPerAddress;
-  http.headerSeconds = config.headerSeconds;
-  app->http = std::make_unique<HttpServer>(*app->gate, log, http);
-  app->port = app->http->Bind(config.bind, config.port);
-  if (app->port < 0) {
+  httpSettings.loopThreads = std::max(2u, std::thread::hardware_concurrency());
+  httpSettings.connectionsPerAddress = config.connectionsPerAddress;
+  httpSettings.headerSeconds = config.headerSeconds;
+  http = std::make_unique<HttpServer>(*gate, log, httpSettings);
+  port = http->Bind(config.bind, config.port);
+  if (port < 0) {
     error = "cannot listen on " + config.bind + ":" + std::to_string(config.port) +
             " (in use, or not an address of this machine)";
-    return nullptr;
+    return false;
   }
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-  log.Line("mergetide-server " MERGETIDE_VERSION " listening on " + config.bind + ":" + std::to_string(app->port) +
-           " (data dir " + app->dataDir + ", " + std::to_string(rows.Value()) + " ranked rows loaded (read in " +
-           std::to_string(app->leaderboards->RebuildMillis().first) + " ms, indexed in " +
-           std::to_string(app->leaderboards->RebuildMillis().second) + " ms), " +
-           std::to_string(http.threads) + " threads, " +
+  log.Line("mergetide-server " MERGETIDE_VERSION " listening on " + config.bind + ":" + std::to_string(port) +
+           " (data dir " + dataDir + ", words from " + texts->Path() + ", " + std::to_string(rows.Value()) + " ranked rows loaded (read in " +
+           std::to_string(leaderboards->RebuildMillis().first) + " ms, indexed in " +
+           std::to_string(leaderboards->RebuildMillis().second) + " ms), " +
+           std::to_string(httpSettings.threads) + " threads, " +
            (config.verify ? "verified submits" : "plain submits ranked (--no-verify)") + ", " +
-           std::to_string(app->verifyWorkers) + " replay checkers, started in " + std::to_string(millis) + " ms)");
-  if (app->play->built()) log.Line("the browser game is at /play (" + webDir + ")");
+           std::to_string(verifyWorkers) + " replay checkers, started in " + std::to_string(millis) + " ms)");
+  if (!config.addressFile.empty()) {
+    if (!AddressFile::Write(config.addressFile, AddressFile::UrlOf(config.bind, port), error)) return false;
+    addressFile = config.addressFile;
+  }
+  if (play->built()) log.Line("the browser game is at /play (" + config.webDir + ")");
   log.Flush();
-  return app;
+  return true;
 }
 
 bool ServerApp::StartRuns(const ServerConfig& config, std::string& error) {
@@ -211,6 +271,7 @@ void ServerApp::WarmNames() {
 
 ServerApp::~ServerApp() {
   Stop();
+  if (!addressFile.empty()) AddressFile::RemoveIfOurs(addressFile);
   // The HTTP side goes first, then the checks, then the rules, then the store, whose writer
   // commits what is left.
   http.reset();

@@ -6,6 +6,7 @@
 
 #include "server/auth/DeviceHasher.h"
 #include "server/auth/TokenSigner.h"
+#include "server/config/DataDirLock.h"
 #include "server/config/ServerConfig.h"
 #include "server/core/Clock.h"
 #include "server/core/Leaderboards.h"
@@ -38,8 +39,9 @@ class ServerApp {
   /// The largest request body.
   static constexpr std::size_t BodyLimit = 16 * 1024;
 
-  /// Opens the data dir (made on first start), the key, the store; rebuilds the index and
-  /// binds the port. Nothing, with the reason in `error`, when any of it fails.
+  /// Opens the data dir (made on first start) and locks it, the key, the store; rebuilds the
+  /// index, binds the port and writes the address file. Nothing, with the reason in `error`,
+  /// when any of it fails; a failed start removes what it made (StartLeftovers).
   static std::unique_ptr<ServerApp> Start(const ServerConfig& config, const Clock& clock, LogSink& log,
                                           std::string& error);
   /// Closes the store after every write under way is durable.
@@ -56,6 +58,8 @@ class ServerApp {
 
  private:
   ServerApp(const Clock& clock, LogSink& log) : clock(clock), log(log) {}
+  // Everything of Start after the data dir is locked; false, with `error`, when any of it fails.
+  bool Open(const ServerConfig& config, std::string& error);
   // Fills the name directory in the background with everyone on the all-time board.
   void WarmNames();
   // Verified submits: the run store, the replay ids, the checker and its pool; the undecided
@@ -65,6 +69,8 @@ class ServerApp {
   const Clock& clock;
   LogSink& log;
   std::string dataDir;
+  std::unique_ptr<DataDirLock> lock;  // released last, after the stores are closed
+  std::string addressFile;            // removed at the stop
   int port = 0;
   std::size_t verifyWorkers = 0;
   std::unique_ptr<Store> store;

@@ -1,6 +1,10 @@
 #include "server/config/FlagParser.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
+#include <fstream>
+#include <set>
 #include <string_view>
 
 #include "server/rank/RedisAddress.h"
@@ -14,14 +18,42 @@ bool Number(std::string_view text, std::int64_t least, std::int64_t most, std::i
   return error == std::errc{} && end == text.data() + text.size() && value >= least && value <= most;
 }
 
+// An address to listen on: an IPv4 or IPv6 literal, or localhost.
+bool ListenAddress(const std::string& text) {
+  if (text == "localhost") return true;
+  unsigned char bytes[16];
+  return ::inet_pton(AF_INET, text.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, text.c_str(), bytes) == 1;
+}
+
+// The flags that take no value.
+const std::set<std::string_view>& Switches() {
+  static const std::set<std::string_view> switches = {"--help", "-h", "--version", "--no-verify", "--no-config"};
+  return switches;
+}
+
+// Flags a configuration file cannot set: they choose the file, or are not a setting.
+const std::set<std::string_view>& CommandLineOnly() {
+  static const std::set<std::string_view> only = {"--help", "-h", "--version", "--config", "--no-config", "--backup"};
+  return only;
+}
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
 }  // namespace
 
 std::string FlagParser::Usage() {
-  return "usage: mergetide-server [flags]\n"
+  return "usage: mergetide-server [flags]     (--flag value or --flag=value)\n"
          "  --port N                the TCP port (default 8707; 0: any free port)\n"
-         "  --bind ADDRESS          the address to listen on (default 127.0.0.1)\n"
+         "  --bind ADDRESS          the address to listen on: an IPv4 or IPv6 address, or localhost\n"
+         "                          (default 127.0.0.1)\n"
          "  --data-dir DIR          version file, signing key and database (default\n"
-         "                          $XDG_DATA_HOME/mergetide-server, else ~/.local/share/mergetide-server)\n"
+         "                          $XDG_DATA_HOME/mergetide-server, else ~/.local/share/mergetide-server);\n"
+         "                          one data dir belongs to one server at a time\n"
          "  --web-dir DIR           the browser game served at /play (default: share/mergetide/web/\n"
          "                          of the install, or from a build folder the source tree's build/web/site/)\n"
          "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
@@ -47,46 +79,70 @@ std::string FlagParser::Usage() {
          "  --trusted-proxy ADDR    a proxy (an address, or a network ADDR/PREFIX) whose\n"
          "                          X-Forwarded-For names the client, for the sign-in limit and the\n"
          "                          log; repeatable (default none: the peer is the client)\n"
+         "  --address-file FILE     once listening, write the server's address (http://HOST:PORT) and\n"
+         "                          its process id to FILE; removed again at a clean stop\n"
+         "  --config FILE           read flags from FILE first, one `flag = value` a line (default\n"
+         "                          /etc/mergetide/server.conf when installed in /usr, else PREFIX/etc/...,\n"
+         "                          if it is there); the command line overrides it\n"
+         "  --no-config             read no configuration file\n"
+         "  --backup DIR            copy the stores of the server on --data-dir (running or not) into\n"
+         "                          the new folder DIR, consistently, and exit\n"
          "  --seed N                hand out a reproducible sequence of run tickets fixed by N (their\n"
          "                          ids and hand-out seeds; default: fresh from the secure source)\n"
          "  --clock-file FILE       for tests: read the time from FILE (seconds since 1970, UTC) each\n"
          "                          time it is needed, instead of the system's clock\n"
          "  --help                  this text\n"
-         "  --version               the version\n";
+         "  --version               the version\n"
+         "SIGINT, SIGTERM and SIGHUP stop the server cleanly.\n";
 }
 
 std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, std::string& error) {
   ParsedFlags parsed;
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!Apply(args, parsed, error)) return std::nullopt;
+  return parsed;
+}
+
+bool FlagParser::Apply(const std::vector<std::string>& args, ParsedFlags& parsed, std::string& error) {
   ServerConfig& config = parsed.config;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view flag = argv[i];
-    if (flag == "--help" || flag == "-h") {
-      parsed.help = true;
+  bool proxiesReplaced = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag.resize(eq);
+    }
+    if (Switches().count(flag) != 0) {
+      if (inlineValue) {
+        error = flag + " takes no value";
+        return false;
+      }
+      if (flag == "--help" || flag == "-h") parsed.help = true;
+      if (flag == "--version") parsed.version = true;
+      if (flag == "--no-verify") config.verify = false;
+      if (flag == "--no-config") parsed.noConfig = true;
       continue;
     }
-    if (flag == "--version") {
-      parsed.version = true;
-      continue;
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      error = "unknown flag or missing value: " + flag;
+      return false;
     }
-    if (flag == "--no-verify") {
-      config.verify = false;
-      continue;
-    }
-    if (i + 1 >= argc) {
-      error = "unknown flag or missing value: " + std::string(flag);
-      return std::nullopt;
-    }
-    const std::string_view value = argv[++i];
     std::int64_t number = 0;
     const auto badValue = [&](std::string_view what) {
-      error = std::string(flag) + " wants " + std::string(what) + ", not '" + std::string(value) + "'";
-      return std::nullopt;
+      error = flag + " wants " + std::string(what) + ", not '" + value + "'";
+      return false;
     };
     if (flag == "--port") {
       if (!Number(value, 0, 65535, number)) return badValue("a port from 0 to 65535");
       config.port = static_cast<int>(number);
     } else if (flag == "--bind") {
-      if (value.empty()) return badValue("an address");
+      if (!ListenAddress(value)) return badValue("an IPv4 or IPv6 address, or localhost");
       config.bind = value;
     } else if (flag == "--web-dir") {
       if (value.empty()) return badValue("a folder");
@@ -130,14 +186,14 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     } else if (flag == "--db") {
       if (value.rfind("postgresql://", 0) != 0 && value.rfind("postgres://", 0) != 0) {
         error = "--db wants a postgresql:// URL";  // the value is not repeated: it may hold a password
-        return std::nullopt;
+        return false;
       }
       config.db = value;
     } else if (flag == "--redis") {
       std::string why;
       if (!RedisAddress::Parse(value, why)) {
         error = "--redis: " + why;
-        return std::nullopt;
+        return false;
       }
       config.redis = value;
     } else if (flag == "--seed") {
@@ -153,13 +209,71 @@ std::optional<ParsedFlags> FlagParser::Parse(int argc, const char* const* argv, 
     } else if (flag == "--trusted-proxy") {
       auto network = ClientAddress::ParseNetwork(value);
       if (!network) return badValue("an IPv4 or IPv6 address, optionally with /PREFIX");
+      if (!proxiesReplaced) config.trustedProxies.clear();
+      proxiesReplaced = true;
       config.trustedProxies.push_back(*network);
+    } else if (flag == "--address-file") {
+      if (value.empty()) return badValue("a file path");
+      config.addressFile = value;
+    } else if (flag == "--config") {
+      if (value.empty()) return badValue("a file path");
+      parsed.configFile = value;
+    } else if (flag == "--backup") {
+      if (value.empty()) return badValue("a folder to make");
+      parsed.backupPath = value;
     } else {
-      error = "unknown flag: " + std::string(flag);
-      return std::nullopt;
+      error = "unknown flag: " + flag;
+      return false;
     }
   }
-  return parsed;
+  return true;
+}
+
+std::optional<std::vector<std::string>> FlagParser::ReadFile(const std::string& path, bool& unreadable,
+                                                             std::string& error) {
+  unreadable = false;
+  std::ifstream file(path);
+  if (!file) {
+    unreadable = true;
+    error = "cannot read the configuration file " + path;
+    return std::nullopt;
+  }
+  std::vector<std::string> args;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::string text = Trim(line);
+    if (text.empty() || text[0] == '#') continue;
+    const auto eq = text.find('=');
+    const std::string key = eq == std::string::npos ? text : Trim(std::string_view(text).substr(0, eq));
+    const std::string flag = "--" + key;
+    if (key.empty() || key.rfind('-', 0) == 0 || CommandLineOnly().count(flag) != 0) {
+      error = where + "'" + key + "' is not a setting a file can hold";
+      return std::nullopt;
+    }
+    if (Switches().count(flag) != 0) {
+      // A switch is `flag = yes` (or on, true) to set it, no (off, false) to leave it unset.
+      const std::string value = eq == std::string::npos ? "yes" : Trim(std::string_view(text).substr(eq + 1));
+      if (value == "yes" || value == "on" || value == "true") {
+        args.push_back(flag);
+      } else if (value != "no" && value != "off" && value != "false") {
+        error = where + key + " wants yes or no, not '" + value + "'";
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (eq == std::string::npos) {
+      error = where + "expected `" + key + " = value`";
+      return std::nullopt;
+    }
+    args.push_back(flag + "=" + Trim(std::string_view(text).substr(eq + 1)));
+  }
+  if (file.bad()) {
+    unreadable = true;
+    error = "cannot read the configuration file " + path;
+    return std::nullopt;
+  }
+  return args;
 }
 
 }  // namespace mtserver

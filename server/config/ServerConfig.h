@@ -45,6 +45,8 @@ struct ServerConfig {
   std::string db;
   /// A redis:// URL: the rank index is Redis sorted sets instead of memory.
   std::string redis;
+  /// Where the address and process id are written once the server listens ("" for nowhere).
+  std::string addressFile;
   /// --seed N: run tickets (ids and hand-out seeds) come from the sequence N fixes; none: from
   /// the secure source.
   std::optional<std::uint64_t> ticketSeed;

@@ -25,10 +25,12 @@ std::vector<std::string> WebTexts::Places(const std::string& exeDir, const std::
   const fs::path table = fs::path("assets") / "localization.json";
   std::vector<std::string> places;
   if (!exeDir.empty()) places.push_back((fs::path(exeDir) / table).lexically_normal().string());
-  if (!sourceDir.empty()) places.push_back((fs::path(sourceDir) / table).lexically_normal().string());
+  // An install lays the game's files out as PREFIX/share/mergetide/localization.json; it is
+  // looked at before the source tree, so an installed server uses its own files.
   if (!exeDir.empty()) {
-    places.push_back((fs::path(exeDir) / ".." / "share" / "mergetide" / table).lexically_normal().string());
+    places.push_back((fs::path(exeDir) / ".." / "share" / "mergetide" / table.filename()).lexically_normal().string());
   }
+  if (!sourceDir.empty()) places.push_back((fs::path(sourceDir) / table).lexically_normal().string());
   return places;
 }
 

@@ -22,8 +22,9 @@ class WebTexts {
   static const std::vector<std::string_view>& Keys();
 
   /// The places the table is looked for, in order: next to the executable in `exeDir`
-  /// (exeDir/assets/localization.json), in the source tree `sourceDir`, and in an installed
-  /// tree (exeDir/../share/mergetide/assets/localization.json). Empty folders are left out.
+  /// (exeDir/assets/localization.json), in an installed tree (exeDir/../share/mergetide/
+  /// localization.json, where an install puts it), then in the source tree `sourceDir`.
+  /// Empty folders are left out.
   static std::vector<std::string> Places(const std::string& exeDir, const std::string& sourceDir);
   /// The source tree this server was built from.
   static std::string SourceDir();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../play/PlaySession.h"
+#include "gui/Image.h"
 #include "gui/Text.h"
 #include "localization/GameTexts.h"
 #include "services/LocalizedTextStore.h"
@@ -100,6 +101,24 @@ TEST_F(MainTopBarTrace, TheBarIsTracedWhenItsWordsChangeNotWhenTheScoreCounts) {
   manager->score = 120;
   Frames(2);
   EXPECT_EQ(TraceCount("labels_shown\",\"panel\":\"TopUI"), 2);
+}
+
+}  // namespace
+}  // namespace mergetide::testing
+
+namespace mergetide::testing {
+namespace {
+
+class MainTopBarBadge : public PlaySession {};
+
+TEST_F(MainTopBarBadge, TheStatusBadgeShowsOnlyOnceTheStatusIsKnown) {
+  Frames(3);
+  EXPECT_EQ(mt::GameObject::Find("LeaderBoardStatus"), nullptr) << "no blank square before the start";
+  manager->GameStart();
+  Frames(1);
+  mt::GameObject* badge = mt::GameObject::Find("LeaderBoardStatus");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_NE(badge->GetComponent<mt::Image>()->sprite(), nullptr);
 }
 
 }  // namespace

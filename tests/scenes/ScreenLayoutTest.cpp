@@ -23,6 +23,7 @@
 #include "render/RenderSystem.h"
 #include "render/SoftwareRenderTarget.h"
 #include "render/SpriteRenderer.h"
+#include "services/Water2D.h"
 #include "scenes/PieceLooks.h"
 #include "scenes/TitleScene.h"
 #include "services/LocalizedTextStore.h"
@@ -380,6 +381,20 @@ TEST_P(ScreenLayoutTest, TheTitleFitsTheScreen) {
   SetLabel(LabelOf("StartTouchText"), Widest(TextKey::StartTouchText));
   Frames(2);
   Shoot("title", false, 2);
+
+  // The girl peeks over the logo on every shape: her head stands above its top edge.
+  mt::Camera* camera = mt::Camera::main();
+  const auto girl = mt::GameObject::Find("girl_sd")->GetComponent<mt::SpriteRenderer>()->bounds();
+  const auto logo = mt::RectTransform::Of(mt::GameObject::Find("Logo"))->GetWorldCorners();
+  const float girlTop = camera->WorldToScreenPoint(girl.max()).y;
+  const float girlBottom = camera->WorldToScreenPoint(girl.min()).y;
+  EXPECT_GT(girlTop - logo[2].y, 0.5f * (girlTop - girlBottom)) << "no more than half of her hides behind the logo";
+  // The water reaches down to the sand, or past the screen's foot: no band of paler sea between.
+  const auto* water = mt::GameObject::Find("Water")->GetComponent<mt::Water2D>();
+  const auto* backdrop = mt::GameObject::Find("Background");
+  const float sandTop = backdrop->transform().position().y - 7 * backdrop->transform().localScale.y;
+  const float screenFoot = camera->transform().position().y - camera->orthographicSize;
+  EXPECT_LE(water->area().yMin(), std::max(sandTop, screenFoot) + 0.01f);
 }
 
 std::vector<Screen> AllScreens() {

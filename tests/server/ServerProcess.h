@@ -22,9 +22,11 @@ namespace mtserver {
 /// log in a file. Killed at the latest when this goes, or when the test process dies.
 class ServerProcess {
  public:
-  /// Starts it with `flags` (plus --port 0 --bind 127.0.0.1), logging to `logPath`.
-  ServerProcess(std::vector<std::string> flags, std::string logPath) : logPath(std::move(logPath)) {
-    flags.insert(flags.begin(), {MERGETIDE_SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1"});
+  /// Starts it with `flags` (plus --port 0 --bind 127.0.0.1), logging to `logPath`; `binary`
+  /// is another copy of the program to run, if given.
+  ServerProcess(std::vector<std::string> flags, std::string logPath, std::string binary = MERGETIDE_SERVER_BINARY)
+      : logPath(std::move(logPath)) {
+    flags.insert(flags.begin(), {binary, "--port", "0", "--bind", "127.0.0.1"});
     mttest::ChildProcess::Options options;
     options.argv = std::move(flags);
     options.stderrPath = this->logPath;
@@ -51,6 +53,8 @@ class ServerProcess {
     child->Signal(SIGTERM);
     return Wait(30'000);
   }
+  /// Sends it `signal`.
+  void Signal(int signal) { child->Signal(signal); }
   /// Kills it with SIGKILL, as a crash would (what it started is left to die by itself).
   void Kill() {
     child->Signal(SIGKILL);

@@ -277,6 +277,24 @@ struct UnreadableCase {
 
 // A file that is there but cannot be read may hold everything the player had: the session
 // runs on its own values in memory, is warned once, and the file is never replaced.
+TEST_F(PreferenceStoreTest, SavedFilesFollowTheUmaskAndSecretsStayPrivate) {
+  struct Case {
+    mode_t umask;
+    unsigned mode;
+    unsigned expected;
+  };
+  const Case cases[] = {{022, 0644, 0644}, {077, 0644, 0600}, {027, 0644, 0640}, {0, 0600, 0600}, {002, 0600, 0600}};
+  for (const Case& c : cases) {
+    const mode_t old = ::umask(c.umask);
+    const std::string path = dir / "file";
+    ASSERT_TRUE(AtomicFile::Write(path, "{}", c.mode));
+    ::umask(old);
+    struct stat info{};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.expected) << std::oct << "umask " << c.umask << " mode " << c.mode;
+  }
+}
+
 TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
   const UnreadableCase cases[] = {
       {"an I/O error", [](const std::string&, FileSeam& seam) {

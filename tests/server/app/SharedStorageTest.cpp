@@ -2,6 +2,8 @@
 // what the others wrote. Needs the throwaway services of tools/test-services.sh.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <hiredis/hiredis.h>
 #include <httplib.h>
 
@@ -24,8 +26,9 @@ namespace {
 // 2027-01-06 12:00 UTC, a Wednesday.
 constexpr Micros Noon = 1'799'236'800LL * 1'000'000;
 
-// One server on a free loopback port, on the shared database and Redis; the data dir (with
-// the signing key) is shared too, as servers behind one proxy share their key.
+// One server on a free loopback port, on the shared database and Redis, with a data dir of its
+// own (one data dir belongs to one server) holding the same signing key as the others, as
+// servers behind one proxy share their key.
 class SharedServer {
  public:
   SharedServer(const std::string& dataDir, const std::string& db, const std::string& redis)
@@ -107,12 +110,19 @@ class SharedStorageTest : public ::testing::Test {
   }
 
   std::unique_ptr<SharedServer> Start() {
-    auto server = std::make_unique<SharedServer>(dir.Path(), scratch->Url(), redisUrl);
+    // The first server makes the key; each later one gets a copy in its own data dir.
+    const std::string own = dir / ("server" + std::to_string(started++));
+    if (started > 1) {
+      std::filesystem::create_directories(own);
+      std::filesystem::copy_file(dir / "server0/signing.key", own + "/signing.key");
+    }
+    auto server = std::make_unique<SharedServer>(own, scratch->Url(), redisUrl);
     EXPECT_TRUE(server->app) << server->error;
     return server;
   }
 
   TempDir dir;
+  int started = 0;  // servers started so far
   std::unique_ptr<PostgresScratch> scratch;
   std::string prefix;
   std::string redisUrl;

@@ -99,5 +99,40 @@ TEST(FlagParser, VerifiedSubmitsAreOnByDefaultAndTheirFlagsAreChecked) {
   }
 }
 
+TEST(FlagParser, EveryValueIsTakenAsFlagEqualsValueToo) {
+  std::string error;
+  auto set = Parse({"--port=0", "--bind=::1", "--data-dir=/tmp/a=b", "--access-log=off", "--trusted-proxy=10.0.0.1",
+                    "--config=/tmp/s.conf", "--address-file=/tmp/address", "--backup=/tmp/b"},
+                   error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->config.port, 0);
+  EXPECT_EQ(set->config.bind, "::1");
+  EXPECT_EQ(set->config.dataDir, "/tmp/a=b");
+  EXPECT_FALSE(set->config.accessLog);
+  EXPECT_EQ(set->config.trustedProxies.size(), 1u);
+  EXPECT_EQ(set->configFile, "/tmp/s.conf");
+  EXPECT_EQ(set->config.addressFile, "/tmp/address");
+  EXPECT_EQ(set->backupPath, "/tmp/b");
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"--port="}, {"--no-verify=yes"}, {"--help=1"}, {"--bind=example.org"}, {"--bind", "256.0.0.1"}, {"--bind="},
+  };
+  for (const auto& args : bad) {
+    EXPECT_FALSE(Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(FlagParser, LaterFlagsOverrideEarlierOnesAndTheFirstProxyOfASourceReplacesTheList) {
+  std::string error;
+  ParsedFlags flags;
+  ASSERT_TRUE(FlagParser::Apply({"--port", "1", "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2"}, flags, error));
+  ASSERT_TRUE(FlagParser::Apply({"--port=2", "--trusted-proxy=10.0.0.3"}, flags, error));
+  EXPECT_EQ(flags.config.port, 2);
+  ASSERT_EQ(flags.config.trustedProxies.size(), 1u);
+  ASSERT_TRUE(FlagParser::Apply({"--port=3"}, flags, error));
+  EXPECT_EQ(flags.config.trustedProxies.size(), 1u) << "a source without proxies keeps the ones before";
+}
+
 }  // namespace
 }  // namespace mtserver

@@ -30,6 +30,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 CHROMEDRIVER = "/usr/bin/chromedriver"
 SCRIPT_NAME = "<script>window.p=1</script>"
 IMAGE_NAME = "\"'><img src=x onerror=p=2>"
+LONG_NAME = "W" * 32  # the longest name, with nowhere to break a line
 failures = []
 
 
@@ -83,9 +84,10 @@ class Server:
 
 
 def seed(server):
-    """Signs in 230 players and submits their scores; returns {name: (player_id, token)}."""
+    """Signs in 231 players and submits their scores; returns {name: (player_id, token)}."""
     players = {}
-    names = ["Player%03d" % i for i in range(225)] + ["Zoë Tide", "김바다", SCRIPT_NAME, IMAGE_NAME, "Tied Twin"]
+    names = ["Player%03d" % i for i in range(225)] + ["Zoë Tide", "김바다", SCRIPT_NAME, IMAGE_NAME, "Tied Twin",
+                                                      LONG_NAME]
     for i, name in enumerate(names):
         signed = server.call("POST", "/v1/auth/device", {"device_secret": "browser-test-device-%04d-padding-padding" % i,
                                                          "name": name})
@@ -252,6 +254,20 @@ def test_without_script(server, user_dir):
         driver.quit()
 
 
+def test_narrow_pages(server, players, user_dir):
+    """At 360 px the longest name wraps inside its card: no page scrolls sideways."""
+    driver = browser(True, "en-US", user_dir)
+    try:
+        driver.set_window_size(360, 800)
+        for path in ("/p/%d" % players[LONG_NAME][0], "/?page=3", "/search?q=WWWW"):
+            driver.get(server.origin + path)
+            wide = driver.execute_script(
+                "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+            check(wide <= 0, "%s at 360 px scrolls %d px sideways" % (path, wide))
+    finally:
+        driver.quit()
+
+
 def test_languages(server, user_dir):
     driver = browser(True, "ko-KR", user_dir)
     try:
@@ -341,6 +357,7 @@ def main():
         test_with_script(server, players, options.out, os.path.join(scratch, "profile-script"))
         test_without_script(server, os.path.join(scratch, "profile-noscript"))
         test_languages(server, os.path.join(scratch, "profile-korean"))
+        test_narrow_pages(server, players, os.path.join(scratch, "profile-narrow"))
         measure(server, options.out, os.path.join(scratch, "profile-measure"))
     finally:
         server.stop()

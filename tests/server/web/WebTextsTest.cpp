@@ -19,7 +19,7 @@ TEST(WebTexts, EveryWordOfThePagesIsInTheGamesTableInAllEightLanguages) {
   EXPECT_EQ(texts->Get("LeaderBoardText", *WebLanguage::FromCode("de")), "Bestenliste");
 }
 
-TEST(WebTexts, TheTableIsFoundNextToTheProgramThenInTheSourceTreeThenInstalled) {
+TEST(WebTexts, TheTableIsFoundNextToTheProgramThenInstalledThenInTheSourceTree) {
   TempDir dir;
   namespace fs = std::filesystem;
   const std::string bin = dir / "prefix/bin";
@@ -27,19 +27,19 @@ TEST(WebTexts, TheTableIsFoundNextToTheProgramThenInTheSourceTreeThenInstalled) 
   const auto places = WebTexts::Places(bin, source);
   ASSERT_EQ(places.size(), 3u);
   EXPECT_EQ(places[0], bin + "/assets/localization.json");
-  EXPECT_EQ(places[1], source + "/assets/localization.json");
-  EXPECT_EQ(places[2], dir / "prefix/share/mergetide/assets/localization.json");
+  EXPECT_EQ(places[1], dir / "prefix/share/mergetide/localization.json");
+  EXPECT_EQ(places[2], source + "/assets/localization.json");
 
   std::string error;
   EXPECT_EQ(WebTexts::Load(places, error), nullptr);
   for (const std::string& place : places) EXPECT_NE(error.find(place), std::string::npos) << error;
 
   const std::string table = WebTexts::SourceDir() + "/assets/localization.json";
-  fs::create_directories(fs::path(places[2]).parent_path());
-  fs::copy_file(table, places[2]);
+  fs::create_directories(fs::path(places[1]).parent_path());
+  fs::copy_file(table, places[1]);
   auto installed = WebTexts::Load(places, error);
   ASSERT_NE(installed, nullptr) << error;
-  EXPECT_EQ(installed->Path(), places[2]);
+  EXPECT_EQ(installed->Path(), places[1]);
   fs::create_directories(fs::path(places[0]).parent_path());
   fs::copy_file(table, places[0]);
   EXPECT_EQ(WebTexts::Load(places, error)->Path(), places[0]);
