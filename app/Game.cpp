@@ -14,10 +14,10 @@
 #include "app/GameScenes.h"
 #include "app/LaunchSeed.h"
 #include "app/OwnServer.h"
-#include "app/replay/BuildId.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayRun.h"
 #include "app/replay/ReplayTheater.h"
+#include "app/replay/SimulationId.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
 #include "core/AssetLocator.h"
@@ -237,8 +237,8 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   if (auto language = LanguageFromCode(line.language)) {
     app.Get<mt::LocalizedTextStore>().SetCurrentLanguage(static_cast<mt::SystemLanguage>(*language));
   }
-  app.Install<mt::ReplaySource>(std::make_unique<ReplayRecorder>(dataDir, kBuildId));
-  auto& theater = static_cast<ReplayTheater&>(app.Install<ReplayWatcher>(std::make_unique<ReplayTheater>(kBuildId)));
+  app.Install<mt::ReplaySource>(std::make_unique<ReplayRecorder>(dataDir, kSimulationId));
+  auto& theater = static_cast<ReplayTheater&>(app.Install<ReplayWatcher>(std::make_unique<ReplayTheater>(kSimulationId)));
   app.scenes().sceneLoaded.AddListener(
       [](mt::Scene& scene) { mt::Trace::Event("scene_activated").Field("scene", scene.name()); });
 

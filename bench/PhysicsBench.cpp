@@ -18,8 +18,10 @@ namespace {
 using bench::kFloorY;
 using bench::kHalfWidth;
 
-// Fills the container with `count` pieces of mixed sizes dropped in rows, lets them settle.
-void BuildPile(mt::Application& app, int count, bool withWater) {
+// Fills the container with `count` pieces of mixed sizes dropped in rows, lets them settle:
+// 20 s, then on a second at a time until every body sleeps (at most 60 s in all), since when a
+// pile comes to rest depends on its last bits. Returns the seconds it took.
+double BuildPile(mt::Application& app, int count, bool withWater) {
   mt::Scene& scene = app.scenes().persistentScene();
   mt::GameObject* box = scene.CreateObject("Container");
   box->AddComponent<mt::EdgeCollider2D>()->points = {
@@ -32,6 +34,12 @@ void BuildPile(mt::Application& app, int count, bool withWater) {
   mt::GameObject* group = scene.CreateObject("Pieces");
   bench::AddPieceRows(*group, count);
   app.RunSeconds(20);
+  double seconds = 20;
+  while (app.Get<mt::PhysicsWorld>().awakeBodyCount() > 0 && seconds < 60) {
+    app.RunSeconds(1);
+    seconds += 1;
+  }
+  return seconds;
 }
 
 void StepSettledPile(benchmark::State& state, bool withWater) {
@@ -39,11 +47,13 @@ void StepSettledPile(benchmark::State& state, bool withWater) {
   config.seed = 7;
   mt::Application app(config);
   int count = static_cast<int>(state.range(0));
-  BuildPile(app, count, withWater);
+  const double settling = BuildPile(app, count, withWater);
   mt::PhysicsWorld& world = app.Get<mt::PhysicsWorld>();
+  const double awakeBefore = static_cast<double>(world.awakeBodyCount());
   for (auto _ : state) world.FixedStep(0.02f);
-  state.counters["awake"] = static_cast<double>(world.awakeBodyCount());
+  state.counters["awake"] = awakeBefore;
   state.counters["bodies"] = count;
+  state.counters["settling_s"] = settling;
 }
 
 // The same pile kept awake: the cost while pieces are still moving (every body solved).

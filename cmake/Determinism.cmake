@@ -3,9 +3,9 @@
 # work break that; they are refused here.
 set(MERGETIDE_UNSAFE_MATH_FLAGS
   -ffast-math -Ofast -funsafe-math-optimizations -fassociative-math -freciprocal-math
-  -ffinite-math-only -fno-signed-zeros -fno-trapping-math -ffp-contract=fast -fcx-limited-range)
+  -ffinite-math-only -fno-signed-zeros -fno-trapping-math -ffp-contract=fast -ffp-contract=on -ffp-model=fast -fcx-limited-range)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" mergetide_build_type)
-set(mergetide_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${mergetide_build_type}}")
+set(mergetide_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${mergetide_build_type}} ${CMAKE_C_FLAGS} ${CMAKE_C_FLAGS_${mergetide_build_type}}")
 get_directory_property(mergetide_options COMPILE_OPTIONS)
 string(APPEND mergetide_flags " ${mergetide_options}")
 separate_arguments(mergetide_flag_list UNIX_COMMAND "${mergetide_flags}")
@@ -16,23 +16,17 @@ foreach(flag IN LISTS mergetide_flag_list)
   endif()
 endforeach()
 
-# The build id stamped on every replay: the commit (with "+changes" when the tree differs
-# from it), the compiler and the flags that change the numbers. Made at configure time.
-execute_process(COMMAND git -C "${CMAKE_SOURCE_DIR}" rev-parse --short=12 HEAD
-                OUTPUT_VARIABLE mergetide_commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_failed)
-if(git_failed OR mergetide_commit STREQUAL "")
-  set(mergetide_commit "nocommit")
-else()
-  execute_process(COMMAND git -C "${CMAKE_SOURCE_DIR}" diff --quiet HEAD RESULT_VARIABLE mergetide_changed ERROR_QUIET)
-  if(mergetide_changed)
-    string(APPEND mergetide_commit "+changes")
+# No contraction of a * b + c into one fused multiply-add: where the processor has one, the
+# compiler may fuse or not as it likes, and a fused result is rounded once instead of twice, so
+# the same source would give other bits on another target. Box2D and the math get it too.
+add_compile_options(-ffp-contract=off)
+
+# The floating-point mode, part of the simulation's identity (SimulationId.cmake): the forced
+# contraction, and any flag the builder adds that changes how floats are computed.
+set(MERGETIDE_FLOAT_MODE "-ffp-contract=off")
+foreach(flag IN LISTS mergetide_flag_list)
+  if(flag MATCHES "^-(mfpmath=.*|ffloat-store|fexcess-precision=.*|frounding-math|fsignaling-nans|ffp-model=.*|m32|m80387)$")
+    string(APPEND MERGETIDE_FLOAT_MODE " ${flag}")
   endif()
-endif()
-string(REPLACE ";" " " mergetide_flags "${mergetide_flags}")
-string(STRIP "${mergetide_flags}" mergetide_flags)
-set(MERGETIDE_BUILD_ID
-    "${PROJECT_VERSION} ${mergetide_commit} ${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_BUILD_TYPE} [${mergetide_flags}]")
-if(MERGETIDE_SANITIZE)
-  string(APPEND MERGETIDE_BUILD_ID " sanitized")
-endif()
-configure_file("${CMAKE_SOURCE_DIR}/app/replay/BuildId.h.in" "${CMAKE_BINARY_DIR}/generated/app/replay/BuildId.h" @ONLY)
+endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/SimulationId.cmake")

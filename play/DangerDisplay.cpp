@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/GameObject.h"
+#include "core/Mathf.h"
 #include "core/Time.h"
 #include "play/Dongle.h"
 #include "play/GameManager.h"
@@ -80,7 +81,7 @@ void DangerDisplay::LateUpdate() {
     return;
   }
   const float urgency = std::clamp((longest - ringFrom) / (gameOverAt - ringFrom), 0.0f, 1.0f);
-  const float beat = 0.5f + 0.5f * std::sin(clock_ * 2 * std::numbers::pi_v<float> * (1.2f + 1.6f * urgency));
+  const float beat = 0.5f + 0.5f * mt::Mathf::Sin(clock_ * 2 * std::numbers::pi_v<float> * (1.2f + 1.6f * urgency));
   line->color = mt::Color::Lerp(lineColor, pulseColor, heat_ * (0.45f + 0.55f * beat));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GameObject.h"
+#include "core/Mathf.h"
 #include "core/Time.h"
 #include "gui/Canvas.h"
 #include "gui/RectTransform.h"
@@ -33,7 +34,7 @@ constexpr float kChainShown = 1.4f;
 float PopScale(float age) {
   if (age >= 0.16f) return 1;
   const float t = std::max(0.0f, age) / 0.16f;
-  return 0.6f + 0.4f * t + 0.3f * std::sin(t * std::numbers::pi_v<float>);
+  return 0.6f + 0.4f * t + 0.3f * mt::Mathf::Sin(t * std::numbers::pi_v<float>);
 }
 
 // The screen point of a world point, in canvas units of `scale` screen pixels each.
@@ -136,7 +137,7 @@ mt::Vec2 MergeFeedback::shakeOffset() const {
   if (shakeAge_ >= shakeSeconds) return {};
   const float fade = 1 - shakeAge_ / shakeSeconds;
   const float a = shakeAmplitude_ * fade * fade;
-  return {a * std::sin(shakeAge_ * 83.0f), a * 0.7f * std::cos(shakeAge_ * 61.0f)};
+  return {a * mt::Mathf::Sin(shakeAge_ * 83.0f), a * 0.7f * mt::Mathf::Cos(shakeAge_ * 61.0f)};
 }
 
 void MergeFeedback::Update() {
@@ -207,7 +208,7 @@ void MergeFeedback::StepSquashes(float dt) {
     }
     // Wide and low first, then tall and narrow, settling back.
     const float t = std::max(0.0f, squash.age) / squashSeconds;
-    const float k = squash.age < 0 ? 0 : kSquashDepth * std::cos(t * kTwoPi * 0.75f) * (1 - t);
+    const float k = squash.age < 0 ? 0 : kSquashDepth * mt::Mathf::Cos(t * kTwoPi * 0.75f) * (1 - t);
     sprite->drawScale = {1 + k, 1 - k};
     ++i;
   }

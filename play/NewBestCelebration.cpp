@@ -7,6 +7,7 @@
 
 #include "core/Application.h"
 #include "core/GameObject.h"
+#include "core/Mathf.h"
 #include "core/Time.h"
 #include "gui/Image.h"
 #include "gui/RectTransform.h"
@@ -46,8 +47,8 @@ void NewBestCelebration::Animate() {
   // The ribbon pops in, then breathes gently.
   if (ribbon) {
     const float in = std::min(age_ / 0.25f, 1.0f);
-    const float pop = 0.5f + 0.5f * in + 0.25f * std::sin(in * std::numbers::pi_v<float>);
-    const float breathe = age_ > 0.25f ? 1 + 0.035f * std::sin((age_ - 0.25f) * 4.0f) : 1;
+    const float pop = 0.5f + 0.5f * in + 0.25f * mt::Mathf::Sin(in * std::numbers::pi_v<float>);
+    const float breathe = age_ > 0.25f ? 1 + 0.035f * mt::Mathf::Sin((age_ - 0.25f) * 4.0f) : 1;
     ribbon->localScale = {pop * breathe, pop * breathe, 1};
   }
   // The sparks fly out, slowing and fading, each a little apart.
@@ -64,7 +65,7 @@ void NewBestCelebration::Animate() {
     const float angle = std::numbers::pi_v<float> * (-0.08f + 1.16f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n));
     const float reach = sparkReach * (i % 2 == 0 ? 1.0f : 0.7f);
     const float out = reach * (1 - (1 - t) * (1 - t));
-    spark->SetAnchoredPosition({std::cos(angle) * out, std::sin(angle) * out * 0.55f});
+    spark->SetAnchoredPosition({mt::Mathf::Cos(angle) * out, mt::Mathf::Sin(angle) * out * 0.55f});
     const float size = (1 - t) * (i % 3 == 0 ? 1.2f : 0.85f);
     spark->localScale = {size, size, 1};
     if (auto* image = spark->gameObject().GetComponent<mt::Image>()) {

@@ -12,7 +12,7 @@ case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=Release -DMERGETIDE_SANITIZE=OFF) ;;
   asan) dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DMERGETIDE_SANITIZE=ON -DMERGETIDE_BENCH=OFF) ;;
   fuzz) dir="$root/build/fuzz"
-        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DMERGETIDE_FUZZ=ON
+        flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DMERGETIDE_FUZZ=ON
                -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF) ;;
   package) dir="$root/build/package"
            flags=(-DCMAKE_BUILD_TYPE=Release -DMERGETIDE_SANITIZE=OFF -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF) ;;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/GameObject.h"
+#include "core/Mathf.h"
 #include "core/Time.h"
 #include "services/Water2D.h"
 
@@ -21,7 +22,7 @@ void FloatingPiece::Start() { startedAt_ = mt::Time::time(); }
 float FloatingPiece::FloatHeight(double t) const {
   const float x = transform().position().x;
   const float surface = water ? water->SurfaceHeightAt(x) : 0.0f;
-  return surface - sink + bobHeight * static_cast<float>(std::sin(kTau * (t / bobPeriod + phase)));
+  return surface - sink + bobHeight * static_cast<float>(mt::Mathf::Sin(kTau * (t / bobPeriod + phase)));
 }
 
 void FloatingPiece::Update() {
@@ -49,7 +50,7 @@ void FloatingPiece::Update() {
       const float rest = FloatHeight(t);
       speed_ += ((rest - at.y) * kSpring - speed_ * kDamping) * dt;
       at.y += speed_ * dt;
-      transform().localRotation = swayDegrees * static_cast<float>(std::sin(kTau * (t / (bobPeriod * 1.7) + phase)));
+      transform().localRotation = swayDegrees * static_cast<float>(mt::Mathf::Sin(kTau * (t / (bobPeriod * 1.7) + phase)));
       break;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "core/Application.h"
 #include "core/GameObject.h"
+#include "core/Mathf.h"
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "gui/RectTransform.h"
@@ -87,10 +88,10 @@ void MotionGraphicController::Update() {
   const double t = mt::Time::time() - settledAt_;
   constexpr double tau = 2 * std::numbers::pi;
   if (logo) {
-    logo->SetAnchoredPosition(logoRest_ + mt::Vec2{0, kLogoFloat * static_cast<float>(std::sin(tau * t / kLogoFloatPeriod))});
+    logo->SetAnchoredPosition(logoRest_ + mt::Vec2{0, kLogoFloat * static_cast<float>(mt::Mathf::Sin(tau * t / kLogoFloatPeriod))});
   }
   if (startBox) {
-    const float breath = 1 + kBoxBreath * static_cast<float>(std::sin(tau * t / kBoxBreathPeriod));
+    const float breath = 1 + kBoxBreath * static_cast<float>(mt::Mathf::Sin(tau * t / kBoxBreathPeriod));
     startBox->localScale = {breath, breath, 1};
   }
 }

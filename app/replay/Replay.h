@@ -38,7 +38,8 @@ using ReplayValues = std::map<std::string, mt::PreferenceValue, std::less<>>;
 /// again (the build, the screen, the random source, the clock and the stores at the start)
 /// and every frame's time step and input.
 struct Replay {
-  /// The build that recorded it; another build may play it differently.
+  /// The identity of the simulation that recorded it (app/replay/SimulationId.h); a game built
+  /// from other sources may play it differently. Stored where the file has always kept its build id.
   std::string buildId;
   /// Screen width in pixels.
   int width = 540;

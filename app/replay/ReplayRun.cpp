@@ -8,7 +8,7 @@
 
 #include "app/ExitCode.h"
 #include "app/Game.h"
-#include "app/replay/BuildId.h"
+#include "app/replay/SimulationId.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayWindow.h"
 #include "app/replay/ThrowawayFolder.h"
@@ -24,7 +24,7 @@ int ReplayRun::Run(const CommandLine& line, const std::string& assetDir) {
   std::string error;
   Replay replay;
   std::string reason;
-  if (!ReplayPlayback::Load(line.replayPath, kBuildId, replay, error, reason)) {
+  if (!ReplayPlayback::Load(line.replayPath, kSimulationId, replay, error, reason)) {
     std::fprintf(stderr, "mergetide: %s\n", error.c_str());
     mt::Trace::Event("replay_verified").Field("ok", false).Field("reason", reason);
     mt::Trace::Close();

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/GameScenes.h"
-#include "app/replay/BuildId.h"
 #include "app/replay/ReplayCaps.h"
 #include "app/replay/ReplayCodec.h"
 #include "app/replay/ReplayPlayback.h"
+#include "app/replay/SimulationId.h"
 #include "app/replay/ThrowawayFolder.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
@@ -28,7 +28,7 @@ ReplayVerdict Refused(std::string reason, std::string detail) {
 
 }  // namespace
 
-std::string ReplayVerifier::BuildId() { return kBuildId; }
+std::string ReplayVerifier::SimulationId() { return kSimulationId; }
 
 std::optional<std::string> ReplayVerifier::FindAssets(std::string& error) {
   std::vector<std::string> looked;
@@ -43,7 +43,7 @@ ReplayVerdict ReplayVerifier::Verify(std::string_view bytes, std::int64_t claime
   Replay replay;
   std::string problem;
   if (!ReplayCodec::Decode(bytes, replay, problem)) return Refused("damaged", "the replay is damaged: " + problem);
-  if (replay.buildId != kBuildId) {
+  if (replay.buildId != kSimulationId) {
     return Refused("version_unknown", "the replay was recorded by another build (" + replay.buildId + ")");
   }
   // A ticket binds the run to the game its player was dealt: a replay of another ticket's game

@@ -27,8 +27,8 @@ class ReplayVerifier {
   /// The folder of the game's files, found beside the program, in an installed share/ or the
   /// source tree; nothing, with `error` saying where it looked, when there is none.
   static std::optional<std::string> FindAssets(std::string& error);
-  /// The build id a replay must carry to be played here.
-  static std::string BuildId();
+  /// The simulation's identity a replay must carry to be played here (any build of this source).
+  static std::string SimulationId();
 };
 
 }  // namespace mergetide

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Mathf.h"
 #include "core/Vec2.h"
 
 namespace mt {
@@ -37,8 +38,8 @@ struct Vec3 {
   static Vec3 RotatedZ(Vec3 v, float degrees) {
     if (degrees == 0) return v;
     float radians = degrees * 3.14159265358979f / 180.0f;
-    float c = std::cos(radians);
-    float s = std::sin(radians);
+    float c = Mathf::Cos(radians);
+    float s = Mathf::Sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
   }
   /// Nearly equal: squared distance below 1e-10.

@@ -5,6 +5,7 @@
 
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Mathf.h"
 #include "gui/Canvas.h"
 
 namespace mt {
@@ -44,9 +45,9 @@ float CanvasScaler::WorkOutScaleFactor(float screenWidth, float screenHeight, bo
     switch (screenMatchMode) {
       case ScreenMatchMode::MatchWidthOrHeight: {
         float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-        float logWidth = std::log2(wide);
-        float logHeight = std::log2(tall);
-        factor = std::exp2(logWidth + (logHeight - logWidth) * match);
+        float logWidth = Mathf::Log2(wide);
+        float logHeight = Mathf::Log2(tall);
+        factor = Mathf::Exp2(logWidth + (logHeight - logWidth) * match);
         break;
       }
       case ScreenMatchMode::Expand: factor = std::min(wide, tall); break;

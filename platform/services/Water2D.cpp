@@ -9,6 +9,7 @@
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Mathf.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/PhysicsWorld.h"
@@ -36,7 +37,7 @@ Submerged CircleBelow(Vec2 center, float radius, float level) {
     s.area = s.totalArea;
   } else if (d > -radius) {
     // Whole circle minus the cap above the line at distance d from the centre.
-    float cap = radius * radius * std::acos(d / radius) - d * std::sqrt(radius * radius - d * d);
+    float cap = radius * radius * Mathf::Acos(d / radius) - d * std::sqrt(radius * radius - d * d);
     s.area = s.totalArea - cap;
   }
   return s;

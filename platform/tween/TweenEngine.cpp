@@ -65,6 +65,8 @@ int TweenEngine::Kill(const Tracked& owner, bool complete) {
   for (const auto& [id, record] : byId_) {
     if (record->linked && record->alive() && SameOwner(record->link, token)) matches.push_back(record);
   }
+  // In the order they were made, not the hash table's, which differs from one C++ library to another.
+  std::sort(matches.begin(), matches.end(), [](const TweenRecord* a, const TweenRecord* b) { return a->id < b->id; });
   for (TweenRecord* record : matches) {
     if (complete) record->Goto(std::numeric_limits<double>::infinity());
     record->MarkKilled();

@@ -149,8 +149,9 @@ TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfter
   // The server's clock stands still until the test moves it, so the bot's second game over
   // comes within two seconds of the first on that clock, whatever the machine's speed, and is
   // refused. The game waits out Retry-After (2 s) in real time before it sends the score once
-  // more; a second into that wait the test moves the server's clock past the interval, so the
-  // retry is taken, where one sent without waiting would have been refused again.
+  // more; a quarter of a second into that wait the test moves the server's clock past the
+  // interval, so the retry is taken, where one sent without waiting would have been refused
+  // again. (The test must see the refusal within the rest of the 2 s.)
   constexpr std::int64_t kStart = 1'767'225'600;  // 2026-01-01 00:00 UTC
   const std::string clock = sandbox / "clock";
   SetClock(clock, kStart);
@@ -164,11 +165,11 @@ TEST_F(LeaderboardRunTest, ASubmitRefusedAsTooSoonIsReportedAndSentOnceMoreAfter
     }
     return false;
   };
-  for (int i = 0; i < 28'000 && game.running() && !refusedSeen(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 56'000 && game.running() && !refusedSeen(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(refusedSeen()) << "no submit was refused\n" << Text("p.log");
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
   SetClock(clock, kStart + 3);
   const std::optional<int> status = game.Wait(std::chrono::seconds(280));
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Text("p.log");

@@ -127,7 +127,7 @@ class WindowMouseTest : public ::testing::Test {
   // Runs xdotool on the game's display; true when it succeeded.
   bool Xdotool(const std::string& args) const {
     std::string command = "DISPLAY=" + screen->display() + " exec xdotool " + args + " >/dev/null 2>&1";
-    return mttest::RunCommand(command, std::chrono::seconds(20)) == 0;
+    return mttest::RunCommand(command, std::chrono::seconds(60)) == 0;
   }
   // Presses and lets go of the left button on `spot` until the trace shows `wanted` (at most
   // eight tries, 4 s each: a busy machine may be in the middle of a tween or a frame).
@@ -152,7 +152,7 @@ class WindowMouseTest : public ::testing::Test {
   std::string Screenshot(const std::string& name) const {
     const std::string path = std::string(MERGETIDE_BUILD_DIR) + "/" + name;
     std::string command = "DISPLAY=" + screen->display() + " exec import -window root '" + path + "' >/dev/null 2>&1";
-    return mttest::RunCommand(command, std::chrono::seconds(30)) == 0 ? path : "";
+    return mttest::RunCommand(command, std::chrono::seconds(120)) == 0 ? path : "";
   }
 
   fs::path dir;

@@ -15,6 +15,8 @@ class BuildPaths {
   static const char* GameBinary();
   /// The server program of this build.
   static const char* ServerBinary();
+  /// The cmake program that configured this build.
+  static const char* Cmake();
 };
 
 }  // namespace mttest
@@ -24,3 +26,4 @@ class BuildPaths {
 #define MERGETIDE_BINARY (::mttest::BuildPaths::GameBinary())
 #define MERGETIDE_GAME_BINARY (::mttest::BuildPaths::GameBinary())
 #define MERGETIDE_SERVER_BINARY (::mttest::BuildPaths::ServerBinary())
+#define MERGETIDE_CMAKE (::mttest::BuildPaths::Cmake())

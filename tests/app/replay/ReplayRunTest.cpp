@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/replay/BuildId.h"
+#include "app/replay/SimulationId.h"
 #include "app/replay/ReplayCodec.h"
 #include "shell/VersionServer.h"
 #include "store/AtomicFile.h"
@@ -115,7 +115,7 @@ TEST_F(ReplayRunTest, AnotherScreenSizeAndSafeAreaPlayBackTheSame) {
 TEST_F(ReplayRunTest, DamageAndAnotherBuildAreRefusedBeforeAnythingPlays) {
   // A replay of this build; refusals come before its frames would matter.
   Replay replay;
-  replay.buildId = kBuildId;
+  replay.buildId = kSimulationId;
   replay.leadIn = 1;
   replay.frames.resize(400);
   for (std::size_t i = 0; i < replay.frames.size(); ++i) replay.frames[i].pointer = {10.0f + static_cast<float>(i), 300};

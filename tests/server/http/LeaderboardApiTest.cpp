@@ -228,6 +228,47 @@ TEST_F(LeaderboardApiTest, TokensThatAreMissingForgedOrExpiredAreRefused) {
   EXPECT_EQ(api.Call("GET", "/v1/leaderboards/WorldRecords/me", {}, token).status, 401);
 }
 
+// Who a request acts for is the token's player alone: a player named in the body or the
+// query, or a second token beside the first, changes nothing.
+TEST_F(LeaderboardApiTest, TheTokensPlayerIsTheOneActedForWhoeverTheRequestNames) {
+  PlayerId annId = 0, bobId = 0;
+  const std::string ann = api.TokenFor("ann", "Ann", &annId);
+  const std::string bob = api.TokenFor("bob", "Bob", &bobId);
+  const json others = {{"player_id", bobId}, {"playerId", bobId}, {"player", bobId}, {"id", bobId}, {"name", "Bob"}};
+  json submit = others;
+  submit["score"] = 900;
+  ASSERT_EQ(api.Call("POST", "/v1/leaderboards/WorldRecords/scores?player_id=" + std::to_string(bobId), submit.dump(), ann)
+                .status,
+            200);
+  json rename = others;
+  rename["name"] = "Annika";
+  ASSERT_EQ(api.Call("PUT", "/v1/players/me?player_id=" + std::to_string(bobId), rename.dump(), ann).status, 200);
+  const ApiAnswer me = api.Call("GET", "/v1/leaderboards/WorldRecords/me?player_id=" + std::to_string(bobId), {}, ann);
+  ASSERT_EQ(me.status, 200);
+  EXPECT_EQ(me.body["score"], 900);
+  const ApiAnswer top = api.Call("GET", "/v1/leaderboards/WorldRecords");
+  ASSERT_EQ(top.status, 200);
+  ASSERT_EQ(top.body["entries"].size(), 1u) << "Bob has no score";
+  EXPECT_EQ(top.body["entries"][0]["player_id"], annId);
+  EXPECT_EQ(top.body["entries"][0]["name"], "Annika");
+  const ApiAnswer players = api.Call("GET", "/v1/players?ids=" + std::to_string(bobId));
+  ASSERT_EQ(players.status, 200);
+  EXPECT_EQ(players.body["players"][0]["name"], "Bob") << "Bob was renamed by Ann's request";
+
+  // A bearer header that is not exactly one token is no token (white space around a field's
+  // value is not part of it in HTTP).
+  for (const std::string& header : {"Bearer " + ann + " " + bob, "Bearer " + ann + "," + bob, "Bearer  " + ann,
+                                    "Bearer " + ann + "x", "Basic " + ann, ann}) {
+    httplib::Headers headers{{"Authorization", header}};
+    auto answer = server.Client()->Post("/v1/leaderboards/WorldRecords/scores", headers, json{{"score", 5}}.dump(),
+                                        "application/json");
+    ASSERT_TRUE(answer) << header;
+    EXPECT_EQ(answer->status, 401) << header;
+  }
+  EXPECT_EQ(api.Call("POST", "/v1/leaderboards/WorldRecords/scores?token=" + ann, json{{"score", 5}}.dump()).status, 401)
+      << "a token in the query is no token";
+}
+
 TEST_F(LeaderboardApiTest, UnknownBoardsAndPathsAre404AndWrongMethods405) {
   const std::string token = api.TokenFor("a", "A");
   struct Case {

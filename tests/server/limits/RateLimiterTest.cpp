@@ -20,6 +20,28 @@ TEST(RateLimiter, AllowsTheCountInAnyPeriodAndSaysHowLongToWait) {
   EXPECT_FALSE(limiter.Take("b", Start)) << "each key has its own";
 }
 
+// The window slides: a budget spent in the second half of one hour (or minute) is still spent
+// just after the clock turns to the next one, until the period since the first has passed.
+TEST(RateLimiter, TheWindowSlidesAcrossTheTopOfTheHourAndTheMinute) {
+  struct Case {
+    std::int64_t count, period;
+  };
+  for (const Case& c : {Case{60, 3600}, Case{5, 3600}, Case{30, 60}, Case{2, 1}}) {
+    SCOPED_TRACE(std::to_string(c.count) + " per " + std::to_string(c.period) + " s");
+    RateLimiter limiter(c.count, c.period);
+    ASSERT_EQ(Start % (c.period * Second), 0) << "Start is the top of a period";
+    // The first at half past, the rest packed just before the top of the next period.
+    const Micros first = Start + c.period * Second / 2;
+    ASSERT_FALSE(limiter.Take("a", first));
+    for (std::int64_t i = 1; i < c.count; ++i) ASSERT_FALSE(limiter.Take("a", Start + c.period * Second - i)) << i;
+    const Micros top = Start + c.period * Second;
+    EXPECT_TRUE(limiter.Take("a", top)) << "the clock turned, but the window holds them all";
+    EXPECT_TRUE(limiter.Take("a", top + c.period * Second / 2 - 1)) << "just under a period after the first";
+    EXPECT_FALSE(limiter.Take("a", first + c.period * Second)) << "a period after the first";
+    EXPECT_TRUE(limiter.Take("a", first + c.period * Second)) << "the rest are still in the window";
+  }
+}
+
 TEST(RateLimiter, ZeroSwitchesItOff) {
   RateLimiter limiter(0, 60);
   for (int i = 0; i < 1000; ++i) ASSERT_FALSE(limiter.Take("a", Start));

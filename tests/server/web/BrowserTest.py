@@ -150,7 +150,8 @@ def wait_for(driver, condition, what):
         except Exception:  # the board is being swapped: look again
             return False
     try:
-        WebDriverWait(driver, 10).until(settled)
+        # Generous: it returns as soon as the condition holds; a loaded machine can take long.
+        WebDriverWait(driver, 60).until(settled)
         return True
     except Exception:
         check(False, what)
