@@ -28,6 +28,8 @@ target_compile_definitions(mergetide_replay PUBLIC MERGETIDE_VERSION="${PROJECT_
 find_package(ZLIB REQUIRED)
 target_include_directories(mergetide_replay PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(mergetide_replay PUBLIC ZLIB::ZLIB)
+# The simulation's identity (its sources and math), as the desktop build stamps it.
+mergetide_simulation_id(mergetide_replay)
 
 mergetide_sources(APP_SOURCES app)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/(main|LeakSuppressions|GameScenes)\\.cpp$")

@@ -140,7 +140,7 @@ if [[ "${1:-}" == "--libraries" ]]; then exit 0; fi
 # The game itself.
 echo "build-web: building the game"
 mkdir -p "$deps/prefix/include" && cp -r /usr/include/nlohmann "$deps/prefix/include/"
-emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGETIDE_WEB=ON \
+emcmake cmake -S "$root" -B "$web/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGETIDE_WEB=ON -DMERGETIDE_HARDEN=OFF \
   -DMERGETIDE_TESTS=OFF -DMERGETIDE_BENCH=OFF -DMERGETIDE_WEB_DEPS="$deps/prefix" \
   -DCMAKE_PREFIX_PATH="$deps/prefix" -DCMAKE_FIND_ROOT_PATH="$deps/prefix" >"$web/game.log" 2>&1 ||
   { tail -40 "$web/game.log"; exit 1; }
