@@ -10,6 +10,7 @@ add_compile_options(-ffp-contract=off -fexceptions -sUSE_SDL=0)
 # Its standard library has coroutines as a technical specification only (see platform/web/compat/).
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)
+add_compile_options(-include ${CMAKE_SOURCE_DIR}/platform/web/compat/process.h)
 add_link_options(-fexceptions)
 
 add_subdirectory(platform)
