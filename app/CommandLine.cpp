@@ -53,6 +53,8 @@ std::string CommandLine::Usage() {
          "  --language CODE    start in that language: ES, KR, DE, JP, US, RU, FR or CN (kept, as if chosen in options)\n"
          "  --debug            show the developer panel in the play scene\n"
          "  --replay FILE      play a recorded game back (a .mtreplay from the data dir's replays)\n"
+         "  --speed N          in a window, N frames of exactly 1/60 s for each frame shown, network\n"
+         "                     answers in the frame after their request (as headless runs do)\n"
          "\n"
          "\n"
          "Settings are read first from $XDG_CONFIG_HOME/mergetide/mergetide.conf (else\n"
@@ -132,6 +134,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                         return true;
                       }}},
       {"--replay", {"a replay file path", path(line.replayPath)}},
+      {"--speed", {"a whole number from 1 to " + std::to_string(kFastestSpeed), [&](const std::string& v) {
+                     std::int64_t n;
+                     if (!FlagValue::Whole(v, 1, kFastestSpeed, n)) return false;
+                     line.speed = static_cast<int>(n);
+                     return true;
+                   }}},
   };
   std::map<std::string, bool*> switches = {{"--help", &line.help},
                                            {"-h", &line.help},
@@ -190,6 +198,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     error = std::string("option --safe-area got '") + given + "', but it must lie on the " +
             std::to_string(line.width) + "x" + std::to_string(line.height) +
             " screen (X and Y from 0, X+W and Y+H within the size) and cover at least half of its width and height";
+    return std::nullopt;
+  }
+  if (line.speed > 0 && line.headless) {
+    error = "option --speed paces a window; a headless run always steps 1/60 s a frame";
     return std::nullopt;
   }
   if (!line.replayPath.empty() && line.autoplay) {

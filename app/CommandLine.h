@@ -58,6 +58,12 @@ struct CommandLine {
   std::string scene;
   /// --language: the options window's code of the language to start in ("" to keep the stored one).
   std::string language;
+  /// --speed: in a window, run this many frames of exactly 1/60 s each time the display
+  /// shows one, with network answers in the frame after their request, as a headless run
+  /// does (0: frames follow real time). The browser's ?seed and ?speed page parameters.
+  int speed = 0;
+  /// The most frames --speed may ask for per shown frame.
+  static constexpr int kFastestSpeed = 1000;
   /// --replay: the replay file to play back ("" when none).
   std::string replayPath;
 

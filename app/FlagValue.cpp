@@ -1,7 +1,11 @@
 #include "app/FlagValue.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace mergetide {
 namespace {
@@ -13,11 +17,17 @@ bool ParseWhole(std::string_view text, Number& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// A decimal number in the C locale, whole text: no sign but '-', no blanks, no words ("inf").
+// (A stream, not from_chars, whose floating-point form not every standard library has.)
 bool ParseFinite(std::string_view text, double& out) {
   if (text.empty()) return false;
+  const char first = text[0] == '-' && text.size() > 1 ? text[1] : text[0];
+  if (!std::isdigit(static_cast<unsigned char>(first)) && first != '.') return false;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
   double value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return false;
+  in >> std::noskipws >> value;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) return false;
   out = value;
   return true;
 }

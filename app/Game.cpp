@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <thread>
 
 #include "app/AutoplayBot.h"
 #include "app/ExitCode.h"
@@ -80,6 +79,17 @@ void RunHeadless(mt::Application& app, const CommandLine& line) {
   }
 }
 
+// Each frame of a window run paced like a headless one (--speed).
+constexpr double kSteadyFrame = 1.0 / 60.0;
+
+// The sound device takes over once it has opened, never holding up a frame (the first one
+// least of all): the sources playing silently go on from where they are.
+void TakeOpenedDevice(mt::Application& app, std::future<std::unique_ptr<mt::AudioSystem>>& device) {
+  if (device.valid() && device.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    app.Get<mt::AudioSystem>().TakeBackendOf(*device.get());
+  }
+}
+
 // The window loop: real time drives the frames, paced to Time::targetFrameRate() (or to the
 // display when presenting does not wait for it). With --autoplay the bot keeps the pointer.
 int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem& render,
@@ -129,14 +139,27 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
       scripted->TypeText(window->TakeTypedText());
     }
     const Clock::time_point frameStart = Clock::now();
+    if (line.speed > 0) {
+      // Paced like a headless run: whole frames of 1/60 s, --speed of them per shown frame.
+      bool done = false;
+      for (int step = 0; step < line.speed && !done && !app.quitRequested(); ++step) {
+        // Only the frame shown is drawn (drawing changes nothing the game computes).
+        render.SetTarget(step + 1 == line.speed ? &window->target() : nullptr);
+        app.RunFrame(kSteadyFrame);
+        covered += kSteadyFrame;
+        ++frames;
+        done = (line.frames && frames >= *line.frames) || (line.seconds && covered >= *line.seconds);
+      }
+      render.SetTarget(&window->target());
+      TakeOpenedDevice(app, device);
+      if (done) break;
+      window->WaitUntil(frameStart);
+      continue;
+    }
     app.RunFrame(frameSeconds);
     covered += frameSeconds;
     ++frames;
-    // The sound device takes over once it has opened, never holding up a frame (the first
-    // one least of all): the sources playing silently go on from where they are.
-    if (device.valid() && device.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-      app.Get<mt::AudioSystem>().TakeBackendOf(*device.get());
-    }
+    TakeOpenedDevice(app, device);
     if ((line.frames && frames >= *line.frames) || (line.seconds && covered >= *line.seconds)) break;
 
     const int fps = mt::Time::targetFrameRate();
@@ -144,7 +167,7 @@ int RunWindowed(mt::Application& app, const CommandLine& line, mt::RenderSystem&
     // Frames are due on a steady beat, so a wake-up that comes late shortens the next wait
     // instead of slowing the game; a frame that ran long is not made up for by a burst.
     due = std::max(due + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(shortest)), frameStart);
-    if (Clock::now() < due) std::this_thread::sleep_until(due);
+    window->WaitUntil(due);
     const Clock::time_point now = Clock::now();
     // Whole tenths of a millisecond, the rest carried to the next frame: replays keep each
     // step exactly, in few bytes, and no time is lost.
@@ -187,7 +210,9 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   if (own && own->Started()) config.networkReady = [own] { own->WaitUntilReady(); };
   // Headless runs take each network answer in the frame after its request, so that a seeded
   // run gives the same trace whatever the network's speed; a window never waits for it.
-  config.networkAnswers = line.headless ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
+  // A window paced with --speed does the same.
+  config.networkAnswers =
+      line.headless || line.speed > 0 ? mt::NetworkAnswers::NextFrame : mt::NetworkAnswers::Asynchronous;
   config.debugPanels = line.debug;
   mt::Application app(config);
   // Where a picture is drawn, the looks are painted on workers from now on, while a window
@@ -200,7 +225,7 @@ int RunSession(const CommandLine& line, const std::string& dataDir, const std::s
   app.Install(std::make_unique<mt::AudioSystem>());
   std::future<std::unique_ptr<mt::AudioSystem>> device;
   if (!line.headless) {
-    device = std::async(std::launch::async, [] { return std::make_unique<mt::AudioSystem>(mt::AudioSystem::ChooseFor(false)); });
+    device = mt::AudioSystem::OpenDeviceAhead();
   }
   SetScreen(app.Get<mt::Input>().UseScriptedInput(), line);
   Game::RegisterScenes();

@@ -79,6 +79,8 @@ std::string_view TextKeyName(TextKey key) {
     case TextKey::OfflineText: return "OfflineText";
     case TextKey::ReplayBadgeText: return "ReplayBadgeText";
     case TextKey::LeaderboardRenamedText: return "LeaderboardRenamedText";
+    // web
+    case TextKey::WebPlayText: return "WebPlayText";
   }
   return "Unknown";
 }

@@ -81,6 +81,8 @@ enum class TextKey {
   OfflineText = 64,             ///< the leaderboard status and the world rank: not signed in
   ReplayBadgeText = 65,         ///< the badge over a watched game, before the player's name
   LeaderboardRenamedText = 66,  ///< the leaderboard view: the new name was taken
+  // web: the board's link to the browser game
+  WebPlayText = 67,
 };
 
 /// The key's name as the localization table knows it ("MyScoreText", ...).

@@ -16,7 +16,7 @@ class LeaderboardService;
 class Collider2D;
 class Image;
 class ParticleSystem;
-class Sprite;
+struct Sprite;
 class Text;
 class Transform;
 class Water2D;

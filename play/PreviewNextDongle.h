@@ -9,7 +9,7 @@
 namespace mt {
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 }  // namespace mt
 
 namespace mergetide {

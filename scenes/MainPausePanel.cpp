@@ -28,7 +28,6 @@ MainPausePanel::Made MainPausePanel::AddTo(mt::GameObject& safeArea, mt::Button&
   pauseButton.onClick.AddListener([pause] { pause->Pause(); });
   pauseButton.gameObject().SetActive(false);
   pause->pauseButton = &pauseButton.gameObject();
-  const mt::Vec2 middle{0.5f, 0.5f};
 
   // The panel: a veil and a box with the title and three buttons.
   mt::RectTransform& panel = UiBuilder::Fill(&safeArea, "PauseGroup", false);

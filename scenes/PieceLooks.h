@@ -5,7 +5,7 @@
 
 namespace mt {
 class Animator;
-class Sprite;
+struct Sprite;
 }  // namespace mt
 
 namespace mergetide {

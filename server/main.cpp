@@ -24,6 +24,7 @@
 #include "server/core/FileClock.h"
 #include "server/core/SystemClock.h"
 #include "server/http/LogSink.h"
+#include "server/web/PlaySite.h"
 
 namespace {
 
@@ -157,6 +158,13 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+
+  // Without --web-dir, the browser game where this program's install or build keeps it.
+  if (flags->config.webDir.empty()) {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) flags->config.webDir = mtserver::PlaySite::DefaultFolder(program.parent_path().string());
+  }
 
   mtserver::LogSink log(stderr);
   mtserver::SystemClock systemClock;

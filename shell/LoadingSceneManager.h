@@ -12,7 +12,7 @@ namespace mt {
 class RectTransform;
 class Scene;
 class SceneLoadOperation;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace mt
 

@@ -6,6 +6,10 @@ bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh" asan
 # The Release build the package test packs (tests/CMakeLists.txt).
 bash "$root/tools/build.sh" package
+# The browser game, for its tests in headless Chromium (they skip without it).
+if ! bash "$root/tools/build-web.sh"; then
+  echo "test: the browser game could not be built here, so its tests will be skipped" >&2
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -5,7 +5,7 @@
 #include "render/RenderTarget.h"
 
 namespace mt {
-class Sprite;
+struct Sprite;
 }
 
 namespace mergetide {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class AudioSystem : public Subsystem {
 
   /// The backend a run should ask for: headless runs are silent, windowed runs use OpenAL.
   static AudioBackendKind ChooseFor(bool headless);
+  /// A window run's sound device, opened beside the game: on a worker on the desktop; in a
+  /// browser once the page is first touched or a key pressed (browsers start sound only
+  /// then). The future is ready when the device is (see TakeBackendOf).
+  static std::future<std::unique_ptr<AudioSystem>> OpenDeviceAhead();
 
   /// The backend in use (Null after a fallback).
   AudioBackendKind backendKind() const { return kind_; }

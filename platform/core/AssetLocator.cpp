@@ -29,6 +29,10 @@ std::optional<fs::path> SourceTreeAbove(fs::path folder) {
 }  // namespace
 
 std::string AssetLocator::ProgramFolder() {
+#ifdef __EMSCRIPTEN__
+  // The page lays the game's files out there before the game starts.
+  return "/game";
+#endif
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : exe.parent_path().string();

@@ -8,6 +8,29 @@
 
 namespace mt {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has one thread: each job runs as it is added, so nothing is left over.
+BackgroundWork::BackgroundWork(std::size_t workers) : maxWorkers_(std::max<std::size_t>(1, workers)) {}
+
+BackgroundWork::~BackgroundWork() { stopping_ = true; }
+
+void BackgroundWork::Add(std::function<void()> job, bool) {
+  if (stopping_ || !job) return;
+  ++running_;
+  live_ = 1;
+  job();
+  --running_;
+  live_ = 0;
+}
+
+void BackgroundWork::Finish() {}
+
+std::size_t BackgroundWork::unfinished() { return running_; }
+
+std::size_t BackgroundWork::WorkersBesideTheGame(std::size_t) { return 1; }
+
+void BackgroundWork::Work() {}
+#else
 BackgroundWork::BackgroundWork(std::size_t workers) : maxWorkers_(std::max<std::size_t>(1, workers)) {}
 
 BackgroundWork::~BackgroundWork() {
@@ -82,5 +105,7 @@ void BackgroundWork::Work() {
   ended_.push_back(std::this_thread::get_id());
   finished_.notify_all();
 }
+
+#endif
 
 }  // namespace mt

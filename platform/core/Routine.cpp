@@ -21,7 +21,7 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+RoutineTransfer Routine::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();
   child.record = parent.promise().record;
   child.continuation = parent;
@@ -29,17 +29,28 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     child.record->leaf = handle_;
     child.record->wait = WaitKind::Nested;
   }
+#ifdef __EMSCRIPTEN__
+  handle_.resume();
+#else
   return handle_;
+#endif
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+RoutineTransfer Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
   promise_type& promise = finished.promise();
   if (promise.continuation) {
     if (promise.record) promise.record->leaf = promise.continuation;
+#ifdef __EMSCRIPTEN__
+    promise.continuation.resume();
+    return;
+#else
     return promise.continuation;
+#endif
   }
   if (promise.record) promise.record->finished = true;
+#ifndef __EMSCRIPTEN__
   return std::noop_coroutine();
+#endif
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -9,6 +9,15 @@ namespace mt {
 
 struct RoutineRecord;
 
+#ifdef __EMSCRIPTEN__
+/// What passes control from one routine to the next: the browser's WebAssembly has no tail
+/// calls, so there the next routine is resumed from inside the one that hands over.
+using RoutineTransfer = void;
+#else
+/// What passes control from one routine to the next: the handle to run next.
+using RoutineTransfer = std::coroutine_handle<>;
+#endif
+
 /// A timed sequence written as a C++20 coroutine, started on a component with
 /// Component::StartRoutine. Inside, co_await NextFrame(), Seconds(s), RealSeconds(s),
 /// Until(pred), EndOfFrame() or another Routine (which runs to its end first).
@@ -20,7 +29,7 @@ class Routine {
   /// Resumes the routine that awaited a nested one, or marks a top-level routine finished.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    RoutineTransfer await_suspend(Handle finished) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -44,7 +53,7 @@ class Routine {
   /// Awaiting a routine runs it, nested, until it finishes.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
   /// Hands the awaiting routine's record to the nested one and starts it.
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  RoutineTransfer await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
   /// Gives up ownership of the coroutine frame (the scheduler takes it).

@@ -33,7 +33,7 @@ std::shared_ptr<Sprite> PaintPill(int width, int height) {
 }  // namespace
 
 DrawnToastHost::DrawnToastHost(RenderSystem& render) : render_(render) {
-  overlay_ = render_.AddOverlay([this](RenderTarget& target) { Draw(target); });
+  overlay_ = render_.AddOverlay([this](RenderTarget& target) { DrawToasts(target); });
 }
 
 DrawnToastHost::~DrawnToastHost() { render_.RemoveOverlay(overlay_); }
@@ -73,7 +73,7 @@ void DrawnToastHost::AfterUpdate() {
   showing_ = true;
 }
 
-void DrawnToastHost::Draw(RenderTarget& target) {
+void DrawnToastHost::DrawToasts(RenderTarget& target) {
   const ToastRecord* toast = current();
   const float alpha = opacity();
   if (!toast || alpha <= 0) return;

@@ -48,7 +48,7 @@ class DrawnToastHost : public ToastHost {
     ToastLength length;
   };
 
-  void Draw(RenderTarget& target);
+  void DrawToasts(RenderTarget& target);
 
   RenderSystem& render_;
   int overlay_ = 0;

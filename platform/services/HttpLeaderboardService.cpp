@@ -1,6 +1,6 @@
 #include "services/HttpLeaderboardService.h"
 
-#include <curl/curl.h>
+#include <cctype>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +24,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* kWhere = "Leaderboard";
 // The server pages at most this many rows per request.
 constexpr int kPageLimit = 100;
 
@@ -39,10 +38,20 @@ std::string Hex(const std::string& bytes) {
   return text;
 }
 
+// Percent-encodes all but the unreserved characters of a URL (letters, digits, - . _ ~).
 std::string Escape(std::string_view text) {
-  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-  std::string out = escaped ? escaped : "";
-  curl_free(escaped);
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(digits[c >> 4]);
+      out.push_back(digits[c & 15]);
+    }
+  }
   return out;
 }
 

@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -125,6 +128,12 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, unsig
   if (!seam.Allow(FileStep::Rename, path) || ::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
   made = false;
   if (!SyncFolder(path, seam)) Log::Warning("Saved " + path + " but could not flush its folder: " + ErrnoText());
+#ifdef __EMSCRIPTEN__
+  // The browser's files live in memory: the page copies the changed ones to IndexedDB now.
+  EM_ASM({
+    if (Module.mergetideSave) Module.mergetideSave();
+  });
+#endif
   return true;
 }
 

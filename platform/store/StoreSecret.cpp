@@ -2,7 +2,9 @@
 
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 
@@ -50,17 +52,16 @@ bool FromHex(std::string text, std::string& bytes) {
 std::optional<std::string> StoreSecret::Generate() {
   // Straight from the kernel's random source: a game's first start need not set up a whole
   // generator of its own for a few bytes (that costs more than the rest of the start-up's stores).
+  // (getentropy, in pieces of at most 256 bytes: the browser build has it, not getrandom.)
   std::string bytes(size, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
+  for (std::size_t filled = 0; filled < bytes.size();) {
+    const std::size_t piece = std::min<std::size_t>(256, bytes.size() - filled);
+    if (getentropy(bytes.data() + filled, piece) != 0) {
       Hmac::Wipe(bytes);
       Log::Error(std::string(label) + ": the system's random source failed; no secret could be made");
       return std::nullopt;
     }
-    filled += static_cast<std::size_t>(got);
+    filled += piece;
   }
   return bytes;
 }

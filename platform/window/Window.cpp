@@ -2,18 +2,24 @@
 #include "window/Window.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/Log.h"
 #include "input/PortraitScreen.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebPage.h"
+#else
+#include <dlfcn.h>
+#include <link.h>
+
 #include "window/CpuGl.h"
 #include "window/DesktopBus.h"
+#endif
 #include "window/SdlRenderTarget.h"
 #include "window/SurfaceRenderTarget.h"
 #include "window/WindowInput.h"
@@ -35,6 +41,7 @@ bool ShowsNothing(const char* driver) {
   return !asked || std::string(asked).find(name) == std::string::npos;
 }
 
+#ifndef __EMSCRIPTEN__
 // Keeps the GL driver that the renderer loaded mapped until the process ends. SDL unloads it
 // when the window closes, and the driver's own small lasting allocations then point into
 // unmapped code, which the leak checker of a sanitizer build cannot name or tell from ours;
@@ -55,6 +62,7 @@ void KeepGlDriverLoaded() {
     if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
   }
 }
+#endif
 
 }  // namespace
 
@@ -173,6 +181,10 @@ struct Window::Impl {
     state.screenWidth = static_cast<int>(screenArea.width);
     state.screenHeight = static_cast<int>(screenArea.height);
     Rect safe{0, 0, pixels.x, pixels.y};
+#ifdef __EMSCRIPTEN__
+    // The page's own safe area (its CSS safe-area insets), unless one was given.
+    if (!options.safeArea) safe = WebPage::SafeArea(pixels);
+#endif
     if (options.safeArea && options.width > 0 && options.height > 0) {
       float sx = pixels.x / options.width, sy = pixels.y / options.height;
       const Rect& a = *options.safeArea;
@@ -186,7 +198,20 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
 
-void Window::PrepareProcess() { DesktopBus::NeverStartOne(); }
+void Window::PrepareProcess() {
+#ifndef __EMSCRIPTEN__
+  DesktopBus::NeverStartOne();
+#endif
+}
+
+void Window::WaitUntil(std::chrono::steady_clock::time_point due) {
+#ifdef __EMSCRIPTEN__
+  (void)due;
+  WebPage::WaitForAnimationFrame();
+#else
+  if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+#endif
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   SDL_SetMainReady();
@@ -207,12 +232,25 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   impl->options = options;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int points[2] = {std::max(1, options.width), std::max(1, options.height)};
+#ifdef __EMSCRIPTEN__
+  // The page's canvas, sized by the page's style: it follows the viewport from then on.
+  flags |= SDL_WINDOW_RESIZABLE;
+  WebPage::CanvasPoints(points[0], points[1]);
+#endif
   impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+                                  points[0], points[1], flags);
   if (!impl->window) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL through SDL's renderer; its software one where the browser offers no WebGL.
+  if (!impl->MakeRenderer(error)) return nullptr;
+  impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
+  impl->ShowReady();
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+#else
   // Where GL is known to draw on the CPU, no renderer is made at all (making one loads and
   // starts the whole GL driver, the longest part of opening the window in a virtual display).
   if (CpuGl::KnownBeforehand(impl->window) && impl->DrawIntoSurface()) {
@@ -231,6 +269,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   if (impl->renderer) impl->target = std::make_unique<SdlRenderTarget>(impl->renderer);
   impl->ShowReady();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
+#endif
 }
 
 void Window::PollEvents() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class Window {
 
   /// Handles everything the system sent since the last call.
   void PollEvents();
+  /// Waits for the next frame: until `due` on the desktop; in a browser until the page's
+  /// next animation frame (which a hidden tab does not get), whatever `due` says.
+  void WaitUntil(std::chrono::steady_clock::time_point due);
   /// True once the window was asked to close.
   bool closeRequested() const;
   /// Raised from PollEvents when the window loses the focus or is minimised or hidden.

@@ -170,6 +170,13 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
   web = std::make_unique<WebPages>(*index, *store, names->Directory(), clock, *texts);
   web->ShowReplays(*replayIds);
   gate->ServeWeb(*web);
+  play = std::make_unique<PlaySite>(config.webDir);
+  if (!config.webDir.empty() && !play->built()) {
+    error = "--web-dir " + config.webDir + " holds no browser game (no play.html): build it with bash tools/build-web.sh";
+    return false;
+  }
+  gate->ServePlay(*play);
+  if (play->built()) web->LinkPlay();
   if (!config.redis.empty() || !config.db.empty()) gate->ReadsGoElsewhere();
   if (!config.trustedProxies.empty()) gate->TakeClientsFrom(ClientAddress(config.trustedProxies));
 
@@ -202,6 +209,7 @@ bool ServerApp::Open(const ServerConfig& config, std::string& error) {
     if (!AddressFile::Write(config.addressFile, AddressFile::UrlOf(config.bind, port), error)) return false;
     addressFile = config.addressFile;
   }
+  if (play->built()) log.Line("the browser game is at /play (" + config.webDir + ")");
   log.Flush();
   return true;
 }

@@ -24,6 +24,7 @@
 #include "server/runs/VerifyPool.h"
 #include "server/store/Store.h"
 #include "server/web/NameWatchingStore.h"
+#include "server/web/PlaySite.h"
 #include "server/web/WebPages.h"
 #include "server/web/WebTexts.h"
 
@@ -96,6 +97,8 @@ class ServerApp {
   // the Redis index's watch (none on the memory index); `repairing` is what its onLost sees
   std::unique_ptr<RankIndexRepair> repair;
   std::atomic<RankIndexRepair*> repairing{nullptr};
+  // the browser game at /play
+  std::unique_ptr<PlaySite> play;
   std::atomic<bool> serving{false};
   std::atomic<bool> stopAsked{false};
 };

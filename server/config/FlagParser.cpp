@@ -54,6 +54,8 @@ std::string FlagParser::Usage() {
          "  --data-dir DIR          version file, signing key and database (default\n"
          "                          $XDG_DATA_HOME/mergetide-server, else ~/.local/share/mergetide-server);\n"
          "                          one data dir belongs to one server at a time\n"
+         "  --web-dir DIR           the browser game served at /play (default: share/mergetide/web/\n"
+         "                          of the install, or from a build folder the source tree's build/web/site/)\n"
          "  --submit-interval S     seconds a player waits between submits (default 2; 0: off)\n"
          "  --submits-per-hour N    submits a player may make in an hour (default 60; 0: off)\n"
          "  --signins-per-minute N  sign-ins one address may make in a minute (default 30; 0: off)\n"
@@ -142,6 +144,9 @@ bool FlagParser::Apply(const std::vector<std::string>& args, ParsedFlags& parsed
     } else if (flag == "--bind") {
       if (!ListenAddress(value)) return badValue("an IPv4 or IPv6 address, or localhost");
       config.bind = value;
+    } else if (flag == "--web-dir") {
+      if (value.empty()) return badValue("a folder");
+      config.webDir = value;
     } else if (flag == "--data-dir") {
       if (value.empty()) return badValue("a folder");
       config.dataDir = value;

@@ -56,6 +56,8 @@ struct ServerConfig {
   /// Every ticket's hand-out seed (ids stay fresh): only for tests, which play one recorded
   /// game with many tickets. Never set from the command line.
   std::optional<std::uint64_t> fixedHandOutSeedForTests;
+  /// The browser game's site (--web-dir, else the program's PlaySite::DefaultFolder); empty: none.
+  std::string webDir;
   /// Proxies whose X-Forwarded-For is believed (none: every request comes from its peer).
   std::vector<ClientAddress::Network> trustedProxies;
 };

@@ -6,6 +6,7 @@
 #include "server/core/Leaderboards.h"
 #include "server/http/ErrorReply.h"
 #include "server/http/RouteTable.h"
+#include "server/web/PlaySite.h"
 #include "server/web/WebPages.h"
 
 namespace mtserver {
@@ -90,6 +91,14 @@ void Gate::Answer(const HttpRequest& request, HttpResponse& response) {
   if (!ExpectsBody(request.method)) {
     if (match.route->hasBody) {
       ErrorReply::Send(response, 411, "length_required", "this route needs a JSON body");
+      return;
+    }
+    if (IsPlayRoute(match.route->id)) {
+      if (play != nullptr) {
+        play->Answer(request, response);
+      } else {
+        ErrorReply::Send(response, 404, "not_found", "no such path");
+      }
       return;
     }
     if (IsWebRoute(match.route->id)) {

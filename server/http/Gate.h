@@ -12,6 +12,7 @@
 
 namespace mtserver {
 
+class PlaySite;
 class WebPages;
 
 /// The one gate every request passes before any handler, in a fixed order (as Redis's
@@ -58,6 +59,8 @@ class Gate {
   }
   /// Hands the web routes to `pages` (without it they are 404).
   void ServeWeb(const WebPages& pages) { web = &pages; }
+  /// Hands the browser game's routes to `site` (without it they are 404).
+  void ServePlay(const PlaySite& site) { play = &site; }
   /// Lets replay uploads (POST /v1/runs) have bodies of up to `bytes` (HttpServer must read that much).
   void LimitReplays(std::size_t bytes) { replayLimit = bytes; }
 
@@ -72,6 +75,7 @@ class Gate {
   std::size_t bodyLimit;
   std::size_t replayLimit = 0;
   const WebPages* web = nullptr;
+  const PlaySite* play = nullptr;
   bool readsElsewhere = false;
   ClientAddress clients;
   bool proxied = false;

@@ -184,6 +184,8 @@ void LeaderboardApi::Answer(const RouteMatch& match, PlayerId caller, const Http
       if (match.route->id == RouteId::RunUpload) return runs->Upload(caller, request, response);
       if (match.route->id == RouteId::RunState) return runs->Status(caller, request, response);
       return runs->Replay(request, response);
+    case RouteId::PlayPage:
+    case RouteId::PlayFile: return;  // the Gate gives these to PlaySite
     case RouteId::WebBoard:
     case RouteId::WebSearch:
     case RouteId::WebPlayer:

@@ -10,12 +10,17 @@ enum class RouteId {
   VersionFile, Health, SignIn, Top, Submit, Me, Players, RenameMe,
   // verified submits: run tickets, replay uploads, their runs, the verified replays (server/runs/RunsApi.h)
   RunTicket, RunUpload, RunState, ReplayFile,
+  // the browser game (server/web/PlaySite.h)
+  PlayPage, PlayFile,
   // web: the pages for browsers (server/web/WebPages.h)
   WebBoard, WebSearch, WebPlayer, WebAsset, WebIcon
 };
 
 /// True for the routes of the web pages, which the Gate hands to WebPages.
 constexpr bool IsWebRoute(RouteId id) { return id >= RouteId::WebBoard; }
+
+/// True for the browser game's routes, which the Gate hands to PlaySite.
+constexpr bool IsPlayRoute(RouteId id) { return id == RouteId::PlayPage || id == RouteId::PlayFile; }
 
 /// Who may call a route: anyone, or only a player with a valid bearer token.
 enum class Access { Public, Player };

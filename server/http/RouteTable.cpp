@@ -6,7 +6,7 @@
 namespace mtserver {
 namespace {
 
-constexpr std::array<Route, 17> Routes = {{
+constexpr std::array<Route, 19> Routes = {{
     {RouteId::VersionFile, "GET", "/version.txt", Access::Public, LimitKind::None, false},
     {RouteId::Health, "GET", "/healthz", Access::Public, LimitKind::None, false},
     {RouteId::SignIn, "POST", "/v1/auth/device", Access::Public, LimitKind::SignIn, true},
@@ -19,6 +19,9 @@ constexpr std::array<Route, 17> Routes = {{
     {RouteId::RunUpload, "POST", "/v1/runs", Access::Player, LimitKind::Submit, true},
     {RouteId::RunState, "GET", "/v1/runs/{run}", Access::Player, LimitKind::None, false},
     {RouteId::ReplayFile, "GET", "/v1/replays/{replay}", Access::Public, LimitKind::None, false},
+    // the browser game
+    {RouteId::PlayPage, "GET", "/play", Access::Public, LimitKind::None, false},
+    {RouteId::PlayFile, "GET", "/play/{file}", Access::Public, LimitKind::None, false},
     // web: read-only pages
     {RouteId::WebBoard, "GET", "/", Access::Public, LimitKind::None, false},
     {RouteId::WebSearch, "GET", "/search", Access::Public, LimitKind::None, false},

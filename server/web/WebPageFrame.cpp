@@ -24,7 +24,13 @@ void WebPageFrame::Open(std::string& out, std::string_view title, std::string_vi
   out += jsTag;
   out += "\" defer></script></head>\n<body><header class=\"top\"><a class=\"brand\" href=\"";
   AppendLink(out, "/");
-  out += "\"><span class=\"pc l10\"></span>Mergetide</a><nav class=\"langs\" aria-label=\"";
+  out += "\"><span class=\"pc l10\"></span>Mergetide</a>";
+  if (playLink) {
+    out += "<a class=\"play\" href=\"/play\">";
+    HtmlEscape::Append(out, Word("WebPlayText"));
+    out += "</a>";
+  }
+  out += "<nav class=\"langs\" aria-label=\"";
   HtmlEscape::Append(out, Word("LanguageText"));
   out += "\">";
   const std::string_view joiner = here.find('?') == std::string_view::npos ? "?" : "&amp;";

@@ -18,6 +18,8 @@ class WebPageFrame {
   WebPageFrame(const WebTexts& texts, const WebLanguage& language, bool langInUrl, std::string_view cssTag,
                std::string_view jsTag);
 
+  /// Puts a link to the browser game (/play) in the top bar.
+  void LinkPlay() { playLink = true; }
   /// The page's word for `key`.
   const std::string& Word(std::string_view key) const { return texts.Get(key, language); }
   /// The language the page is written in.
@@ -46,6 +48,7 @@ class WebPageFrame {
   bool langInUrl;
   std::string_view cssTag;
   std::string_view jsTag;
+  bool playLink = false;
 };
 
 }  // namespace mtserver

@@ -50,7 +50,8 @@ void WebPages::Answer(const HttpRequest& request, HttpResponse& response) const 
   const WebLanguage& language =
       WebLanguage::Choose(asked, WebQuery::CookieValue(request, "lang"), request.Header("Accept-Language"));
   // The cut-down tags keep the page's own links short; the whole tag is in each file's ETag.
-  const WebPageFrame frame(texts, language, fromUrl != nullptr, assets.cssTag(), assets.jsTag());
+  WebPageFrame frame(texts, language, fromUrl != nullptr, assets.cssTag(), assets.jsTag());
+  if (playLink) frame.LinkPlay();
   std::string body;
   body.reserve(32 * 1024);
   int status = 200;

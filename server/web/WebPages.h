@@ -43,11 +43,14 @@ class WebPages {
 
   /// Answers a GET or HEAD of one of the pages' paths.
   void Answer(const HttpRequest& request, HttpResponse& response) const;
+  /// Links the browser game from every page's top bar (it is served at /play).
+  void LinkPlay() { playLink = true; }
   /// Links each row's and each player's replay where `ids` knows one.
   void ShowReplays(const ReplayIds& ids);
 
  private:
   const WebTexts& texts;
+  bool playLink = false;
   const WebPageNames pageNames;
   const WebAssets assets;
   WebBoardPage board;

@@ -16,7 +16,7 @@ const std::vector<std::string_view>& WebTexts::Keys() {
       // web
       "WebAllTimeText", "WebWeekText", "WebDayText", "WebRankText", "WebPlayerText", "WebScoreText",
       "WebSearchText", "WebSearchButtonText", "WebNoMatchText", "WebEmptyText", "WebNextText", "WebPreviousText",
-      "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText"};
+      "WebBestText", "WebBestMadeText", "WebNotRankedText", "WebNotFoundText", "WebPlayText"};
   return keys;
 }
 

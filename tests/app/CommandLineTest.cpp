@@ -95,7 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--server", "http://a b"}, false, "--server"},
                       ParseCase{{"--scene="}, false, "--scene"},
                       ParseCase{{"--language", "kr"}, false, "ES, KR"},
-                      ParseCase{{"--language", "EN"}, false, "--language"}),
+                      ParseCase{{"--language", "EN"}, false, "--language"},
+                      ParseCase{{"--speed", "4", "--seed", "3"}, true, ""},
+                      ParseCase{{"--speed", "1000"}, true, ""},
+                      ParseCase{{"--speed", "0"}, false, "--speed"},
+                      ParseCase{{"--speed", "1001"}, false, "--speed"},
+                      ParseCase{{"--speed", "2", "--headless"}, false, "headless run always"},
+                      // Decimal numbers only, whole: no sign but '-', no blanks, nothing after.
+                      ParseCase{{"--seconds", "+1"}, false, "--seconds"},
+                      ParseCase{{"--seconds", " 1"}, false, "--seconds"},
+                      ParseCase{{"--seconds", "1.5s"}, false, "--seconds"},
+                      ParseCase{{"--seconds", ".5"}, true, ""},
+                      ParseCase{{"--seconds", "2.5e1"}, true, ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CommandLineTest, ParsedValuesArriveAsGiven) {
