@@ -7,7 +7,7 @@ endif()
 
 # No fused multiply-add, as on the desktop; C++ exceptions are caught (the JSON reader throws).
 add_compile_options(-ffp-contract=off -fexceptions -sUSE_SDL=0)
-# Its standard library has coroutines as a technical specification only (see platform/web/compat/).
+# Its standard library has coroutines only under std::experimental (see platform/web/compat/).
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/platform/web/compat)
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/platform/web/compat/process.h)
