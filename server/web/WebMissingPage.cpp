@@ -11,12 +11,8 @@ void WebMissingPage::Write(const WebPageFrame& frame, std::string& out, int& sta
   frame.Open(out, frame.Word("WebNotFoundText"), "/");
   out += "<main id=\"missing\"><h1>";
   HtmlEscape::Append(out, frame.Word("WebNotFoundText"));
-  out += "</h1><p><a href=\"";
-  frame.AppendLink(out, "/");
-  out += "\">‹ ";
-  HtmlEscape::Append(out, frame.Word("LeaderBoardText"));
-  out += "</a></p></main>\n";
-  frame.Close(out);
+  out += "</h1>";
+  frame.CloseWithBoardLink(out);
 }
 
 }  // namespace mtserver

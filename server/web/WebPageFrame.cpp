@@ -59,6 +59,15 @@ void WebPageFrame::Close(std::string& out) const {
   out += "</footer></body></html>\n";
 }
 
+void WebPageFrame::CloseWithBoardLink(std::string& out) const {
+  out += "<p><a href=\"";
+  AppendLink(out, "/");
+  out += "\">‹ ";
+  HtmlEscape::Append(out, Word("LeaderBoardText"));
+  out += "</a></p></main>\n";
+  Close(out);
+}
+
 void WebPageFrame::AppendLink(std::string& out, std::string_view path) const {
   HtmlEscape::Append(out, path);
   if (!langInUrl) return;

@@ -31,6 +31,8 @@ class WebPageFrame {
   void Open(std::string& out, std::string_view title, std::string_view here) const;
   /// Appends the footer and closes the document.
   void Close(std::string& out) const;
+  /// Ends a page's <main> with the link back to the board, then closes the page.
+  void CloseWithBoardLink(std::string& out) const;
   /// Appends `path` (which may hold a query) with lang= added when the language came from the URL.
   void AppendLink(std::string& out, std::string_view path) const;
   /// Appends a hidden lang field for a form when the language came from the URL.

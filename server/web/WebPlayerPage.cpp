@@ -85,12 +85,7 @@ void WebPlayerPage::Write(std::string_view idText, const WebPageFrame& frame, st
   }
   out += "</tbody></table>\n";
   if (best) AppendReplayLink(out, *id, *best, replays);
-  out += "<p><a href=\"";
-  frame.AppendLink(out, "/");
-  out += "\">‹ ";
-  HtmlEscape::Append(out, frame.Word("LeaderBoardText"));
-  out += "</a></p></main>\n";
-  frame.Close(out);
+  frame.CloseWithBoardLink(out);
 }
 
 }  // namespace mtserver

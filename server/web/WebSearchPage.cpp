@@ -46,12 +46,7 @@ void WebSearchPage::Write(const HttpRequest& request, const WebPageFrame& frame,
   } else if (!rows.empty()) {
     WebBoardTable::AppendRows(out, frame, rows, replays);
   }
-  out += "<p><a href=\"";
-  frame.AppendLink(out, "/");
-  out += "\">‹ ";
-  HtmlEscape::Append(out, frame.Word("LeaderBoardText"));
-  out += "</a></p></main>\n";
-  frame.Close(out);
+  frame.CloseWithBoardLink(out);
 }
 
 }  // namespace mtserver
